@@ -16,6 +16,8 @@
 // - std::map / std::unordered_map with string or integer keys: a JSON object (integer keys as
 //   their decimal text); replaces the whole map; entries whose key does not parse are skipped.
 //   An unordered map is written in its iteration order.
+// - Vector2/3/4 as {"x","y"[,"z"[,"w"]]}, Quaternion as {"x","y","z","w"}, Color as
+//   {"r","g","b","a"}: they are records of floats, so a missing component keeps its default.
 // - records (types with a field list, see RecordField.h): a JSON object with the fields in
 //   declaration order, every field written. Read in place: a present key replaces its field, a
 //   missing or null key keeps the field as it is, unknown keys are ignored.
@@ -27,6 +29,11 @@
 
 #include "engine/io/JsonWriter.h"
 #include "engine/io/RecordField.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +61,40 @@ public:
 
 template <class T>
 struct JsonCodec;
+
+template <>
+struct ExternalFields<Vector2> {
+    static constexpr auto Fields() { return FieldList(Field("x", &Vector2::x), Field("y", &Vector2::y)); }
+};
+
+template <>
+struct ExternalFields<Vector3> {
+    static constexpr auto Fields() {
+        return FieldList(Field("x", &Vector3::x), Field("y", &Vector3::y), Field("z", &Vector3::z));
+    }
+};
+
+template <>
+struct ExternalFields<Vector4> {
+    static constexpr auto Fields() {
+        return FieldList(Field("x", &Vector4::x), Field("y", &Vector4::y), Field("z", &Vector4::z), Field("w", &Vector4::w));
+    }
+};
+
+template <>
+struct ExternalFields<Quaternion> {
+    static constexpr auto Fields() {
+        return FieldList(Field("x", &Quaternion::x), Field("y", &Quaternion::y), Field("z", &Quaternion::z),
+                         Field("w", &Quaternion::w));
+    }
+};
+
+template <>
+struct ExternalFields<Color> {
+    static constexpr auto Fields() {
+        return FieldList(Field("r", &Color::r), Field("g", &Color::g), Field("b", &Color::b), Field("a", &Color::a));
+    }
+};
 
 template <class T>
 concept JsonCodable = requires(JsonWriter& writer, const T& value, const Json& json, T& out, JsonContext* context) {

@@ -195,3 +195,41 @@ TEST(JsonRecord, UnorderedMapsWithStringKeysRoundTrip) {
     ASSERT_TRUE(FromJson(ToJson(t), back));
     EXPECT_EQ(back.values, t.values);
 }
+
+TEST(JsonRecord, MathsTypesAsObjectsOfFloats) {
+    struct Placed {
+        engine::Vector2 uv{0.5f, 1};
+        engine::Vector3 position{1, 2.5f, -3};
+        engine::Vector4 tangent{0, 0, 1, -1};
+        engine::Quaternion rotation{0, 0.70710677f, 0, 0.70710677f};
+        engine::Color tint{1, 0.5f, 0.25f, 1};
+        std::vector<engine::Vector3> path;
+        static constexpr auto Fields() {
+            return FieldList(Field("uv", &Placed::uv), Field("position", &Placed::position), Field("tangent", &Placed::tangent),
+                             Field("rotation", &Placed::rotation), Field("tint", &Placed::tint), Field("path", &Placed::path));
+        }
+    };
+    Placed p;
+    p.path = {{0.1f, 0, 0}};
+    const std::string text = ToJson(p);
+    EXPECT_EQ(text,
+              R"({"uv":{"x":0.5,"y":1},"position":{"x":1,"y":2.5,"z":-3},"tangent":{"x":0,"y":0,"z":1,"w":-1},)"
+              R"("rotation":{"x":0,"y":0.70710677,"z":0,"w":0.70710677},"tint":{"r":1,"g":0.5,"b":0.25,"a":1},)"
+              R"("path":[{"x":0.1,"y":0,"z":0}]})");
+
+    Placed back;
+    back.position = {};
+    ASSERT_TRUE(FromJson(text, back));
+    EXPECT_EQ(ToJson(back), text);
+
+    Placed partial;
+    ASSERT_TRUE(FromJson(R"({"position":{"y":9},"tint":{"r":0},"rotation":"none","path":[{"z":2},3]})", partial));
+    EXPECT_EQ(partial.position.x, 1);
+    EXPECT_EQ(partial.position.y, 9);
+    EXPECT_EQ(partial.tint.a, 1) << "a missing channel keeps its default";
+    EXPECT_EQ(partial.tint.r, 0);
+    EXPECT_EQ(partial.rotation.w, 0.70710677f);
+    ASSERT_EQ(partial.path.size(), 2u);
+    EXPECT_EQ(partial.path[0].z, 2);
+    EXPECT_EQ(partial.path[1].x, 0);
+}
