@@ -4,7 +4,7 @@
 //
 // Kinds and their rules:
 // - bool: true/false only.
-// - integers (any width, enums through their underlying type): written exactly. Read from a
+// - integers (any width but the character types; enums through their underlying type): written exactly. Read from a
 //   JSON integer that fits the type, or from a JSON number with no fractional part that fits
 //   (3.0 reads as 3). A fractional number (2.5), one out of range, or any other type keeps the
 //   default: values are never truncated or wrapped.
@@ -307,15 +307,22 @@ struct JsonCodec<std::unordered_map<K, V, Hash, Equal, Allocator>> {
     static bool Read(const Json& in, Map& map, JsonContext* context) { return json_detail::ReadMap(in, map, context); }
 };
 
+// Writes the record's fields as members of the object being written, without the braces, so that a
+// document can put keys of its own (a type name, an id) beside them.
+template <HasFields T>
+void WriteFields(JsonWriter& out, const T& record) {
+    ForEachField<T>([&](const auto& field) {
+        using Member = typename std::decay_t<decltype(field)>::MemberType;
+        out.Key(field.name);
+        JsonCodec<Member>::Write(out, field.Of(record));
+    });
+}
+
 template <HasFields T>
 struct JsonCodec<T> {
     static void Write(JsonWriter& out, const T& record) {
         out.BeginObject();
-        ForEachField<T>([&](const auto& field) {
-            using Member = typename std::decay_t<decltype(field)>::MemberType;
-            out.Key(field.name);
-            JsonCodec<Member>::Write(out, field.Of(record));
-        });
+        WriteFields(out, record);
         out.EndObject();
     }
     static bool Read(const Json& in, T& record, JsonContext* context) {

@@ -233,3 +233,19 @@ TEST(JsonRecord, MathsTypesAsObjectsOfFloats) {
     EXPECT_EQ(partial.path[0].z, 2);
     EXPECT_EQ(partial.path[1].x, 0);
 }
+
+TEST(JsonRecord, FieldsBesideADocumentsOwnKeys) {
+    std::string text;
+    engine::JsonWriter writer(text);
+    writer.BeginObject();
+    writer.Key("type");
+    writer.String("Pickup");
+    engine::WriteFields(writer, Pickup{2, "gem"});
+    writer.EndObject();
+    EXPECT_EQ(text, R"({"type":"Pickup","amount":2,"key":"gem"})");
+
+    Pickup back;
+    ASSERT_TRUE(FromJson(text, back)) << "the document's own keys are ignored";
+    EXPECT_EQ(back.amount, 2);
+    EXPECT_EQ(back.key, "gem");
+}
