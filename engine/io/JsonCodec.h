@@ -4,12 +4,14 @@
 //
 // Kinds and their rules:
 // - bool: true/false only.
-// - integers (any width but the character types; enums through their underlying type): written exactly. Read from a
-//   JSON integer that fits the type, or from a JSON number with no fractional part that fits
+// - integers (any width but the character types; enums through their underlying type): written
+//   exactly. Read from a JSON integer that fits the type, or from a JSON number with no
+//   fractional part that fits
 //   (3.0 reads as 3). A fractional number (2.5), one out of range, or any other type keeps the
 //   default: values are never truncated or wrapped.
 // - float, double: written as JsonWriter does (shortest exact text, no NaN/Infinity tokens).
-//   Read from any JSON number; a number beyond the type's finite range keeps the default.
+//   Read from any JSON number; a number beyond the type's finite range keeps the default. Text
+//   written by JsonWriter reads back bit for bit; other texts go through a double on the way.
 // - std::string: JSON strings only; invalid UTF-8 is replaced when written.
 // - std::vector<T>: a JSON array replaces the whole list; each element starts as T{} and is
 //   read leniently (a null or wrongly typed element stays T{}).
