@@ -1,0 +1,341 @@
+#pragma once
+// How each kind of field is written to and read from JSON. Reading is lenient: Read returns
+// false and leaves the value untouched when the JSON value has the wrong type or does not fit.
+//
+// Kinds and their rules:
+// - bool: true/false only.
+// - integers (any width but the character types; enums through their underlying type): written
+//   exactly. Read from a JSON integer that fits the type, or from a JSON number with no
+//   fractional part that fits
+//   (3.0 reads as 3). A fractional number (2.5), one out of range, or any other type keeps the
+//   default: values are never truncated or wrapped.
+// - float, double: written as JsonWriter does (shortest exact text, no NaN/Infinity tokens).
+//   Read from any JSON number; a number beyond the type's finite range keeps the default. Text
+//   written by JsonWriter reads back bit for bit; other texts go through a double on the way.
+// - std::string: JSON strings only; invalid UTF-8 is replaced when written.
+// - std::vector<T>: a JSON array replaces the whole list; each element starts as T{} and is
+//   read leniently (a null or wrongly typed element stays T{}).
+// - std::map / std::unordered_map with string or integer keys: a JSON object (integer keys as
+//   their decimal text); replaces the whole map; entries whose key does not parse are skipped.
+//   An unordered map is written in its iteration order.
+// - Vector2/3/4 as {"x","y"[,"z"[,"w"]]}, Quaternion as {"x","y","z","w"}, Color as
+//   {"r","g","b","a"}: they are records of floats, so a missing component keeps its default.
+// - records (types with a field list, see RecordField.h): a JSON object with the fields in
+//   declaration order, every field written. Read in place: a present key replaces its field, a
+//   missing or null key keeps the field as it is, unknown keys are ignored.
+// New kinds are added by specialising JsonCodec<T> with
+//     static void Write(JsonWriter& out, const T& value);
+//     static bool Read(const Json& in, T& value, JsonContext* context);
+// Kinds that need state of the document being read or written (references between objects of one
+// document, for example) reach it through the context.
+
+#include "engine/io/JsonWriter.h"
+#include "engine/io/RecordField.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Base of the state that a document reader or writer hands through to its fields' codecs.
+class JsonContext {
+public:
+    virtual ~JsonContext() = default;
+};
+
+template <class T>
+struct JsonCodec;
+
+template <>
+struct ExternalFields<Vector2> {
+    static constexpr auto Fields() { return FieldList(Field("x", &Vector2::x), Field("y", &Vector2::y)); }
+};
+
+template <>
+struct ExternalFields<Vector3> {
+    static constexpr auto Fields() {
+        return FieldList(Field("x", &Vector3::x), Field("y", &Vector3::y), Field("z", &Vector3::z));
+    }
+};
+
+template <>
+struct ExternalFields<Vector4> {
+    static constexpr auto Fields() {
+        return FieldList(Field("x", &Vector4::x), Field("y", &Vector4::y), Field("z", &Vector4::z), Field("w", &Vector4::w));
+    }
+};
+
+template <>
+struct ExternalFields<Quaternion> {
+    static constexpr auto Fields() {
+        return FieldList(Field("x", &Quaternion::x), Field("y", &Quaternion::y), Field("z", &Quaternion::z),
+                         Field("w", &Quaternion::w));
+    }
+};
+
+template <>
+struct ExternalFields<Color> {
+    static constexpr auto Fields() {
+        return FieldList(Field("r", &Color::r), Field("g", &Color::g), Field("b", &Color::b), Field("a", &Color::a));
+    }
+};
+
+template <class T>
+concept JsonCodable = requires(JsonWriter& writer, const T& value, const Json& json, T& out, JsonContext* context) {
+    JsonCodec<T>::Write(writer, value);
+    { JsonCodec<T>::Read(json, out, context) } -> std::same_as<bool>;
+};
+
+namespace json_detail {
+
+template <class T>
+bool ReadInteger(const Json& in, T& value) {
+    switch (in.type()) {
+        case Json::value_t::number_integer: {
+            const auto i = in.get<Json::number_integer_t>();
+            if (!std::in_range<T>(i)) return false;
+            value = static_cast<T>(i);
+            return true;
+        }
+        case Json::value_t::number_unsigned: {
+            const auto u = in.get<Json::number_unsigned_t>();
+            if (!std::in_range<T>(u)) return false;
+            value = static_cast<T>(u);
+            return true;
+        }
+        case Json::value_t::number_float: {
+            const double x = in.get<Json::number_float_t>();
+            if (!std::isfinite(x) || std::trunc(x) != x) return false;
+            if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) {
+                const auto whole = static_cast<std::int64_t>(x);
+                if (!std::in_range<T>(whole)) return false;
+                value = static_cast<T>(whole);
+                return true;
+            }
+            if (x >= 0 && x < 18446744073709551616.0) {
+                const auto whole = static_cast<std::uint64_t>(x);
+                if (!std::in_range<T>(whole)) return false;
+                value = static_cast<T>(whole);
+                return true;
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+template <class T>
+bool ReadFloating(const Json& in, T& value) {
+    switch (in.type()) {
+        // Integers convert directly (one rounding), not through a double.
+        case Json::value_t::number_integer:
+            value = static_cast<T>(in.get<Json::number_integer_t>());
+            return true;
+        case Json::value_t::number_unsigned:
+            value = static_cast<T>(in.get<Json::number_unsigned_t>());
+            return true;
+        case Json::value_t::number_float: {
+            const double x = in.get<Json::number_float_t>();
+            if (!(std::abs(x) <= static_cast<double>(std::numeric_limits<T>::max()))) return false;
+            value = static_cast<T>(x);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+template <class K>
+concept MapKey = std::same_as<K, std::string> || (std::integral<K> && !std::same_as<K, bool>);
+
+template <MapKey K>
+std::string KeyText(const K& key) {
+    if constexpr (std::same_as<K, std::string>) {
+        return key;
+    } else {
+        char buffer[24];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, key).ptr);
+    }
+}
+
+template <MapKey K>
+bool ParseKey(const std::string& text, K& key) {
+    if constexpr (std::same_as<K, std::string>) {
+        key = text;
+        return true;
+    } else {
+        const char* end = text.data() + text.size();
+        const auto [ptr, error] = std::from_chars(text.data(), end, key);
+        return error == std::errc() && ptr == end;
+    }
+}
+
+template <class Map>
+void WriteMap(JsonWriter& out, const Map& map) {
+    out.BeginObject();
+    for (const auto& [key, value] : map) {
+        out.Key(KeyText(key));
+        JsonCodec<typename Map::mapped_type>::Write(out, value);
+    }
+    out.EndObject();
+}
+
+template <class Map>
+bool ReadMap(const Json& in, Map& map, JsonContext* context) {
+    if (!in.is_object()) return false;
+    Map result;
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        typename Map::key_type key{};
+        if (!ParseKey(it.key(), key)) continue;
+        typename Map::mapped_type value{};
+        if (!it->is_null()) JsonCodec<typename Map::mapped_type>::Read(*it, value, context);
+        result.insert_or_assign(std::move(key), std::move(value));
+    }
+    map = std::move(result);
+    return true;
+}
+
+}  // namespace json_detail
+
+template <>
+struct JsonCodec<bool> {
+    static void Write(JsonWriter& out, bool value) { out.Bool(value); }
+    static bool Read(const Json& in, bool& value, JsonContext*) {
+        if (!in.is_boolean()) return false;
+        value = in.get<bool>();
+        return true;
+    }
+};
+
+template <class T>
+    requires(std::integral<T> && !std::same_as<T, bool>)
+struct JsonCodec<T> {
+    static void Write(JsonWriter& out, T value) {
+        if constexpr (std::is_signed_v<T>)
+            out.Int(static_cast<std::int64_t>(value));
+        else
+            out.UInt(static_cast<std::uint64_t>(value));
+    }
+    static bool Read(const Json& in, T& value, JsonContext*) { return json_detail::ReadInteger(in, value); }
+};
+
+template <>
+struct JsonCodec<float> {
+    static void Write(JsonWriter& out, float value) { out.Float(value); }
+    static bool Read(const Json& in, float& value, JsonContext*) { return json_detail::ReadFloating(in, value); }
+};
+
+template <>
+struct JsonCodec<double> {
+    static void Write(JsonWriter& out, double value) { out.Double(value); }
+    static bool Read(const Json& in, double& value, JsonContext*) { return json_detail::ReadFloating(in, value); }
+};
+
+template <class T>
+    requires std::is_enum_v<T>
+struct JsonCodec<T> {
+    using Underlying = std::underlying_type_t<T>;
+    static void Write(JsonWriter& out, T value) { JsonCodec<Underlying>::Write(out, static_cast<Underlying>(value)); }
+    static bool Read(const Json& in, T& value, JsonContext*) {
+        Underlying raw{};
+        if (!json_detail::ReadInteger(in, raw)) return false;
+        value = static_cast<T>(raw);
+        return true;
+    }
+};
+
+template <>
+struct JsonCodec<std::string> {
+    static void Write(JsonWriter& out, const std::string& value) { out.String(value); }
+    static bool Read(const Json& in, std::string& value, JsonContext*) {
+        const auto* text = in.get_ptr<const Json::string_t*>();
+        if (!text) return false;
+        value = *text;
+        return true;
+    }
+};
+
+template <class T, class Allocator>
+struct JsonCodec<std::vector<T, Allocator>> {
+    static void Write(JsonWriter& out, const std::vector<T, Allocator>& list) {
+        out.BeginArray();
+        for (const auto& item : list) JsonCodec<T>::Write(out, item);
+        out.EndArray();
+    }
+    static bool Read(const Json& in, std::vector<T, Allocator>& list, JsonContext* context) {
+        if (!in.is_array()) return false;
+        std::vector<T, Allocator> result;
+        result.reserve(in.size());
+        for (const Json& element : in) {
+            T item{};
+            if (!element.is_null()) JsonCodec<T>::Read(element, item, context);
+            result.push_back(std::move(item));
+        }
+        list = std::move(result);
+        return true;
+    }
+};
+
+template <json_detail::MapKey K, class V, class Compare, class Allocator>
+struct JsonCodec<std::map<K, V, Compare, Allocator>> {
+    using Map = std::map<K, V, Compare, Allocator>;
+    static void Write(JsonWriter& out, const Map& map) { json_detail::WriteMap(out, map); }
+    static bool Read(const Json& in, Map& map, JsonContext* context) { return json_detail::ReadMap(in, map, context); }
+};
+
+template <json_detail::MapKey K, class V, class Hash, class Equal, class Allocator>
+struct JsonCodec<std::unordered_map<K, V, Hash, Equal, Allocator>> {
+    using Map = std::unordered_map<K, V, Hash, Equal, Allocator>;
+    static void Write(JsonWriter& out, const Map& map) { json_detail::WriteMap(out, map); }
+    static bool Read(const Json& in, Map& map, JsonContext* context) { return json_detail::ReadMap(in, map, context); }
+};
+
+// Writes the record's fields as members of the object being written, without the braces, so that a
+// document can put keys of its own (a type name, an id) beside them.
+template <HasFields T>
+void WriteFields(JsonWriter& out, const T& record) {
+    ForEachField<T>([&](const auto& field) {
+        using Member = typename std::decay_t<decltype(field)>::MemberType;
+        out.Key(field.name);
+        JsonCodec<Member>::Write(out, field.Of(record));
+    });
+}
+
+template <HasFields T>
+struct JsonCodec<T> {
+    static void Write(JsonWriter& out, const T& record) {
+        out.BeginObject();
+        WriteFields(out, record);
+        out.EndObject();
+    }
+    static bool Read(const Json& in, T& record, JsonContext* context) {
+        if (!in.is_object()) return false;
+        ForEachField<T>([&](const auto& field) {
+            using Member = typename std::decay_t<decltype(field)>::MemberType;
+            const auto it = in.find(field.name);
+            if (it != in.end() && !it->is_null()) JsonCodec<Member>::Read(*it, field.Of(record), context);
+        });
+        return true;
+    }
+};
+
+}  // namespace engine
