@@ -1,11 +1,13 @@
 #include "engine/core/Routine.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle) handle.destroy();
-        handle = std::exchange(other.handle, {});
+        Handle old = std::exchange(handle, std::exchange(other.handle, {}));
+        if (old) old.destroy();
     }
     return *this;
 }
@@ -19,7 +21,13 @@ bool Routine::Done() const { return !handle || handle.done(); }
 
 bool Routine::MoveNext() {
     if (Done()) return false;
+    promise_type& p = handle.promise();
+    if (p.running) throw std::logic_error("routine is already running");
+    p.started = true;
+    p.running = true;
     handle.resume();
+    p.running = false;
+    if (p.exception) std::rethrow_exception(std::exchange(p.exception, nullptr));
     return !handle.done();
 }
 
@@ -28,8 +36,24 @@ const YieldInstruction& Routine::Current() const {
     return handle ? handle.promise().current : none;
 }
 
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) { return Suspend(w); }
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) { return Suspend(w); }
-void Routine::promise_type::Awaiter::await_resume() const {}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
+    Awaiter a = Suspend(w);
+    due = static_cast<double>(Time::Time()) + static_cast<double>(w.seconds);
+    return a;
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    Awaiter a = Suspend(w);
+    due = static_cast<double>(Time::UnscaledTime()) + static_cast<double>(w.seconds);
+    return a;
+}
+
+void Routine::promise_type::Awaiter::await_resume() const {
+    std::exception_ptr failed;
+    if (Routine* child = promise->current.As<Routine>(); child && child->handle && child->handle.done())
+        failed = std::exchange(child->handle.promise().exception, nullptr);
+    promise->current = {};  // a nested routine's frame goes with it
+    if (failed) std::rethrow_exception(failed);
+}
 
 }  // namespace engine

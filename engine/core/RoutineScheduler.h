@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 namespace engine {
@@ -71,13 +72,12 @@ private:
     };
 
     void RunPhase(Phase phase);
-    bool IsDue(std::size_t index, Phase phase);
+    bool ConditionMet(std::size_t index);
     void Drive(std::size_t index, bool resume);
     void End(std::size_t index);
     void EndWithException(std::size_t index, std::exception_ptr exception);
     void DrainWakes();
     void Flush();
-    Entry* Find(std::uint64_t id);
     const Entry* Find(std::uint64_t id) const;
     std::size_t IndexOf(std::uint64_t id) const;
 
