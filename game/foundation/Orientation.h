@@ -4,6 +4,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+namespace engine {
+class Transform;
+}
+
 struct Orientation {
     engine::Vector3 offset = engine::Vector3::Zero();
     engine::Vector3 rotation = engine::Vector3::Zero();  // Euler angles in degrees
@@ -15,6 +19,8 @@ struct Orientation {
         : offset(offset), rotation(rotation.EulerAngles()), scale(scale) {}
     Orientation(engine::Vector3 offset, engine::Vector3 rotation, engine::Vector3 scale)
         : offset(offset), rotation(rotation), scale(scale) {}
+    // The transform's world position, the Euler angles of its world rotation, its local scale.
+    explicit Orientation(const engine::Transform& transform);
 
     engine::Vector3 Offset() const { return offset; }
     engine::Vector3 Angles() const { return rotation; }

@@ -5,6 +5,10 @@
 #include "foundation/RangeF.h"
 #include "foundation/RangeI.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
 #include "FoundationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +174,26 @@ TEST_F(ValueTypes, Orientation) {
     // Equal up to sign.
     EXPECT_NEAR(std::fabs(Quaternion::Dot(fromQuaternion.Rotation(), q)), 1.0f, 1e-5f);
     EXPECT_EQ(fromQuaternion.Offset(), (Vector3{1, 0, 0}));
+}
+
+TEST_F(ValueTypes, OrientationOfATransformTakesWorldPlacementAndLocalScale) {
+    using engine::Quaternion;
+    using engine::Vector3;
+    engine::Application::Shutdown();
+    engine::GameObject* parent = engine::GameObject::Create("Parent");
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetLocalScale({2, 2, 2});
+    parent->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    engine::GameObject* child = engine::GameObject::Create("Child", parent->transform());
+    child->transform()->SetLocalPosition({0, 0, 1});
+    child->transform()->SetLocalScale({3, 1, 1});
+
+    const Orientation orientation(*child->transform());
+    EXPECT_NEAR(orientation.Offset().x, 12.0f, 1e-4f);
+    EXPECT_NEAR(orientation.Offset().z, 0.0f, 1e-4f);
+    EXPECT_NEAR(orientation.Angles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(orientation.Size(), 3.0f);
+    engine::Application::Shutdown();
 }
 
 }  // namespace
