@@ -164,6 +164,13 @@ TEST(LazySequence, AbandonedOrFailedEnumerationsCloseTheirInnerOnes) {
     EXPECT_THROW(Collect(failing), std::runtime_error);
     EXPECT_EQ(tracker->opened, tracker->closed);
 
+    // An action's error passes out of ForEach after the enumeration is closed.
+    EXPECT_THROW(CollectionExt::ForEach(source, [](int v) {
+                     if (v == 2) throw std::runtime_error("stop");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(tracker->opened, tracker->closed);
+
     // Rotate walks its source twice and stops the second walk after `offset` elements.
     EXPECT_EQ(Collect(CollectionExt::Rotate(source, 2)), (std::vector<int>{3, 4, 5, 1, 2}));
     EXPECT_EQ(tracker->opened, tracker->closed);
