@@ -254,6 +254,21 @@ TEST_F(LifecycleTest, DestroyingDuringDestructionIsRefused) {
     EXPECT_TRUE(capture.Contains("being destroyed", engine::LogType::Error));
 }
 
+TEST_F(LifecycleTest, DestroyingAnAncestorFromADyingChildFinishesAtTheEndOfTheFrame) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", parent->transform());
+    parent->AddComponent<Recorder>()->recordUpdates = false;
+    child->AddComponent<Recorder>()->onDestroy = [parent] { Object::DestroyImmediate(parent); };
+    Ref<GameObject> p(parent);
+    log.clear();
+    Object::DestroyImmediate(child);
+    EXPECT_TRUE(p);
+    EXPECT_EQ(log, (Log{"C.OnDisable", "C.OnDestroy"}));
+    Step();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(log, (Log{"C.OnDisable", "C.OnDestroy", "P.Start", "P.OnDisable", "P.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
