@@ -30,23 +30,28 @@
 //                                        lets the parent continue at once). An exception that ends
 //                                        the child is rethrown from the parent's co_await.
 //   co_await handle                      another running routine (a Coroutine): the waiter
-//                                        continues in the same phase in which that routine ends or
-//                                        is stopped, after the step that ended it; at once when the
-//                                        handle is null or no longer running.
+//                                        continues right after the step in which that routine ended
+//                                        or was stopped, in the same phase (when it was stopped
+//                                        outside any phase, at the start of the next phase); at once
+//                                        when the handle is null or no longer running.
 //
 // Timed and condition waits are checked only in update phases that begin after the yield (so a
 // wait yielded inside the update phase is checked from the next frame on); end-of-frame and
 // fixed waits likewise only in a later phase of their kind than the one that yielded them.
 // Predicates are called on the main thread, once per update phase, in routine order.
 //
+// A nested routine's exception aside, an exception that ends a routine passes out of the step
+// that ran it: out of MoveNext when stepped by hand; the scheduler logs it (see RoutineScheduler).
+//
 // Pitfalls:
 // - Take coroutine parameters by value. A reference parameter is kept as a reference in the
-//   routine's frame and dangles once the caller's object goes away.
-// - A lambda that is itself a coroutine keeps its captures in the lambda object, not in the
-//   frame: `Start([&] () -> Routine { ... }())` loses them when the temporary lambda dies at the
-//   end of the statement, i.e. after the first suspension. Pass what it needs as parameters.
-// - A routine is stopped with its owner (deactivation, destruction); never hold a raw pointer
-//   across a co_await that the owner's death would invalidate.
+//   frame and dangles once the caller's object goes away.
+// - A lambda that is a coroutine keeps its captures in the lambda object, and the frame only
+//   refers to that object: `Start([&]() -> Routine { ... }(), this)` reads freed captures after
+//   the first suspension, since the temporary lambda dies at the end of the statement. Use a
+//   capture-less lambda (or a function) and pass what it needs as parameters.
+// - A routine is stopped with its owner (deactivation, destruction), so it may use its owner
+//   after a co_await; hold any other object through Ref<T>, which reads null once it is gone.
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Time.h"
@@ -55,6 +60,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -124,6 +130,7 @@ public:
 
     YieldInstruction() = default;
     template <class T>
+        requires(!std::is_same_v<std::remove_cvref_t<T>, YieldInstruction>)
     explicit YieldInstruction(T&& v) : value(std::forward<T>(v)) {}
 
     YieldKind Kind() const { return static_cast<YieldKind>(value.index()); }

@@ -5,7 +5,8 @@
 //   ResumeUpdate()      after Update, before LateUpdate (next frame, timed and condition waits)
 //   ResumeEndOfFrame()  after drawing (WaitForEndOfFrame)
 // Within a phase, routines resume in the order they were started; a routine started during a
-// phase is not resumed again in that phase, and none is resumed twice in one phase.
+// phase is not resumed again in that phase, and none is resumed twice in one phase. A resume call
+// made from inside a routine (or a predicate) does nothing.
 //
 // An exception that ends a routine's step ends that routine (and the routines awaiting it as a
 // nested routine, unless they catch it at their co_await); the scheduler logs it through
