@@ -51,6 +51,19 @@ TEST_F(LifecycleTest, AwakeWaitsForTheFirstActivation) {
     EXPECT_EQ(log, (Log{"1.OnDisable", "2.OnDisable", "1.OnEnable", "2.OnEnable"}));
 }
 
+TEST_F(LifecycleTest, OnEnableFollowsAwakeEvenWhenAwakeTogglesTheBehaviour) {
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    r->onAwake = [r] {
+        r->SetEnabled(false);
+        r->SetEnabled(true);
+        log.push_back("A.AwakeEnds");
+    };
+    go->SetActive(true);
+    EXPECT_EQ(log, (Log{"A.Awake", "A.AwakeEnds", "A.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotStartedUntilEnabled) {
     GameObject* go = GameObject::Create("A");
     go->SetActive(false);
