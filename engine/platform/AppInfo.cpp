@@ -1,8 +1,8 @@
 #include "engine/platform/AppInfo.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace engine {
@@ -42,47 +42,24 @@ int AppInfo::RunStartupHooks() {
     return static_cast<int>(toRun.size());
 }
 
-AppInfo::ListenerId AppInfo::AddPauseListener(std::function<void(bool)> listener) {
-    listeners.push_back(Listener{nextId, true, std::move(listener)});
-    return nextId++;
-}
-
-AppInfo::ListenerId AppInfo::AddFocusListener(std::function<void(bool)> listener) {
-    listeners.push_back(Listener{nextId, false, std::move(listener)});
-    return nextId++;
-}
-
-void AppInfo::RemoveListener(ListenerId id) {
-    std::erase_if(listeners, [id](const Listener& l) { return l.id == id; });
-}
-
-void AppInfo::Notify(bool pause, bool value) {
-    // A snapshot: listeners may add or remove listeners while they run. One removed during the
-    // walk is not called afterwards.
-    std::vector<ListenerId> ids;
-    for (const auto& l : listeners)
-        if (l.pause == pause) ids.push_back(l.id);
-    for (ListenerId id : ids) {
-        auto it = std::find_if(listeners.begin(), listeners.end(), [id](const Listener& l) { return l.id == id; });
-        if (it == listeners.end() || !it->callback) continue;
-        auto callback = it->callback;
-        callback(value);
-    }
-}
-
 void AppInfo::NotifyPause(bool value) {
+    if (paused == value) return;
     paused = value;
-    Notify(true, value);
+    Application::SetPaused(value);
+    pauseChanged.Invoke(value);
 }
 
 void AppInfo::NotifyFocus(bool value) {
+    if (focused == value) return;
     focused = value;
-    Notify(false, value);
+    focusChanged.Invoke(value);
 }
 
 void AppInfo::Quit() {
-    if (!quitRequested) Debug::Log("Application: quit requested");
-    quitRequested = true;
+    if (!Application::QuitRequested()) Debug::Log("Application: quit requested");
+    Application::Quit();
 }
+
+bool AppInfo::QuitRequested() const { return Application::QuitRequested(); }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 // The application as the platform sees it: version text, identifier, whether this is a debug
 // build, the start-up hooks that run once before the first scene, the pause (background) and
-// focus notifications, and the request to quit. The application loop runs the hooks, passes the
-// window's pause and focus changes on, and ends when a quit was requested.
+// focus notifications, and the request to quit. The front end (window or headless runner) runs
+// the hooks before the first scene and reports pause and focus changes here; pausing also pauses
+// the frame loop and tells the behaviours (Application::SetPaused), quitting ends the loop.
 
+#include "engine/core/Event.h"
 #include "engine/platform/PlatformSettings.h"
 
 #include <functional>
@@ -15,8 +17,6 @@ namespace engine {
 
 class AppInfo {
 public:
-    using ListenerId = int;
-
     explicit AppInfo(const AppSettings& settings = {});
 
     const std::string& Version() const { return version; }
@@ -29,37 +29,30 @@ public:
     int RunStartupHooks();  // the number of hooks run by this call
     bool StartupHooksRan() const { return hooksRan; }
 
-    // Pause: true when the application goes to the background, false when it comes back.
-    ListenerId AddPauseListener(std::function<void(bool paused)> listener);
-    // Focus: true when the application gains focus, false when it loses it.
-    ListenerId AddFocusListener(std::function<void(bool focused)> listener);
-    void RemoveListener(ListenerId id);
+    // Raised with true when the application goes to the background, false when it comes back.
+    Event<bool>& PauseChanged() { return pauseChanged; }
+    // Raised with true when the application gains focus, false when it loses it.
+    Event<bool>& FocusChanged() { return focusChanged; }
+    // Repeating the current state raises nothing.
     void NotifyPause(bool paused);
     void NotifyFocus(bool focused);
     bool Paused() const { return paused; }
     bool Focused() const { return focused; }
 
+    // Ends the frame loop after the current frame (Application::Quit).
     void Quit();
-    bool QuitRequested() const { return quitRequested; }
+    bool QuitRequested() const;
 
 private:
-    struct Listener {
-        ListenerId id;
-        bool pause;  // pause listener, else focus listener
-        std::function<void(bool)> callback;
-    };
-    void Notify(bool pause, bool value);
-
     std::string version;
     std::string identifier;
     bool debugBuild;
     std::vector<std::pair<std::string, std::function<void()>>> hooks;
     bool hooksRan = false;
-    std::vector<Listener> listeners;
-    ListenerId nextId = 1;
+    Event<bool> pauseChanged;
+    Event<bool> focusChanged;
     bool paused = false;
     bool focused = true;
-    bool quitRequested = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/platform/DeviceInfoSource.h"
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/TempFolder.h"
 
@@ -77,21 +78,20 @@ TEST(AppInfo, StartupHooksRunOnceInOrderAndAFailingHookDoesNotStopTheOthers) {
     EXPECT_EQ(ran.size(), 2u);
 }
 
-TEST(AppInfo, PauseAndFocusListenersAndQuit) {
+TEST(AppInfo, PauseAndFocusChangesAreRaisedOncePauseTheLoopAndQuitEndsIt) {
+    Application::Shutdown();
     AppInfo app;
     std::vector<std::string> seen;
-    AppInfo::ListenerId second = 0;
-    app.AddPauseListener([&](bool paused) {
-        seen.push_back(paused ? "paused" : "resumed");
-        app.RemoveListener(second);  // removed during the walk: not called any more
-    });
-    second = app.AddPauseListener([&](bool) { seen.push_back("second"); });
-    app.AddFocusListener([&](bool focused) { seen.push_back(focused ? "focus" : "blur"); });
+    auto pause = app.PauseChanged().Subscribe([&](bool paused) { seen.push_back(paused ? "paused" : "resumed"); });
+    auto focus = app.FocusChanged().Subscribe([&](bool focused) { seen.push_back(focused ? "focus" : "blur"); });
+    app.NotifyPause(true);
+    EXPECT_TRUE(Application::IsPaused());
     app.NotifyPause(true);
     app.NotifyFocus(false);
+    app.NotifyFocus(false);
     app.NotifyPause(false);
+    EXPECT_FALSE(Application::IsPaused());
     EXPECT_EQ(seen, (std::vector<std::string>{"paused", "blur", "resumed"}));
-    EXPECT_FALSE(app.Paused());
     EXPECT_FALSE(app.Focused());
 
     LogCapture log;
@@ -99,7 +99,9 @@ TEST(AppInfo, PauseAndFocusListenersAndQuit) {
     app.Quit();
     app.Quit();
     EXPECT_TRUE(app.QuitRequested());
+    EXPECT_TRUE(Application::QuitRequested());
     EXPECT_EQ(log.Entries().size(), 1u);
+    Application::Shutdown();
 }
 
 TEST(Platform, BuildsEveryStandInFromOneSettingsSetAndIsTheCurrentOneWhileItLives) {
