@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 
@@ -19,6 +20,16 @@ AudioSystem*& Current() {
     return current;
 }
 
+std::vector<AudioSystem*>& Live() {
+    static std::vector<AudioSystem*> live;
+    return live;
+}
+
+std::uint64_t NextSerial() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+
 // One bus per mixer group that anything is routed through, with its place in the tree.
 struct Bus {
     AudioMixerGroup* group;
@@ -29,13 +40,26 @@ struct Bus {
 
 }  // namespace
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioOutputDevice> d) : device(std::move(d)), previous(Current()) {
+AudioSystem::AudioSystem(std::unique_ptr<AudioOutputDevice> d)
+    : device(std::move(d)), serial(NextSerial()), previous(Current()) {
     if (!device) device = std::make_unique<NullAudioDevice>();
     Current() = this;
+    Live().push_back(this);
+    frameHook = Application::DrawHook().Subscribe([this] {
+        if (Current() == this) Update();
+    });
 }
 
 AudioSystem::~AudioSystem() {
+    std::erase(Live(), this);
     if (Current() == this) Current() = previous;
+}
+
+AudioSystem* AudioSystem::Find(std::uint64_t wanted) {
+    if (wanted == 0) return nullptr;
+    for (AudioSystem* s : Live())
+        if (s->serial == wanted) return s;
+    return nullptr;
 }
 
 AudioSystem* AudioSystem::I() { return Current(); }

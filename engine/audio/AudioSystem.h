@@ -14,12 +14,15 @@
 // parent group. Sounds without a group go straight to the output. Without an enabled listener
 // nothing is heard (time still passes). The mixed result is clipped to -1..1.
 //
-// Main thread only; the SDL device plays the queued result on SDL's thread.
+// The frame loop updates the current system after LateUpdate (Application::DrawHook); tests
+// without frames call Update themselves. Main thread only; the SDL device plays the queued
+// result on SDL's thread.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEmitterState.h"
 #include "engine/audio/AudioOutputDevice.h"
 #include "engine/audio/IAudioListener.h"
+#include "engine/core/Event.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +47,10 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     static AudioSystem* I();
+    // Unique to each system made in this process; Find gives the live system of a serial, or none
+    // once it is gone (components find the system their sounds live in).
+    std::uint64_t Serial() const { return serial; }
+    static AudioSystem* Find(std::uint64_t serial);
 
     AudioOutputDevice& Device() { return *device; }
 
@@ -106,7 +113,9 @@ private:
     std::vector<const IAudioListener*> listeners;
     int lastEnabledListeners = 1;
     std::vector<float> scratch;
+    std::uint64_t serial;
     AudioSystem* previous;
+    Subscription frameHook;
 };
 
 }  // namespace engine

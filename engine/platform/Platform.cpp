@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Application.h"
+
 #include <filesystem>
 
 namespace engine {
@@ -21,6 +23,9 @@ Platform::Platform(const PlatformSettings& s, const std::string& dataFolder, Web
     : settings(s), sdk(s.sdk, AnalyticsPath(dataFolder)), os(s.os), device(s.device, os.ApiLevel()), app(s.app),
       web(std::move(launcher)), previous(Current()) {
     Current() = this;
+    frameHook = Application::InputHook().Subscribe([this] {
+        if (Current() == this) Update();
+    });
 }
 
 Platform::~Platform() {

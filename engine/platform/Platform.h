@@ -2,8 +2,11 @@
 // The phone platform's stand-ins together: the publisher SDK, the OS bridge with the vibrator,
 // the device information, the application and the web opener, built from one set of settings.
 // The live one is reachable through I() while it exists (the application makes one at start;
-// a test may make its own, which replaces the current one for its lifetime).
+// a test may make its own, which replaces the current one for its lifetime). The frame loop
+// updates the current one at the start of every frame (Application::InputHook), so SDK
+// callbacks arrive before the frame's Update.
 
+#include "engine/core/Event.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/DeviceInfoSource.h"
 #include "engine/platform/OsBridge.h"
@@ -45,6 +48,7 @@ private:
     AppInfo app;
     WebOpener web;
     Platform* previous;
+    Subscription frameHook;
 };
 
 }  // namespace engine
