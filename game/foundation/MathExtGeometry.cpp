@@ -1,5 +1,6 @@
 #include "foundation/MathExtGeometry.h"
 
+#include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Frustum.h"
 #include "engine/math/Mathf.h"
@@ -144,6 +145,16 @@ Vector3 AverageVector(std::span<const Vector3> positions) {
     Vector3 sum;
     for (const Vector3 p : positions) sum += p;
     return sum / static_cast<float>(positions.size());
+}
+
+Vector3 AveragePosition(std::span<const engine::Transform* const> transforms) {
+    if (transforms.empty()) return Vector3::Zero();
+    Vector3 sum;
+    for (const engine::Transform* t : transforms) {
+        if (!t) throw std::invalid_argument("transforms");
+        sum += t->Position();
+    }
+    return sum / static_cast<float>(transforms.size());
 }
 
 bool IsInsideFrustum(Vector3 pos, Vector3 boundSize, std::span<const engine::Plane> planes) {

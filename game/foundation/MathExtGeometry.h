@@ -12,6 +12,10 @@
 #include <span>
 #include <vector>
 
+namespace engine {
+class Transform;
+}
+
 namespace MathExt {
 
 inline constexpr float FULL_ANGLE = 360.0f;
@@ -75,6 +79,9 @@ engine::Vector3 NearestLinePoint(engine::Vector3 point1, engine::Vector3 point2,
 // The mean; the zero vector for none.
 engine::Vector2 AverageVector(std::span<const engine::Vector2> positions);
 engine::Vector3 AverageVector(std::span<const engine::Vector3> positions);
+// The mean world position; the zero vector for none. A null transform throws
+// std::invalid_argument("transforms").
+engine::Vector3 AveragePosition(std::span<const engine::Transform* const> transforms);
 
 // The axis-aligned box of that centre and size touches or lies inside every plane.
 bool IsInsideFrustum(engine::Vector3 pos, engine::Vector3 boundSize, std::span<const engine::Plane> planes);

@@ -1,6 +1,7 @@
 #include "foundation/RandomExt.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 
 #include <algorithm>
@@ -37,6 +38,10 @@ Vector3 RandomInsideBox(Vector3 size) {
 }
 
 Vector3 RandomInsideBox(Vector3 size, engine::Quaternion rot) { return rot * RandomInsideBox(size); }
+
+Vector3 RandomInsideTransform(const engine::Transform& trans) {
+    return trans.TransformPoint(RandomInsideBox(Vector3::One()));
+}
 
 namespace {
 

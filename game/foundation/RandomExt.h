@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace engine {
+class Transform;
+}
+
 namespace RandomExt {
 
 // The generator's state before seeding it with `seed` (no draw).
@@ -29,6 +33,9 @@ int MinusOrPlusOne();
 engine::Vector3 RandomInsideBox(engine::Vector3 size);
 // 3 draws: RandomInsideBox(size) rotated by `rot`.
 engine::Vector3 RandomInsideBox(engine::Vector3 size, engine::Quaternion rot);
+// 3 draws: RandomInsideBox of the unit size taken from the transform's local space to world space,
+// a point inside the transform's unit box.
+engine::Vector3 RandomInsideTransform(const engine::Transform& trans);
 
 // `count` distinct integers from [min, max) in draw order, from a generator of its own seeded
 // with `seed` (the global generator is not touched); values already drawn are drawn again.

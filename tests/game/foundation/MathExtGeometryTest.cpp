@@ -1,5 +1,8 @@
 #include "foundation/MathExtGeometry.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/MathExpect.h"
 #include "engine/math/Mathf.h"
 
@@ -146,6 +149,20 @@ TEST(MathExtGeometryTest, LinesAndAverages) {
     EXPECT_TRUE(Near(MathExt::AverageVector(points2), Vector2{2, 3}));
     EXPECT_TRUE(Near(MathExt::AverageVector(std::span<const Vector3>{}), Vector3{}));
     EXPECT_TRUE(Near(MathExt::AverageVector(std::span<const Vector2>{}), Vector2{}));
+}
+
+TEST(MathExtGeometryTest, AveragePositionOfTransforms) {
+    engine::Application::Shutdown();
+    engine::Transform* parent = engine::GameObject::Create("Parent")->transform();
+    parent->SetPosition(Vector3{0, 10, 0});
+    engine::Transform* child = engine::GameObject::Create("Child", parent)->transform();
+    child->SetLocalPosition(Vector3{4, 0, 0});
+    const std::array<engine::Transform*, 2> both{parent, child};
+    EXPECT_TRUE(Near(MathExt::AveragePosition(both), Vector3{2, 10, 0}));  // world positions
+    EXPECT_TRUE(Near(MathExt::AveragePosition(std::span<const engine::Transform* const>{}), Vector3{}));
+    const std::array<const engine::Transform*, 2> withNull{parent, nullptr};
+    EXPECT_THROW(MathExt::AveragePosition(withNull), std::invalid_argument);
+    engine::Application::Shutdown();
 }
 
 TEST(MathExtGeometryTest, BoxAgainstPlanes) {

@@ -1,6 +1,9 @@
 #include "foundation/RandomExt.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathExpect.h"
 
@@ -92,6 +95,19 @@ TEST_F(RandomExtTest, InsideBoxDrawsXThenYThenZWithinHalfTheSize) {
         ASSERT_LE(std::fabs(p.y), 2.0f);
         ASSERT_LE(std::fabs(p.z), 3.0f);
     }
+}
+
+TEST_F(RandomExtTest, InsideTransformTakesTheUnitBoxToWorldSpace) {
+    engine::Application::Shutdown();
+    engine::Transform* t = engine::GameObject::Create("Box")->transform();
+    t->SetPosition(Vector3{10, 0, 0});
+    t->SetRotation(Quaternion::Euler(0, 90, 0));
+    t->SetLocalScale(Vector3{2, 4, 6});
+    Random::ScriptDraws({kOne, kZero, kOne});
+    const std::uint64_t draws = Random::DrawCount();
+    EXPECT_TRUE(mathtest::Near(RandomExt::RandomInsideTransform(*t), t->TransformPoint(Vector3{0.5f, -0.5f, 0.5f})));
+    EXPECT_EQ(Random::DrawCount(), draws + 3);
+    engine::Application::Shutdown();
 }
 
 TEST_F(RandomExtTest, RandomIndexesAreDistinctFromTheirOwnGenerator) {
