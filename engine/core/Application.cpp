@@ -2,6 +2,7 @@
 
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Object.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
@@ -26,12 +27,6 @@ LoopState& L() {
     return *state;
 }
 
-// ---- Routine wiring -------------------------------------------------------------------------
-void ResumeFixedRoutines() {}
-void ResumeUpdateRoutines() {}
-void ResumeEndOfFrameRoutines() {}
-void ClearRoutines() {}
-
 }  // namespace
 
 void Application::Frame(float unscaledDelta) {
@@ -46,17 +41,17 @@ void Application::Frame(float unscaledDelta) {
         TimeDriver::BeginFixedStep();
         behaviours.RunFixedUpdate();
         l.physics.Invoke();
-        ResumeFixedRoutines();
+        RoutineScheduler::Main().ResumeFixed();
         TimeDriver::EndFixedStep();
         ++l.fixedSteps;
     }
 
     behaviours.RunStarts();
     behaviours.RunUpdate();
-    ResumeUpdateRoutines();
+    RoutineScheduler::Main().ResumeUpdate();
     behaviours.RunLateUpdate();
     l.draw.Invoke();
-    ResumeEndOfFrameRoutines();
+    RoutineScheduler::Main().ResumeEndOfFrame();
     Object::ProcessPendingDestroys();
 }
 
@@ -122,7 +117,7 @@ void Application::Shutdown() {
     LoopState& l = L();
     SceneManager::UnloadAll();
     Object::ClearPendingDestroys();
-    ClearRoutines();
+    RoutineScheduler::Main().Clear();
     TimeDriver::Reset();
     l.fixedSteps = 0;
     l.paused = false;

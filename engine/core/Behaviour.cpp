@@ -1,8 +1,10 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/BehaviourRunner.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
 
 namespace engine {
 
@@ -72,7 +74,19 @@ void Behaviour::RunDestroyCallbacks() {
     StopRoutines();
 }
 
-// ---- Routine wiring -------------------------------------------------------------------------
-void Behaviour::StopRoutines() {}
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+    if (IsDestroyed() || !gameObject()->ActiveInHierarchy()) {
+        Debug::LogErrorFormat("Coroutine couldn't be started because the game object '{0}' is inactive!",
+                              gameObject()->name);
+        return {};
+    }
+    return RoutineScheduler::Main().Start(std::move(routine), this);
+}
+
+void Behaviour::StopCoroutine(const Coroutine& coroutine) { RoutineScheduler::Main().Stop(coroutine); }
+
+void Behaviour::StopAllCoroutines() { StopRoutines(); }
+
+void Behaviour::StopRoutines() { RoutineScheduler::Main().StopAll(this); }
 
 }  // namespace engine

@@ -13,9 +13,14 @@
 // before children, components in order. An exception thrown by a callback is logged with the
 // behaviour as context and the engine goes on.
 //
+// Routines started on a behaviour stop when it is disabled, when its object leaves the active
+// hierarchy, and when it is destroyed.
+//
 // The trigger and collision callbacks are called by the physics engine.
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
@@ -32,6 +37,13 @@ public:
     void SetEnabled(bool value);
     // Enabled and on an object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+
+    // Runs the routine's first step at once and resumes it every frame from then on (see
+    // RoutineScheduler). On an object that is not active in the hierarchy (or being destroyed)
+    // nothing starts: logged, null handle.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& coroutine);
+    void StopAllCoroutines();
 
     virtual void OnTriggerEnter(Collider* other) { (void)other; }
     virtual void OnTriggerStay(Collider* other) { (void)other; }

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 #include <cmath>
 
@@ -77,6 +78,28 @@ TEST_F(ApplicationTest, PhasesOfAFrameInOrder) {
     Application::RunHeadless(1, 0.04f);  // two fixed steps
     EXPECT_EQ(log, (Log{"input", "A.FixedUpdate", "physics", "A.FixedUpdate", "physics", "A.Update",
                         "A.LateUpdate", "draw", "A.OnDisable", "A.OnDestroy"}));
+}
+
+engine::Routine ThroughThePhases() {
+    co_await engine::NextFrame{};
+    EngineTest::log.push_back("routine.update");
+    co_await engine::WaitForEndOfFrame{};
+    EngineTest::log.push_back("routine.endOfFrame");
+    co_await engine::WaitForFixedUpdate{};
+    EngineTest::log.push_back("routine.fixed");
+}
+
+TEST_F(ApplicationTest, RoutinesResumeInTheirPhases) {
+    auto* r = GameObject::Create("A")->AddComponent<Recorder>();
+    Step();
+    Subscription physics = Application::PhysicsHook().Subscribe([] { EngineTest::log.push_back("physics"); });
+    Subscription draw = Application::DrawHook().Subscribe([] { EngineTest::log.push_back("draw"); });
+    r->StartCoroutine(ThroughThePhases());
+    log.clear();
+    Step(2);
+    EXPECT_EQ(log, (Log{"A.FixedUpdate", "physics", "A.Update", "routine.update", "A.LateUpdate", "draw",
+                        "routine.endOfFrame", "A.FixedUpdate", "physics", "routine.fixed", "A.Update",
+                        "A.LateUpdate", "draw"}));
 }
 
 TEST_F(ApplicationTest, QuitEndsTheHeadlessRunAfterTheFrame) {

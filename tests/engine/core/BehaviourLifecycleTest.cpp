@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 #include <stdexcept>
 
@@ -274,6 +275,61 @@ TEST_F(LifecycleTest, ApplicationPauseReachesRunningBehaviours) {
     engine::Application::SetPaused(true);
     engine::Application::SetPaused(false);
     EXPECT_EQ(log, (Log{"A.Pause", "A.Resume"}));
+}
+
+engine::Routine Ticker(int* ticks) {
+    for (;;) {
+        ++*ticks;
+        co_await engine::NextFrame{};
+    }
+}
+
+// Routines end with their behaviour's running state, its object's activity, or by hand.
+TEST_F(LifecycleTest, RoutinesStopWithTheirBehaviour) {
+    struct Case {
+        const char* what;
+        void (*stop)(GameObject* parent, GameObject* child, Recorder* r, const engine::Coroutine& c);
+        int ticksAfter = 3;
+    };
+    const Case cases[] = {
+        {"behaviour disabled", [](GameObject*, GameObject*, Recorder* r, const engine::Coroutine&) { r->SetEnabled(false); }},
+        {"object deactivated", [](GameObject*, GameObject* c, Recorder*, const engine::Coroutine&) { c->SetActive(false); }},
+        {"parent deactivated", [](GameObject* p, GameObject*, Recorder*, const engine::Coroutine&) { p->SetActive(false); }},
+        {"behaviour destroyed", [](GameObject*, GameObject*, Recorder* r, const engine::Coroutine&) { Object::Destroy(r); }, 4},  // at the end of the next frame
+        {"object destroyed", [](GameObject*, GameObject* c, Recorder*, const engine::Coroutine&) { Object::DestroyImmediate(c); }},
+        {"StopAllCoroutines", [](GameObject*, GameObject*, Recorder* r, const engine::Coroutine&) { r->StopAllCoroutines(); }},
+        {"StopCoroutine", [](GameObject*, GameObject*, Recorder* r, const engine::Coroutine& c) { r->StopCoroutine(c); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Application::Shutdown();
+        GameObject* parent = GameObject::Create("P");
+        GameObject* child = GameObject::Create("C", parent->transform());
+        auto* r = child->AddComponent<Recorder>();
+        int ticks = 0;
+        const engine::Coroutine handle = r->StartCoroutine(Ticker(&ticks));
+        EXPECT_EQ(ticks, 1);  // the first step runs inside StartCoroutine
+        Step(2);
+        EXPECT_EQ(ticks, 3);
+        c.stop(parent, child, r, handle);
+        Step(2);
+        EXPECT_EQ(ticks, c.ticksAfter);
+        EXPECT_FALSE(handle.IsRunning());
+    }
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourOnAnActiveObjectStartsRoutinesButAnInactiveObjectRefuses) {
+    GameObject* go = GameObject::Create("A");
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    int ticks = 0;
+    EXPECT_TRUE(r->StartCoroutine(Ticker(&ticks)).IsRunning());
+    go->SetActive(false);
+    engine::LogCapture capture;
+    EXPECT_FALSE(r->StartCoroutine(Ticker(&ticks)).IsRunning());
+    EXPECT_TRUE(capture.Contains("inactive", engine::LogType::Error));
+    Step(2);
+    EXPECT_EQ(ticks, 1);
 }
 
 }  // namespace
