@@ -220,7 +220,7 @@ void Build(AssetEntry& entry) {
     entry.state->Complete(AsyncStatus::Succeeded);
 }
 
-void Free(const std::shared_ptr<AssetEntry>& entry) {
+void Free(std::shared_ptr<AssetEntry> entry) {  // by value: erasing it from the map must not free it
     CatalogueState& c = C();
     if (entry->freed) return;
     entry->freed = true;
