@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cmath>
 #include <algorithm>
 
 namespace engine {
@@ -100,7 +101,14 @@ struct Builder {
         ReadKey(entry, "position", position);
         ReadKey(entry, "rotation", rotation);
         ReadKey(entry, "scale", scale);
-        go->transform()->SetLocalPositionAndRotation(position, rotation.Normalized());
+        const float length = Quaternion::Dot(rotation, rotation);
+        if (!(length > 1e-12f)) {
+            context.Error("the rotation has no length; the identity is kept");
+            rotation = Quaternion::Identity();
+        } else if (std::abs(length - 1) > 1e-5f) {
+            rotation = rotation.Normalized();
+        }
+        go->transform()->SetLocalPositionAndRotation(position, rotation);
         go->transform()->SetLocalScale(scale);
 
         if (const auto components = entry.find("components"); components != entry.end() && !components->is_null()) {

@@ -17,7 +17,6 @@ namespace {
 
 void AssignIds(const GameObject* go, DocumentContext& context) {
     context.AssignId(go);
-    context.AssignId(go->transform());
     for (int i = 1; i < go->ComponentCount(); ++i) {
         const Component* c = go->GetComponentAtIndex(i);
         if (TypeRegistry::Of(*c)) context.AssignId(c);

@@ -63,6 +63,8 @@ struct JsonCodec<Ref<T>> {
         const Object* object = detail::AsObject<T>(ref.Get());
         auto* context = dynamic_cast<DocumentContext*>(out.Context());
         if (object && context) {
+            // A transform is referred to by its object's id.
+            if (const auto* transform = dynamic_cast<const Transform*>(object)) object = transform->gameObject();
             if (const auto id = context->IdOf(object)) {
                 out.BeginObject();
                 out.Key("id");
