@@ -7,15 +7,36 @@
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
-// Originals (objects and components of the copied hierarchy) to their copies.
-using ObjectRemap = std::unordered_map<const Object*, Object*>;
+// Originals (objects and components of the copied hierarchy) to their copies: a sorted list,
+// filled once, then searched.
+class ObjectRemap {
+public:
+    ObjectRemap() = default;
+    ObjectRemap(std::initializer_list<std::pair<const Object*, Object*>> pairs) : pairs(pairs) { Seal(); }
+
+    void Reserve(std::size_t count) { pairs.reserve(count); }
+    void Add(const Object* original, Object* copy) { pairs.emplace_back(original, copy); }
+    // Sorts the list; call after the last Add and before the first Find.
+    void Seal() { std::sort(pairs.begin(), pairs.end()); }
+    Object* Find(const Object* original) const {
+        const auto it = std::lower_bound(pairs.begin(), pairs.end(), original,
+                                         [](const auto& pair, const Object* key) { return pair.first < key; });
+        return it != pairs.end() && it->first == original ? it->second : nullptr;
+    }
+
+private:
+    std::vector<std::pair<const Object*, Object*>> pairs;
+};
 
 namespace detail {
 
@@ -58,8 +79,7 @@ void RemapInPlace(T& value, const ObjectRemap& remap) {
         using Target = std::remove_pointer_t<decltype(value.Get())>;
         const Object* original = AsObject<Target>(value.Get());
         if (!original) return;
-        const auto it = remap.find(original);
-        if (it != remap.end()) value = T(ConvertObject<Target>(it->second));
+        if (Object* copy = remap.Find(original)) value = T(ConvertObject<Target>(copy));
     } else {
         ForEachField<T>([&](const auto& field) { RemapInPlace(field.Of(value), remap); });
     }

@@ -16,6 +16,8 @@ struct Registry {
     std::deque<TypeInfo> types;  // stable addresses
     std::map<std::string, const TypeInfo*, std::less<>> byName;
     std::unordered_map<std::type_index, const TypeInfo*> byType;
+    // By the address of the type's type_info: no hashing of the type's name on the way.
+    mutable std::unordered_map<const std::type_info*, const TypeInfo*> byTypeAddress;
 };
 
 Registry& R() {
@@ -57,8 +59,11 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 const TypeInfo* TypeRegistry::Find(const std::type_info& type) {
     Registry& r = R();
+    if (const auto fast = r.byTypeAddress.find(&type); fast != r.byTypeAddress.end()) return fast->second;
     const auto it = r.byType.find(std::type_index(type));
-    return it == r.byType.end() ? nullptr : it->second;
+    if (it == r.byType.end()) return nullptr;  // not cached: a later registration must be found
+    r.byTypeAddress.emplace(&type, it->second);
+    return it->second;
 }
 
 std::string TypeName(const std::type_info& type) {

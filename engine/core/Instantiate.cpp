@@ -34,10 +34,10 @@ void CountSubtree(const GameObject* go, std::size_t& objects, std::size_t& compo
 void BuildCopy(const GameObject* original, GameObject* copy, CloneState& state, bool isRoot) {
     copy->SetLayer(original->Layer());
     copy->tag = original->tag;
-    state.remap.emplace(original, copy);
+    state.remap.Add(original, copy);
     const Transform* from = original->transform();
     Transform* to = copy->transform();
-    state.remap.emplace(from, to);
+    state.remap.Add(from, to);
     if (!isRoot) {
         to->SetLocalPositionAndRotation(from->LocalPosition(), from->LocalRotation());
         to->SetLocalScale(from->LocalScale());
@@ -53,7 +53,7 @@ void BuildCopy(const GameObject* original, GameObject* copy, CloneState& state, 
         }
         Component* added = type->addTo(*copy);
         if (!added) continue;
-        state.remap.emplace(component, added);
+        state.remap.Add(component, added);
         state.components.push_back({component, added, type});
     }
     for (int i = 0; i < from->ChildCount(); ++i) {
@@ -74,7 +74,7 @@ Object* CloneHierarchy(const GameObject* original, const Placement& placement, c
     CloneState state;
     std::size_t objects = 0, components = 0;
     CountSubtree(original, objects, components);
-    state.remap.reserve(objects + components);
+    state.remap.Reserve(objects + components);
     state.components.reserve(components);
 
     GameObject* root = GameObject::Create(original->name + "(Clone)");
@@ -82,6 +82,7 @@ Object* CloneHierarchy(const GameObject* original, const Placement& placement, c
     Transform* rootTransform = root->transform();
     if (placement.parent) rootTransform->SetParent(placement.parent, false);
     BuildCopy(original, root, state, true);
+    state.remap.Seal();
 
     for (const ComponentPair& pair : state.components) {
         pair.type->copy(*pair.original, *pair.copy, state.remap);
@@ -100,8 +101,7 @@ Object* CloneHierarchy(const GameObject* original, const Placement& placement, c
 
     Ref<Object> result;
     if (wanted) {
-        const auto it = state.remap.find(wanted);
-        if (it != state.remap.end()) result = Ref<Object>(it->second);
+        if (Object* copy = state.remap.Find(wanted)) result = Ref<Object>(copy);
     } else {
         result = Ref<Object>(root);
     }
@@ -120,7 +120,7 @@ DataAsset* CloneDataAsset(const DataAsset* original) {
         return nullptr;
     }
     std::unique_ptr<DataAsset> copy = type->create();
-    ObjectRemap remap{{original, copy.get()}};
+    const ObjectRemap remap{{original, copy.get()}};
     type->copy(*original, *copy, remap);
     copy->name = original->name + "(Clone)";
     DataAsset* raw = copy.get();
