@@ -278,6 +278,11 @@ AssetHandle<Object> AssetCatalogue::Load(std::string_view address, bool now) {
     CatalogueState& c = C();
     EnsureManifest();
     std::shared_ptr<AssetEntry> entry;
+    if (const auto it = c.entries.find(address); it != c.entries.end() && it->second->info.kind == AssetKind::Prefab &&
+                                                   it->second->state->status == AsyncStatus::Succeeded && !it->second->prefabRoot) {
+        // The template was destroyed from outside (all scenes unloaded at shutdown): load afresh.
+        Free(it->second);
+    }
     if (const auto it = c.entries.find(address); it != c.entries.end()) {
         entry = it->second;
         if (now && entry->building) {

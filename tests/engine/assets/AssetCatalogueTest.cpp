@@ -126,6 +126,17 @@ TEST_F(AssetCatalogueTest, LoadsOfOneAddressShareOneAssetUntilTheLastRelease) {
     EXPECT_FALSE(AssetCatalogue::Release(second));
     EXPECT_TRUE(log.Contains("cannot be released", LogType::Warning));
 
+    // A template destroyed from outside (every scene unloaded) is loaded afresh.
+    auto prefab = AssetCatalogue::LoadAssetNow<GameObject>("TestPrefab");
+    ASSERT_NE(prefab.Result(), nullptr);
+    SceneManager::UnloadAll();
+    EXPECT_EQ(prefab.Result(), nullptr);
+    auto again = AssetCatalogue::LoadAssetNow<GameObject>("TestPrefab");
+    ASSERT_NE(again.Result(), nullptr);
+    EXPECT_EQ(again.Result()->name, "Crate");
+    AssetCatalogue::Release(again);
+    EXPECT_EQ(AssetCatalogue::LoadedCount(), 0u);
+
     // Released before it finished: it ends as failed, calling back with none.
     auto early = AssetCatalogue::LoadAssetAsync<ToolData>("TestToolData");
     bool calledWithNone = false;
