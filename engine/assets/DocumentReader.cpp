@@ -34,6 +34,12 @@ struct Builder {
                 context.Warning(fmt::format("unknown key '{0}' is ignored", it.key()));
     }
 
+    void SetWhere(const std::string& path) {
+        context.where = "object '";
+        context.where += path;
+        context.where += '\'';
+    }
+
     bool ReadId(const Json& entry, Object* object) {
         const auto it = entry.find("id");
         if (it == entry.end() || it->is_null()) return true;
@@ -54,7 +60,8 @@ struct Builder {
         const auto it = entry.find(key);
         if (it == entry.end() || it->is_null()) return;
         const std::size_t mark = context.where.size();
-        context.where += fmt::format(", {0}", key);
+        context.where += ", ";
+        context.where += key;
         detail::ReadChecked<T>(*it, value, context);
         context.where.resize(mark);
     }
@@ -72,7 +79,7 @@ struct Builder {
         std::string name = "GameObject";
         ReadKey(entry, "name", name);
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        context.where = fmt::format("object '{0}'", path);
+        SetWhere(path);
         WarnUnknownKeys(entry, std::array<std::string_view, 10>{"id", "name", "active", "layer", "tag", "position",
                                                                  "rotation", "scale", "components", "children"});
 
@@ -119,7 +126,7 @@ struct Builder {
             }
         }
         if (const auto children = entry.find("children"); children != entry.end() && !children->is_null()) {
-            context.where = fmt::format("object '{0}'", path);
+            SetWhere(path);
             if (!children->is_array()) {
                 context.Error("'children' is not a list; the object has no children");
             } else {
@@ -144,7 +151,9 @@ struct Builder {
             return;
         }
         const auto& typeName = typeKey->get_ref<const Json::string_t&>();
-        context.where = fmt::format("object '{0}', {1}", path, typeName);
+        SetWhere(path);
+        context.where += ", ";
+        context.where += typeName;
         WarnUnknownKeys(entry, std::array<std::string_view, 4>{"id", "type", "enabled", "fields"});
         if (typeName == "Transform") {
             context.Error("the transform is given by the object's \"position\", \"rotation\" and \"scale\"; the entry is skipped");
