@@ -1,0 +1,12 @@
+#pragma once
+// The remote stage requirements and initial stage of one construction of the current level.
+
+#include "features/economy/ResourceCollection.h"
+
+#include <vector>
+
+struct ConstructionOverrides {
+    int elementID = 0;               // the construction's element index
+    int initiallyUnlockedStage = 0;  // the stage it starts at
+    std::vector<ResourceCollection> stageRequirements;  // one set per stage; empty keeps the authored ones
+};

@@ -1,0 +1,11 @@
+#pragma once
+// One set of resources required or given together (a construction stage's requirements, a
+// refinery tier's price).
+
+#include "features/economy/ResourceInfo.h"
+
+#include <vector>
+
+struct ResourceCollection {
+    std::vector<ResourceInfo> resources;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The catalogue entry of one tool at one level (an authored data asset): its key, kind, holding
+// hand, model and icon, and fallback stats. `Setup` puts the remote stats in force, or the
+// fallback ones when the remote document has none for this tool.
+
+#include "core/assets/AssetReference.h"
+#include "engine/core/Object.h"
+#include "features/economy/Hand.h"
+#include "features/economy/RefineryType.h"
+#include "features/economy/ToolStatsData.h"
+#include "features/economy/ToolType.h"
+#include "foundation/RangeF.h"
+
+#include <optional>
+#include <string>
+
+class PickupObject;
+class Tool;
+
+class ToolData : public engine::Object {
+public:
+    // Authored.
+    std::string key;
+    AssetReference<Tool> prefab;          // the held model, taken from the object pools
+    AssetReference<PickupObject> pickup;  // the model of this tool as loot
+    ToolType type = ToolType::None;
+    ::RefineryType refineryType = ::RefineryType::None;
+    ::Hand hand = ::Hand::Right;
+    int level = 0;              // shown to players as level + 1
+    int actionAnimationId = 1;  // animation number of the use action
+    AssetReference<engine::Sprite> sprite;
+    std::string spriteAsset;
+    RangeF cooldown{0, 0};  // fallback stats
+    RangeF holsterDelay{0.2f, 0.2f};
+    RangeF damage{1, 1};
+    RangeF knockbackUp{1, 1};
+    RangeF knockbackBack{5, 5};
+    float healthBuff = 0;
+
+    ToolData() = default;
+
+    const std::string& Key() const { return key; }
+    const AssetReference<Tool>& Prefab() const { return prefab; }
+    const AssetReference<PickupObject>& Pickup() const { return pickup; }
+    ToolType Type() const { return type; }
+    ::RefineryType RefineryType() const { return refineryType; }
+    ::Hand Hand() const { return hand; }
+    int Level() const { return level; }
+    int ActionAnimationId() const { return actionAnimationId; }
+    const AssetReference<engine::Sprite>& Sprite() const { return sprite; }
+    const std::string& SpriteAsset() const { return spriteAsset; }
+
+    // The stats in force; null until the first Setup.
+    const ToolStatsData* ToolStats() const { return toolStats ? &*toolStats : nullptr; }
+
+    // The remote stats when given, else the fallback stats.
+    void Setup(const ToolStatsData* remoteToolStats);
+
+    ToolStatsData GetFallbackToolStats() const;
+
+private:
+    std::optional<ToolStatsData> toolStats;
+};
