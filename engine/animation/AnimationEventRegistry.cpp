@@ -8,6 +8,8 @@
 
 #include <exception>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +18,19 @@ namespace {
 
 struct TypedReceiver {
     std::type_index type;
-    AnimationEventRegistry::Receiver receiver;
+    AnimationEventRegistry::TypeTest isType;
+    AnimationEventRegistry::Call call;
+    // The answers of isType by dynamic type, so that a send costs no cast after the first.
+    mutable std::vector<std::pair<const std::type_info*, bool>> known;
+
+    bool Accepts(const Component& c) const {
+        const std::type_info* dynamicType = &typeid(c);
+        for (const auto& [t, ok] : known)
+            if (t == dynamicType) return ok;
+        const bool ok = isType(c);
+        known.emplace_back(dynamicType, ok);
+        return ok;
+    }
 };
 
 // Replaced whole on every change, so that a send in progress keeps the list it began with.
@@ -43,7 +57,7 @@ EntryPtr Find(int hash, std::string_view name) {
 
 }  // namespace
 
-void AnimationEventRegistry::Register(std::string_view functionName, std::type_index type, Receiver receiver) {
+void AnimationEventRegistry::Register(std::string_view functionName, std::type_index type, TypeTest isType, Call call) {
     auto& bucket = Table()[detail::AnimatorHash(functionName)];
     EntryPtr* slot = nullptr;
     for (EntryPtr& e : bucket)
@@ -52,12 +66,12 @@ void AnimationEventRegistry::Register(std::string_view functionName, std::type_i
     bool replaced = false;
     for (TypedReceiver& r : entry->receivers) {
         if (r.type == type) {
-            r.receiver = std::move(receiver);
+            r = {type, isType, std::move(call), {}};
             replaced = true;
             break;
         }
     }
-    if (!replaced) entry->receivers.push_back({type, std::move(receiver)});
+    if (!replaced) entry->receivers.push_back({type, isType, std::move(call), {}});
     if (slot)
         *slot = std::move(entry);
     else
@@ -91,13 +105,13 @@ int AnimationEventRegistry::Send(GameObject& target, const AnimationEvent& event
         if (!component || component->IsDestroyed()) continue;
         for (const TypedReceiver& r : entry->receivers) {
             if (!component) break;
+            if (!r.Accepts(*component)) continue;
+            ++called;
             try {
-                if (r.receiver(*component, event)) ++called;
+                r.call(*component, event);
             } catch (const std::exception& e) {
-                ++called;
                 Debug::LogError(e.what(), component.Get());
             } catch (...) {
-                ++called;
                 Debug::LogError("Unknown exception in an animation event receiver", component.Get());
             }
         }

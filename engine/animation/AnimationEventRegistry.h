@@ -14,6 +14,8 @@
 
 #include "engine/animation/AnimationEvent.h"
 
+#include "engine/core/Component.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,42 +24,39 @@
 
 namespace engine {
 
-class Component;
 class GameObject;
 
 class AnimationEventRegistry {
 public:
-    // Calls the receiver when the component is of the registered type; false when it is not.
-    using Receiver = std::function<bool(Component&, const AnimationEvent&)>;
+    // Tells whether a component is of the receiving type; the call then gets such a component.
+    using TypeTest = bool (*)(const Component&);
+    using Call = std::function<void(Component&, const AnimationEvent&)>;
 
-    static void Register(std::string_view functionName, std::type_index type, Receiver receiver);
+    static void Register(std::string_view functionName, std::type_index type, TypeTest isType, Call call);
 
     template <class T>
     static void Register(std::string_view functionName, void (T::*method)()) {
-        Register(functionName, typeid(T), Bind<T>([method](T& t, const AnimationEvent&) { (t.*method)(); }));
+        Add<T>(functionName, [method](T& t, const AnimationEvent&) { (t.*method)(); });
     }
     template <class T>
     static void Register(std::string_view functionName, void (T::*method)(const std::string&)) {
-        Register(functionName, typeid(T),
-                 Bind<T>([method](T& t, const AnimationEvent& e) { (t.*method)(e.stringParameter); }));
+        Add<T>(functionName, [method](T& t, const AnimationEvent& e) { (t.*method)(e.stringParameter); });
     }
     template <class T>
     static void Register(std::string_view functionName, void (T::*method)(std::string)) {
-        Register(functionName, typeid(T),
-                 Bind<T>([method](T& t, const AnimationEvent& e) { (t.*method)(e.stringParameter); }));
+        Add<T>(functionName, [method](T& t, const AnimationEvent& e) { (t.*method)(e.stringParameter); });
     }
     template <class T>
     static void Register(std::string_view functionName, void (T::*method)(float)) {
-        Register(functionName, typeid(T),
-                 Bind<T>([method](T& t, const AnimationEvent& e) { (t.*method)(e.floatParameter); }));
+        Add<T>(functionName, [method](T& t, const AnimationEvent& e) { (t.*method)(e.floatParameter); });
     }
     template <class T>
     static void Register(std::string_view functionName, void (T::*method)(int)) {
-        Register(functionName, typeid(T), Bind<T>([method](T& t, const AnimationEvent& e) { (t.*method)(e.intParameter); }));
+        Add<T>(functionName, [method](T& t, const AnimationEvent& e) { (t.*method)(e.intParameter); });
     }
     template <class T>
     static void Register(std::string_view functionName, void (T::*method)(const AnimationEvent&)) {
-        Register(functionName, typeid(T), Bind<T>([method](T& t, const AnimationEvent& e) { (t.*method)(e); }));
+        Add<T>(functionName, [method](T& t, const AnimationEvent& e) { (t.*method)(e); });
     }
 
     // Removes every receiver of the type under the name (all names when empty).
@@ -69,15 +68,12 @@ public:
     static int Send(GameObject& target, const AnimationEvent& event, int functionHash);
 
 private:
-    template <class T, class Call>
-    static Receiver Bind(Call call) {
+    template <class T, class Fn>
+    static void Add(std::string_view functionName, Fn fn) {
         static_assert(std::is_base_of_v<Component, T>, "animation event receivers are components");
-        return [call](Component& c, const AnimationEvent& e) {
-            T* t = dynamic_cast<T*>(&c);
-            if (!t) return false;
-            call(*t, e);
-            return true;
-        };
+        Register(
+            functionName, typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+            [fn](Component& c, const AnimationEvent& e) { fn(static_cast<T&>(c), e); });
     }
 };
 
