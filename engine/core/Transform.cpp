@@ -8,6 +8,46 @@
 #include <stdexcept>
 
 namespace engine {
+namespace {
+
+// The affine matrix parent * TRS(position, rotation, scale), written out for speed; a null
+// parent stands for the identity. The rotation is normalised as TRS does.
+Matrix4x4 ComposeTRS(const Matrix4x4* parent, Vector3 p, Quaternion q, Vector3 s) {
+    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (!(n > 1e-20f)) q = Quaternion::Identity();
+    const float kk = n > 1e-20f ? 2.0f / n : 2.0f;
+    const float xx = q.x * q.x * kk, yy = q.y * q.y * kk, zz = q.z * q.z * kk;
+    const float xy = q.x * q.y * kk, xz = q.x * q.z * kk, yz = q.y * q.z * kk;
+    const float wx = q.w * q.x * kk, wy = q.w * q.y * kk, wz = q.w * q.z * kk;
+    // Local columns: rotation columns scaled by the scale, then the position.
+    const float l00 = (1 - yy - zz) * s.x, l10 = (xy + wz) * s.x, l20 = (xz - wy) * s.x;
+    const float l01 = (xy - wz) * s.y, l11 = (1 - xx - zz) * s.y, l21 = (yz + wx) * s.y;
+    const float l02 = (xz + wy) * s.z, l12 = (yz - wx) * s.z, l22 = (1 - xx - yy) * s.z;
+    Matrix4x4 m = Matrix4x4::Identity();
+    if (!parent) {
+        m.m00 = l00, m.m10 = l10, m.m20 = l20;
+        m.m01 = l01, m.m11 = l11, m.m21 = l21;
+        m.m02 = l02, m.m12 = l12, m.m22 = l22;
+        m.m03 = p.x, m.m13 = p.y, m.m23 = p.z;
+        return m;
+    }
+    const Matrix4x4& a = *parent;
+    m.m00 = a.m00 * l00 + a.m01 * l10 + a.m02 * l20;
+    m.m10 = a.m10 * l00 + a.m11 * l10 + a.m12 * l20;
+    m.m20 = a.m20 * l00 + a.m21 * l10 + a.m22 * l20;
+    m.m01 = a.m00 * l01 + a.m01 * l11 + a.m02 * l21;
+    m.m11 = a.m10 * l01 + a.m11 * l11 + a.m12 * l21;
+    m.m21 = a.m20 * l01 + a.m21 * l11 + a.m22 * l21;
+    m.m02 = a.m00 * l02 + a.m01 * l12 + a.m02 * l22;
+    m.m12 = a.m10 * l02 + a.m11 * l12 + a.m12 * l22;
+    m.m22 = a.m20 * l02 + a.m21 * l12 + a.m22 * l22;
+    m.m03 = a.m00 * p.x + a.m01 * p.y + a.m02 * p.z + a.m03;
+    m.m13 = a.m10 * p.x + a.m11 * p.y + a.m12 * p.z + a.m13;
+    m.m23 = a.m20 * p.x + a.m21 * p.y + a.m22 * p.z + a.m23;
+    return m;
+}
+
+}  // namespace
 
 Transform::~Transform() = default;
 
@@ -94,13 +134,12 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!worldDirty) return;
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
     if (parent) {
         parent->UpdateWorld();
-        localToWorld = parent->localToWorld * local;
+        localToWorld = ComposeTRS(&parent->localToWorld, localPosition, localRotation, localScale);
         worldRotation = parent->worldRotation * localRotation;
     } else {
-        localToWorld = local;
+        localToWorld = ComposeTRS(nullptr, localPosition, localRotation, localScale);
         worldRotation = localRotation;
     }
     worldDirty = false;
