@@ -33,8 +33,9 @@ const char* TypeName(Type type) {
 
 Animator::~Animator() { AnimationSystem::Remove(this); }
 
-void Animator::SetRuntimeAnimatorController(const AnimatorController* value) {
-    controller = Ref<const AnimatorController>(value);
+void Animator::SetRuntimeAnimatorController(AnimatorController* value) {
+    controller = Ref<AnimatorController>(value);
+    compiledFor = value ? value->GetInstanceID() : 0;
     compiled = value ? value->CompiledShared() : nullptr;
     pending.clear();
     ResetState();
@@ -347,7 +348,7 @@ void Animator::StepLayer(int layer, double step) {
 }
 
 void Animator::Update(float deltaTime) {
-    if (compiled && !controller) SetRuntimeAnimatorController(nullptr);  // the controller was freed
+    Sync();
     if (!compiled || updating || !IsActiveAndEnabled()) return;
     updating = true;
     const double step = static_cast<double>(deltaTime) * speed;
@@ -386,7 +387,17 @@ void Animator::SendEvents() {
 
 // Lifecycle ------------------------------------------------------------------------------------
 
-void Animator::OnEnable() { AnimationSystem::Add(this); }
+void Animator::Sync() {
+    AnimatorController* current = controller.Get();  // null once freed
+    if ((current ? current->GetInstanceID() : 0) != compiledFor) SetRuntimeAnimatorController(current);
+}
+
+void Animator::Awake() { Sync(); }
+
+void Animator::OnEnable() {
+    Sync();
+    AnimationSystem::Add(this);
+}
 
 void Animator::OnDisable() {
     AnimationSystem::Remove(this);

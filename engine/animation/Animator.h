@@ -34,6 +34,7 @@
 #include "engine/animation/AnimatorTransitionInfo.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 
 #include <limits>
 #include <memory>
@@ -60,9 +61,10 @@ public:
 
     // Giving a controller enters each layer's default state and sets the parameters to their
     // defaults; null stops the animator. The animator holds the controller by a weak handle: once
-    // the controller is freed, the animator stops at its next frame.
-    const AnimatorController* RuntimeAnimatorController() const { return controller.Get(); }
-    void SetRuntimeAnimatorController(const AnimatorController* value);
+    // the controller is freed, the animator stops at its next frame. A controller written into
+    // the field by a document is taken up when the animator awakes, is enabled or next advances.
+    AnimatorController* RuntimeAnimatorController() const { return controller.Get(); }
+    void SetRuntimeAnimatorController(AnimatorController* value);
     bool HasController() const { return compiled != nullptr; }
 
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value, name); }
@@ -118,7 +120,15 @@ public:
     // from one of its own event receivers.
     void Update(float deltaTime);
 
+    // Authored fields.
+    static constexpr auto Fields() {
+        using A = Animator;
+        return FieldList(Field("controller", &A::controller), Field("speed", &A::speed), Field("updateMode", &A::updateMode),
+                         Field("keepAnimatorStateOnDisable", &A::keepAnimatorStateOnDisable));
+    }
+
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -166,8 +176,11 @@ private:
     bool Holds(const detail::CompiledTransition& t, const detail::CompiledState& source, const Slot& slot) const;
     void Take(LayerRun& run, const detail::CompiledTransition& t);
     void SendEvents();
+    // Takes up a controller that the field holds but the animator has not compiled.
+    void Sync();
 
-    Ref<const AnimatorController> controller;
+    Ref<AnimatorController> controller;
+    int compiledFor = 0;  // instance id of the controller `compiled` was taken from
     std::shared_ptr<const detail::CompiledController> compiled;
     std::vector<Value> values;
     std::vector<LayerRun> layers;

@@ -16,15 +16,22 @@ constexpr int MAX_WRAPS_PER_FRAME = 100;
 
 SequencePlayer::~SequencePlayer() { AnimationSystem::Remove(this); }
 
-void SequencePlayer::SetPlayableAsset(const Sequence* sequence) {
+void SequencePlayer::SetPlayableAsset(Sequence* sequence) {
     if (playing) Stop();
-    asset = Ref<const Sequence>(sequence);
+    asset = Ref<Sequence>(sequence);
+    assetId = sequence ? sequence->GetInstanceID() : 0;
     bindings.assign(asset ? asset->tracks.size() : 0, Ref<Animator>());
     time = initialTime;
     fresh = true;
 }
 
+void SequencePlayer::Sync() {
+    Sequence* current = asset.Get();
+    if ((current ? current->GetInstanceID() : 0) != assetId) SetPlayableAsset(current);
+}
+
 void SequencePlayer::Play() {
+    Sync();
     if (playing || !asset) return;
     playing = true;
     played.Invoke(this);
@@ -50,7 +57,7 @@ void SequencePlayer::SetTime(double value) {
 }
 
 int SequencePlayer::TrackIndex(const SequenceTrack* track) const {
-    if (!asset || !track) return -1;
+    if (!asset || !track || assetId != asset->GetInstanceID()) return -1;
     for (std::size_t i = 0; i < asset->tracks.size(); ++i)
         if (&asset->tracks[i] == track) return static_cast<int>(i);
     return -1;
@@ -128,6 +135,7 @@ void SequencePlayer::Advance(double deltaTime) {
 }
 
 void SequencePlayer::OnEnable() {
+    Sync();
     AnimationSystem::Add(this);
     if (playOnAwake && !playing) Play();
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 
 #include <string_view>
 #include <vector>
@@ -43,8 +44,8 @@ public:
 
     // The sequence played (held by a weak handle: a freed sequence stops the player). Changing it
     // stops the player and drops the bindings.
-    const Sequence* PlayableAsset() const { return asset.Get(); }
-    void SetPlayableAsset(const Sequence* sequence);
+    Sequence* PlayableAsset() const { return asset.Get(); }
+    void SetPlayableAsset(Sequence* sequence);
 
     // Plays from the current time (from `initialTime` after a stop); a paused player resumes.
     void Play();
@@ -68,6 +69,14 @@ public:
     // Advances by `deltaTime` seconds as the frame does (only while playing).
     void Advance(double deltaTime);
 
+    // Authored fields.
+    static constexpr auto Fields() {
+        using P = SequencePlayer;
+        return FieldList(Field("playableAsset", &P::asset), Field("playOnAwake", &P::playOnAwake),
+                         Field("extrapolationMode", &P::extrapolationMode), Field("timeUpdateMode", &P::timeUpdateMode),
+                         Field("initialTime", &P::initialTime));
+    }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -78,8 +87,11 @@ private:
     int TrackIndex(const SequenceTrack* track) const;
     // Fires the clips whose start lies in (from, to], or [from, to] when `inclusive`.
     void FireClips(double from, double to, bool inclusive);
+    // Takes up a sequence that the field holds but the player has not set up.
+    void Sync();
 
-    Ref<const Sequence> asset;
+    Ref<Sequence> asset;
+    int assetId = 0;  // instance id of the sequence the bindings belong to
     std::vector<Ref<Animator>> bindings;  // by track index
     double time = 0;
     bool playing = false;

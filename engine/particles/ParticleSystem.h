@@ -19,6 +19,7 @@
 // The "withChildren" forms act on the system and every system on its active descendants.
 
 #include "engine/core/Behaviour.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -39,6 +40,10 @@ struct ParticleMinMax {
     constexpr ParticleMinMax() = default;
     constexpr ParticleMinMax(float constant) : min(constant), max(constant) {}
     constexpr ParticleMinMax(float low, float high) : min(low), max(high) {}
+
+    static constexpr auto Fields() {
+        return FieldList(Field("min", &ParticleMinMax::min), Field("max", &ParticleMinMax::max));
+    }
 };
 
 struct ParticleBurst {
@@ -46,6 +51,12 @@ struct ParticleBurst {
     int count = 30;
     int cycleCount = 1;
     float repeatInterval = 0.01f;
+
+    static constexpr auto Fields() {
+        using B = ParticleBurst;
+        return FieldList(Field("time", &B::time), Field("count", &B::count), Field("cycleCount", &B::cycleCount),
+                         Field("repeatInterval", &B::repeatInterval));
+    }
 };
 
 struct Particle {
@@ -105,6 +116,20 @@ public:
 
     // Advances by `deltaTime` seconds of the system's clock (before simulationSpeed), as the frame does.
     void Advance(float deltaTime);
+
+    // Authored fields.
+    static constexpr auto Fields() {
+        using P = ParticleSystem;
+        return FieldList(Field("duration", &P::duration), Field("looping", &P::looping), Field("playOnAwake", &P::playOnAwake),
+                         Field("startDelay", &P::startDelay), Field("startLifetime", &P::startLifetime),
+                         Field("startSpeed", &P::startSpeed), Field("startSize", &P::startSize),
+                         Field("startColor", &P::startColor), Field("gravityModifier", &P::gravityModifier),
+                         Field("simulationSpeed", &P::simulationSpeed), Field("useUnscaledTime", &P::useUnscaledTime),
+                         Field("maxParticles", &P::maxParticles), Field("simulationSpace", &P::simulationSpace),
+                         Field("useAutoRandomSeed", &P::useAutoRandomSeed), Field("randomSeed", &P::randomSeed),
+                         Field("emissionEnabled", &P::emissionEnabled), Field("rateOverTime", &P::rateOverTime),
+                         Field("bursts", &P::bursts));
+    }
 
 protected:
     void OnEnable() override;

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,16 @@ public:
     Vector3 GetPosition(int index) const;
     // Game time at which the point was added.
     float GetPointTime(int index) const;
+
+    // Authored fields.
+    static constexpr auto Fields() {
+        using T = TrailRenderer;
+        return std::tuple_cat(Renderer::Fields(),
+                              FieldList(Field("time", &T::time), Field("emitting", &T::emitting),
+                                        Field("minVertexDistance", &T::minVertexDistance), Field("startWidth", &T::startWidth),
+                                        Field("endWidth", &T::endWidth), Field("widthMultiplier", &T::widthMultiplier),
+                                        Field("startColor", &T::startColor), Field("endColor", &T::endColor)));
+    }
 
 protected:
     Bounds LocalBounds() const override { return {}; }

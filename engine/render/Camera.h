@@ -15,6 +15,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
@@ -71,6 +72,16 @@ public:
     Ray ScreenPointToRay(Vector3 position) const { return ViewportPointToRay(ScreenToViewportPoint(position)); }
 
     void Render();
+
+    // Authored fields.
+    static constexpr auto Fields() {
+        using C = Camera;
+        return FieldList(Field("fieldOfView", &C::fieldOfView), Field("orthographic", &C::orthographic),
+                         Field("orthographicSize", &C::orthographicSize), Field("nearClipPlane", &C::nearClipPlane),
+                         Field("farClipPlane", &C::farClipPlane), Field("backgroundColor", &C::backgroundColor),
+                         Field("clearFlags", &C::clearFlags), Field("rect", &C::rect), Field("depth", &C::depth),
+                         Field("cullingMask", &C::cullingMask), Field("targetTexture", &C::targetTexture));
+    }
 
     // The first running camera whose object is tagged "MainCamera" (null when none).
     static Camera* Main();

@@ -3,6 +3,7 @@
 // transform's forward axis.
 
 #include "engine/core/Behaviour.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Color.h"
 
 #include <vector>
@@ -24,6 +25,14 @@ public:
     int cullingMask = -1;
 
     ~Light() override;
+
+    // Authored fields.
+    static constexpr auto Fields() {
+        using L = Light;
+        return FieldList(Field("type", &L::type), Field("color", &L::color), Field("intensity", &L::intensity),
+                         Field("shadows", &L::shadows), Field("shadowStrength", &L::shadowStrength), Field("range", &L::range),
+                         Field("spotAngle", &L::spotAngle), Field("cullingMask", &L::cullingMask));
+    }
 
     // Running lights, in the order they started running.
     static std::vector<Light*> ActiveLights();

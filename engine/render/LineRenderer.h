@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,16 @@ public:
     Vector3 GetPosition(int index) const;
     void SetPositions(std::vector<Vector3> value) { positions = std::move(value); }
     const std::vector<Vector3>& GetPositions() const { return positions; }
+
+    // Authored fields.
+    static constexpr auto Fields() {
+        using L = LineRenderer;
+        return std::tuple_cat(Renderer::Fields(),
+                              FieldList(Field("positions", &L::positions), Field("useWorldSpace", &L::useWorldSpace),
+                                        Field("loop", &L::loop), Field("startWidth", &L::startWidth),
+                                        Field("endWidth", &L::endWidth), Field("widthMultiplier", &L::widthMultiplier),
+                                        Field("startColor", &L::startColor), Field("endColor", &L::endColor)));
+    }
 
 protected:
     // Around the points, grown by half the widest width.

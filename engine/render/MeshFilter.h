@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 #include "engine/render/Mesh.h"
 
 #include <memory>
@@ -31,6 +32,9 @@ public:
         copy = std::move(own);
         return copy.get();
     }
+
+    // Authored fields (documents name the mesh by address).
+    static constexpr auto Fields() { return FieldList(Field("mesh", &MeshFilter::shared)); }
 
 private:
     Ref<Mesh> shared;

@@ -1,6 +1,7 @@
 #pragma once
 // A 2-D rectangle: position of its minimum corner and its size (x to the right, y up).
 
+#include "engine/io/RecordField.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -30,6 +31,11 @@ struct Rect {
     constexpr bool Contains(Vector2 p) const { return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax(); }
 
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
+
+    static constexpr auto Fields() {
+        return FieldList(Field("x", &Rect::x), Field("y", &Rect::y), Field("width", &Rect::width),
+                         Field("height", &Rect::height));
+    }
 };
 
 }  // namespace engine

@@ -7,53 +7,61 @@ namespace engine {
 
 bool Renderer::IsDrawn() const { return enabled && gameObject()->ActiveInHierarchy(); }
 
-void Renderer::Assign(Slot& slot, Material* value) {
-    if (slot.copy && slot.copy.get() != value) slot.copy.reset();  // frees a copy no longer held
-    slot.material = Ref<Material>(value);
+void Renderer::Tidy() {
+    copies.resize(materials.size());
+    for (std::size_t i = 0; i < materials.size(); ++i)
+        if (copies[i] && copies[i].get() != materials[i].Get()) {
+            // A copy another slot now holds moves there; one no slot holds is freed.
+            for (std::size_t j = 0; j < materials.size(); ++j)
+                if (j != i && !copies[j] && materials[j].Get() == copies[i].get()) copies[j] = std::move(copies[i]);
+            copies[i].reset();
+        }
 }
 
-Material* Renderer::SharedMaterial() const { return slots.empty() ? nullptr : slots.front().material.Get(); }
+Material* Renderer::SharedMaterial() const { return materials.empty() ? nullptr : materials.front().Get(); }
 
 void Renderer::SetSharedMaterial(Material* value) {
-    if (slots.empty()) slots.emplace_back();
-    Assign(slots.front(), value);
+    if (materials.empty()) materials.emplace_back();
+    materials.front() = Ref<Material>(value);
+    Tidy();
 }
 
 std::vector<Material*> Renderer::SharedMaterials() const {
     std::vector<Material*> out;
-    out.reserve(slots.size());
-    for (const Slot& s : slots) out.push_back(s.material.Get());
+    out.reserve(materials.size());
+    for (const auto& m : materials) out.push_back(m.Get());
     return out;
 }
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& value) {
     // Copies of this renderer's that the new list keeps stay alive.
-    std::vector<Slot> next(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        next[i].material = Ref<Material>(value[i]);
-        for (Slot& old : slots)
-            if (old.copy && old.copy.get() == value[i]) next[i].copy = std::move(old.copy);
-    }
-    slots = std::move(next);
+    std::vector<Ref<Material>> next(value.begin(), value.end());
+    std::vector<std::unique_ptr<Material>> kept(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        for (auto& copy : copies)
+            if (copy && copy.get() == value[i]) kept[i] = std::move(copy);
+    materials = std::move(next);
+    copies = std::move(kept);
 }
 
-Material* Renderer::OwnCopy(Slot& slot) {
-    Material* shared = slot.material.Get();
+Material* Renderer::OwnCopy(std::size_t slot) {
+    Tidy();
+    Material* shared = materials[slot].Get();
     if (!shared) return nullptr;
-    if (slot.copy.get() == shared) return shared;
+    if (copies[slot].get() == shared) return shared;
     auto copy = std::make_unique<Material>(*shared);
     copy->name += " (Instance)";
-    slot.material = Ref<Material>(copy.get());
-    slot.copy = std::move(copy);
-    return slot.copy.get();
+    materials[slot] = Ref<Material>(copy.get());
+    copies[slot] = std::move(copy);
+    return copies[slot].get();
 }
 
-Material* Renderer::material() { return slots.empty() ? nullptr : OwnCopy(slots.front()); }
+Material* Renderer::material() { return materials.empty() ? nullptr : OwnCopy(0); }
 
 std::vector<Material*> Renderer::Materials() {
     std::vector<Material*> out;
-    out.reserve(slots.size());
-    for (Slot& s : slots) out.push_back(OwnCopy(s));
+    out.reserve(materials.size());
+    for (std::size_t i = 0; i < materials.size(); ++i) out.push_back(OwnCopy(i));
     return out;
 }
 

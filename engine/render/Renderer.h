@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -41,7 +42,7 @@ public:
     void SetSharedMaterial(Material* value);
     std::vector<Material*> SharedMaterials() const;
     void SetSharedMaterials(const std::vector<Material*>& value);
-    int MaterialCount() const { return static_cast<int>(slots.size()); }
+    int MaterialCount() const { return static_cast<int>(materials.size()); }
 
     // The renderer's own copy of its first material (null when there is none).
     Material* material();
@@ -62,6 +63,14 @@ public:
 
     bool IsPartOfStaticBatch() const { return staticBatched; }
 
+    // Authored fields (documents name the shared materials by address).
+    static constexpr auto Fields() {
+        using R = Renderer;
+        return FieldList(Field("enabled", &R::enabled), Field("materials", &R::materials),
+                         Field("shadowCastingMode", &R::shadowCastingMode), Field("receiveShadows", &R::receiveShadows),
+                         Field("sortingOrder", &R::sortingOrder));
+    }
+
 protected:
     Renderer() = default;
 
@@ -73,14 +82,12 @@ protected:
 private:
     friend class StaticBatching;
 
-    struct Slot {
-        Ref<Material> material;
-        std::unique_ptr<Material> copy;  // this renderer's own copy, when the slot holds it
-    };
-    Material* OwnCopy(Slot& slot);
-    static void Assign(Slot& slot, Material* value);
+    // Lines the copies up with the materials and frees copies their slot no longer holds.
+    void Tidy();
+    Material* OwnCopy(std::size_t slot);
 
-    std::vector<Slot> slots;
+    std::vector<Ref<Material>> materials;
+    std::vector<std::unique_ptr<Material>> copies;  // parallel: this renderer's own copy in the slot
     MaterialPropertyBlock block;
     std::vector<MaterialPropertyBlock> blocks;  // by material index
     bool enabled = true;

@@ -7,6 +7,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
+#include <tuple>
+
 
 namespace engine {
 
@@ -16,6 +18,13 @@ public:
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
+
+    // Authored fields.
+    static constexpr auto Fields() {
+        using S = SpriteRenderer;
+        return std::tuple_cat(Renderer::Fields(), FieldList(Field("sprite", &S::sprite), Field("color", &S::color),
+                                                            Field("flipX", &S::flipX), Field("flipY", &S::flipY)));
+    }
 
 protected:
     Bounds LocalBounds() const override;

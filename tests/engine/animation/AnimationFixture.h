@@ -61,7 +61,7 @@ protected:
         engine::Animator* animator;
         EventLog* log;
     };
-    static Rig MakeRig(const engine::AnimatorController* controller, std::string name = "Rig") {
+    static Rig MakeRig(engine::AnimatorController* controller, std::string name = "Rig") {
         Rig rig;
         rig.go = engine::GameObject::Create(std::move(name));
         rig.animator = rig.go->AddComponent<engine::Animator>();

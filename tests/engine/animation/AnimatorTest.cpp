@@ -4,8 +4,10 @@
 #include "engine/core/Ref.h"
 
 #include <cmath>
+#include <type_traits>
 
 using engine::Animator;
+using engine::GameObject;
 using engine::AnimatorController;
 using engine::LogCapture;
 using engine::LogType;
@@ -379,6 +381,24 @@ TEST_F(AnimatorTest, AFreedControllerStopsTheAnimator) {
     EXPECT_FALSE(rig.animator->HasController());
     EXPECT_EQ(rig.animator->LayerCount(), 0);
     EXPECT_TRUE(rig.log->got.empty());
+}
+
+TEST_F(AnimatorTest, AControllerWrittenIntoItsFieldIsTakenUpOnAwake) {
+    // What a document does: the object is built inactive and the fields are written directly.
+    GameObject* go = GameObject::Create("FromDocument");
+    go->SetActive(false);
+    auto* a = go->AddComponent<Animator>();
+    engine::ForEachField<Animator>([&](const auto& field) {
+        using Member = typename std::decay_t<decltype(field)>::MemberType;
+        if constexpr (std::is_same_v<Member, engine::Ref<AnimatorController>>) field.Of(*a) = refinery.get();
+        if constexpr (std::is_same_v<Member, float>) field.Of(*a) = 2.0f;  // speed
+    });
+    EXPECT_FALSE(a->HasController());
+    go->SetActive(true);
+    EXPECT_TRUE(a->HasController());
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(1).IsName("Visible"));
+    Frame(DT);
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);  // at speed 2
 }
 
 }  // namespace

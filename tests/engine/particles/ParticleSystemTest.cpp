@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
+#include "engine/io/JsonRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,30 @@ TEST_F(ParticleSystemTest, EmitAndTheParticleCap) {
     EXPECT_FLOAT_EQ(ps->Particles()[0].position.z, 1);
     Frames(4);
     EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, AuthoredFieldsReadFromADocument) {
+    GameObject* go = GameObject::Create("Dust");
+    go->SetActive(false);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    engine::Json fields;
+    ASSERT_TRUE(engine::ParseJsonObject(R"({"duration": 1, "looping": false, "startLifetime": {"min": 0.5, "max": 1},
+        "rateOverTime": {"min": 0, "max": 0}, "bursts": [{"time": 0.25, "count": 3}], "simulationSpace": 1})",
+                                        fields));
+    ASSERT_TRUE(engine::ReadJson(fields, *ps));
+    EXPECT_FALSE(ps->looping);
+    EXPECT_FLOAT_EQ(ps->startLifetime.max, 1);
+    EXPECT_EQ(ps->simulationSpace, engine::ParticleSystemSimulationSpace::World);
+    ASSERT_EQ(ps->bursts.size(), 1u);
+    EXPECT_EQ(ps->bursts[0].cycleCount, 1);  // missing keys keep their defaults
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    Frames(1);  // passes 0.25
+    EXPECT_EQ(ps->ParticleCount(), 3);
+    // Written back with every field.
+    const std::string text = engine::ToJson(*ps);
+    EXPECT_NE(text.find("\"bursts\":[{\"time\":0.25,\"count\":3,\"cycleCount\":1"), std::string::npos) << text;
 }
 
 TEST_F(ParticleSystemTest, TrailsKeepRecentPointsWhileEmitting) {
