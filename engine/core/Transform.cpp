@@ -98,6 +98,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         worldScale = LossyScale();
     }
 
+    Transform* const oldParent = parent;
     Scene* scene = go->scene();
     std::unique_ptr<GameObject> owned = DetachFromOwner();
     if (newParent) {
@@ -123,6 +124,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     MarkDirty();
+    ParentChanged(oldParent, worldPositionStays);
     go->RefreshActiveInHierarchy();
 }
 
