@@ -1,6 +1,7 @@
 #include "engine/math/MathExpect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/EngineFixture.h"
+#include "engine/core/Ref.h"
 
 using engine::GameObject;
 using engine::Ref;
