@@ -1,0 +1,57 @@
+#pragma once
+// Shared set-up for the UI tests: a clean world, a scripted input source, a 1080 x 1920 screen,
+// and helpers that build canvases and elements.
+
+#include "engine/core/EngineFixture.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenSpace.h"
+#include "engine/ui/SpriteSheetRegistry.h"
+
+#include <string>
+
+namespace uitest {
+
+class UiTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::ScreenSpace::SetScreenSize({1080, 1920});
+        engine::SpriteSheetRegistry::Clear();
+        engine::Input::SetSimulateMouseWithTouches(true);
+        input.mousePresent = false;
+        engine::Input::SetSource(&input);
+    }
+    void TearDown() override {
+        engine::Input::SetSource(nullptr);
+        engine::SpriteSheetRegistry::Clear();
+        EngineTest::TearDown();
+    }
+
+    // An overlay canvas at one canvas unit per pixel.
+    static engine::Canvas* MakeCanvas(const char* name = "Canvas", int sortingOrder = 0) {
+        auto* canvas = engine::GameObject::Create(name)->AddComponent<engine::Canvas>();
+        canvas->sortingOrder = sortingOrder;
+        canvas->Rebuild();
+        return canvas;
+    }
+
+    // A centre-anchored image of `size` at `position` (from its parent's centre).
+    static engine::Image* MakeImage(const std::string& name, engine::Transform* parent, engine::Vector2 position,
+                                    engine::Vector2 size) {
+        engine::RectTransform* rt = engine::RectTransform::Create(name, parent);
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(position);
+        return rt->gameObject()->AddComponent<engine::Image>();
+    }
+
+    // Screen point of a canvas position (centre origin) for a 1080 x 1920 screen.
+    static engine::Vector2 Screen(float x, float y) { return {540 + x, 960 + y}; }
+
+    engine::ScriptedInputSource input;
+};
+
+}  // namespace uitest
