@@ -42,7 +42,7 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 scree
     const Ray ray = ScreenPointToRay(screen, camera);
     const Vector3 normal = rect.Rotation() * Vector3::Back();
     const float denominator = Vector3::Dot(ray.direction, normal);
-    if (std::fabs(denominator) < 1e-12f) return false;
+    if (std::fabs(denominator) < 1e-6f) return false;  // edge on
     const float t = Vector3::Dot(rect.Position() - ray.origin, normal) / denominator;
     if (camera && t < 0) return false;
     world = ray.GetPoint(t);

@@ -1,11 +1,12 @@
 #pragma once
 // Shared set-up for the UI tests: a clean world, a scripted input source, a 1080 x 1920 screen,
-// and helpers that build canvases and elements.
+// the event system on the frame loop, and helpers that build canvases and elements.
 
 #include "engine/core/EngineFixture.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSpace.h"
@@ -21,12 +22,15 @@ protected:
         EngineTest::SetUp();
         engine::ScreenSpace::SetScreenSize({1080, 1920});
         engine::SpriteSheetRegistry::Clear();
+        engine::EventSystem::Current().Reset();
         engine::Input::SetSimulateMouseWithTouches(true);
         input.mousePresent = false;
         engine::Input::SetSource(&input);
+        engine::EventSystem::Install();
     }
     void TearDown() override {
         engine::Input::SetSource(nullptr);
+        engine::EventSystem::Current().Reset();
         engine::SpriteSheetRegistry::Clear();
         EngineTest::TearDown();
     }
