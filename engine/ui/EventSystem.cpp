@@ -115,7 +115,14 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
     return nullptr;
 }
 
-void EventSystem::Reset() { pointers.clear(); }
+void EventSystem::Reset() {
+    if (processing) {
+        resetPending = true;  // the pointers are in use further up the call stack
+        return;
+    }
+    pointers.clear();
+    resetPending = false;
+}
 
 bool EventSystem::IsPointerOverGameObject() const {
     return IsPointerOverGameObject(PointerEventData::MOUSE_POINTER_ID);
@@ -182,9 +189,13 @@ void EventSystem::Raycast(PointerEventData& p) const {
 }
 
 void EventSystem::Process() {
+    if (processing) return;  // not from inside a handler
+    processing = true;
     Canvas::RebuildAll();
     ProcessMouse();
-    ProcessTouches();
+    if (!resetPending) ProcessTouches();
+    processing = false;
+    if (resetPending) Reset();
 }
 
 void EventSystem::ProcessMouse() {
@@ -211,6 +222,7 @@ void EventSystem::ProcessTouches() {
     const std::vector<Touch> touches = Input::Touches();  // a copy: handlers may reset input
     std::vector<int> seen;
     for (const Touch& t : touches) {
+        if (resetPending) return;
         if (t.fromMouse) continue;
         seen.push_back(t.fingerId);
         const bool pressed = t.phase == TouchPhase::Began;

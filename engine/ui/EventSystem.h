@@ -57,7 +57,8 @@ public:
     // The tracked state of a pointer; null when it is not tracked.
     const PointerEventData* GetPointerData(int pointerId) const;
 
-    // Forgets every pointer without sending events.
+    // Forgets every pointer without sending events (called from a handler: once the current
+    // frame's processing is over).
     void Reset();
 
 private:
@@ -74,6 +75,8 @@ private:
 
     std::vector<std::unique_ptr<PointerEventData>> pointers;
     mutable std::vector<RaycastResult> scratch;
+    bool processing = false;
+    bool resetPending = false;
 };
 
 }  // namespace engine

@@ -193,4 +193,30 @@ TEST_F(EventSystemTest, EnterAndExitWalkUpToTheSharedParent) {
     EXPECT_EQ(moveTo(200, 0), (Names{"B.Enter"}));
 }
 
+TEST_F(EventSystemTest, HandlersMayDestroyObjectsAndResetTheSystemMidFrame) {
+    Canvas* canvas = MakeCanvas();
+    auto* a = MakeImage("A", canvas->transform(), {-200, 0}, {100, 100})->gameObject()->AddComponent<Button>();
+    auto* b = MakeImage("B", canvas->transform(), {200, 0}, {100, 100})->gameObject()->AddComponent<Button>();
+    int clicksA = 0, clicksB = 0;
+    const auto tokenB = b->onClick.Subscribe([&] { ++clicksB; });
+    const auto tokenA = a->onClick.Subscribe([&] {
+        ++clicksA;
+        engine::Object::DestroyImmediate(b->gameObject());
+        EventSystem::Current().Reset();
+    });
+    input.Push(InputEvent::TouchDown(1, Screen(-200, 0)));
+    input.Push(InputEvent::TouchDown(2, Screen(200, 0)));
+    Step();
+    input.Push(InputEvent::TouchUp(1, Screen(-200, 0)));
+    input.Push(InputEvent::TouchUp(2, Screen(200, 0)));
+    Step(2);
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_EQ(clicksB, 0);
+
+    // Afterwards pointers work as before.
+    input.Push(InputEvent::TouchDown(3, Screen(-200, 0)));
+    Step();
+    EXPECT_TRUE(EventSystem::Current().IsPointerOverGameObject(0));
+}
+
 }  // namespace
