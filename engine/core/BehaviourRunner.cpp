@@ -25,7 +25,9 @@ void BehaviourRunner::Remove(Behaviour* b) {
     b->runSlot = -1;
     --live;
     holes = true;
-    if (dispatching == 0) Compact();
+    // Holes are closed once they outnumber the running behaviours (and after every dispatch), so
+    // removing many behaviours in a row stays linear.
+    if (dispatching == 0 && list.size() - live > live + 16) Compact();
 }
 
 void BehaviourRunner::QueueStart(Behaviour* b) {
