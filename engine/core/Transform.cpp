@@ -243,6 +243,8 @@ void Transform::LookAt(const Transform* target, Vector3 worldUp) {
     if (target) LookAt(target->Position(), worldUp);
 }
 
+Transform* Transform::CopyKindTo(GameObject& target) const { return target.transform(); }
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) throw std::out_of_range("Transform child out of bounds");
     return children[static_cast<std::size_t>(index)]->transform();

@@ -97,6 +97,10 @@ public:
     int ChildCount() const { return static_cast<int>(children.size()); }
     // Throws std::out_of_range for an index outside [0, ChildCount()).
     Transform* GetChild(int index) const;
+    // Gives `target` a transform of this one's kind carrying this kind's own values (a plain
+    // transform has none), and returns the target's transform. Used when objects are copied.
+    virtual Transform* CopyKindTo(GameObject& target) const;
+
     // Index among the parent's children, or among the scene's roots.
     int GetSiblingIndex() const;
     // Clamped to the valid range.

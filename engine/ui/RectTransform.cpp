@@ -20,6 +20,16 @@ RectTransform* RectTransform::Ensure(GameObject* gameObject) {
     return gameObject->AddComponent<RectTransform>();
 }
 
+Transform* RectTransform::CopyKindTo(GameObject& target) const {
+    RectTransform* copy = Ensure(&target);
+    if (!copy) return target.transform();
+    copy->SetAnchorMin(anchorMin);
+    copy->SetAnchorMax(anchorMax);
+    copy->SetPivot(pivot);
+    copy->SetSizeDelta(sizeDelta);
+    return copy;
+}
+
 Rect RectTransform::RectOf(const Transform* transform) {
     const auto* rt = dynamic_cast<const RectTransform*>(transform);
     return rt ? rt->rect() : Rect{};

@@ -55,6 +55,9 @@ public:
     std::array<Vector3, 4> GetLocalCorners() const;
     std::array<Vector3, 4> GetWorldCorners() const;
 
+    // Gives `target` a RectTransform with this one's anchors, pivot and size delta.
+    Transform* CopyKindTo(GameObject& target) const override;
+
 protected:
     void ParentChanged(Transform* oldParent, bool worldPositionStays) override;
 

@@ -1,7 +1,10 @@
 #include "engine/math/MathExpect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/EngineFixture.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -139,6 +142,43 @@ TEST_F(RectTransformTest, ConvertingAPlainTransformKeepsItsPlaceAndChildren) {
     EXPECT_EQ(go->GetComponent<RectTransform>(), rt);
     EXPECT_EQ(go->AddComponent<RectTransform>(), rt);  // once only
     EXPECT_EQ(go->ComponentCount(), 1);
+}
+
+TEST_F(RectTransformTest, CopiesOfUiObjectsKeepTheirLayout) {
+    engine::TypeRegistry::Register<engine::Image>("Image");
+    RectTransform* panel = Parent();
+    RectTransform* icon = RectTransform::Create("Icon", panel);
+    icon->SetAnchorMin({1, 0});
+    icon->SetAnchorMax({1, 1});
+    icon->SetPivot({1, 0.5f});
+    icon->SetSizeDelta({40, -10});
+    icon->SetAnchoredPosition({-5, 3});
+    icon->gameObject()->AddComponent<engine::Image>();
+    GameObject* plainChild = GameObject::Create("Plain", icon);  // a plain object inside stays plain
+    // A component that needs a rectangle converts a plain object when it is copied.
+    GameObject* late = GameObject::Create("Late", panel);
+    late->AddComponent<engine::Image>();
+
+    RectTransform* holder = RectTransform::Create("Holder");
+    holder->SetSizeDelta({400, 200});
+    GameObject* copy = engine::Instantiate(panel->gameObject(), holder);
+    ASSERT_NE(copy, nullptr);
+    auto* copyPanel = dynamic_cast<RectTransform*>(copy->transform());
+    ASSERT_NE(copyPanel, nullptr);
+    EXPECT_EQ(copyPanel->Parent(), holder);
+    EXPECT_EQ(copyPanel->rect(), panel->rect());
+    ASSERT_EQ(copyPanel->ChildCount(), 2);
+    auto* copyIcon = dynamic_cast<RectTransform*>(copyPanel->GetChild(0));
+    ASSERT_NE(copyIcon, nullptr);
+    EXPECT_TRUE(Near(copyIcon->AnchorMin(), {1, 0}));
+    EXPECT_TRUE(Near(copyIcon->Pivot(), {1, 0.5f}));
+    EXPECT_EQ(copyIcon->rect(), icon->rect());
+    EXPECT_TRUE(Near(copyIcon->AnchoredPosition(), {-5, 3}));
+    EXPECT_NE(copyIcon->gameObject()->GetComponent<engine::Image>(), nullptr);
+    ASSERT_EQ(copyIcon->ChildCount(), 1);
+    EXPECT_EQ(typeid(*copyIcon->GetChild(0)), typeid(Transform));
+    EXPECT_NE(dynamic_cast<RectTransform*>(copyPanel->GetChild(1)), nullptr);
+    (void)plainChild;
 }
 
 }  // namespace
