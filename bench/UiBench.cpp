@@ -1,5 +1,7 @@
 // Speed of the UI: one frame of layout and pointer hit testing over a full canvas, and parsing
 // an amount label with item icons.
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -29,7 +31,8 @@ std::vector<std::unique_ptr<engine::SpriteSheet>> RegisterSheets() {
     std::vector<std::unique_ptr<engine::SpriteSheet>> sheets;
     for (const char* name : SHEETS) {
         sheets.push_back(std::make_unique<engine::SpriteSheet>(name));
-        sheets.back()->Add(name, {64, 64});
+        sheets.back()->Add(std::make_unique<engine::Sprite>(
+            name, std::make_unique<engine::Texture2D>(name, 64, 64, std::vector<std::uint8_t>{})));
         engine::SpriteSheetRegistry::Register(sheets.back().get());
     }
     return sheets;

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiSprite.h"
+#include "engine/assets/Sprite.h"
 
 #include <vector>
 
@@ -27,7 +27,7 @@ class Image : public Graphic {
 public:
     Image() = default;
 
-    Ref<UiSprite> sprite;
+    Ref<Sprite> sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;

@@ -122,8 +122,9 @@ void RichText::Assign(std::string_view text, float fontSize, Color color, bool r
             continue;
         }
         if (c == '<' && richText) {
-            const std::size_t close = text.find_first_of("<>", i + 1);
-            if (close != std::string_view::npos && text[close] == '>') {
+            std::size_t close = i + 1;
+            while (close < text.size() && text[close] != '>' && text[close] != '<') ++close;
+            if (close < text.size() && text[close] == '>') {
                 flush(i);
                 literalStart = i;  // a tag not understood stays in the text
                 if (ApplyTag(text.substr(i + 1, close - i - 1), fontSize, color)) {
@@ -253,7 +254,7 @@ bool RichText::ApplyTag(std::string_view tag, float baseSize, Color baseColor) {
         ref.nameLength = static_cast<int>(sheet.size());
         buffer.append(sheet);
         ref.index = index;
-        ref.sprite = Ref<UiSprite>(SpriteSheetRegistry::FindSprite(sheet, index));
+        ref.sprite = Ref<Sprite>(SpriteSheetRegistry::FindSprite(sheet, index));
         ref.run = static_cast<int>(runs.size());
         RichTextRun run;
         run.type = RichTextRunType::Sprite;

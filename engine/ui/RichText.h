@@ -14,7 +14,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "engine/ui/UiSprite.h"
+#include "engine/assets/Sprite.h"
 
 #include <string>
 #include <string_view>
@@ -37,7 +37,7 @@ struct RichTextSprite {
     int nameStart = 0;  // the sheet's name in the buffer
     int nameLength = 0;
     int index = 0;
-    Ref<UiSprite> sprite;  // resolved while parsing; null when the sheet or the index is missing
+    Ref<Sprite> sprite;  // resolved while parsing; null when the sheet or the index is missing
     int run = -1;          // the run that shows it
 };
 

@@ -2,19 +2,23 @@
 
 namespace engine {
 
-UiSprite* SpriteSheet::Add(std::string spriteName, Vector2 pixelSize) {
-    sprites.push_back(std::make_unique<UiSprite>(std::move(spriteName), pixelSize));
-    return sprites.back().get();
+void SpriteSheet::Add(Sprite* sprite) { sprites.emplace_back(sprite); }
+
+Sprite* SpriteSheet::Add(std::unique_ptr<Sprite> sprite) {
+    Sprite* raw = sprite.get();
+    if (raw) owned.push_back(std::move(sprite));
+    sprites.emplace_back(raw);
+    return raw;
 }
 
-UiSprite* SpriteSheet::Get(int index) const {
+Sprite* SpriteSheet::Get(int index) const {
     if (index < 0 || index >= Count()) return nullptr;
-    return sprites[static_cast<std::size_t>(index)].get();
+    return sprites[static_cast<std::size_t>(index)].Get();
 }
 
-UiSprite* SpriteSheet::Find(std::string_view spriteName) const {
+Sprite* SpriteSheet::Find(std::string_view spriteName) const {
     for (const auto& s : sprites)
-        if (s->name == spriteName) return s.get();
+        if (s && s->name == spriteName) return s.Get();
     return nullptr;
 }
 

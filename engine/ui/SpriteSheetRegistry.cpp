@@ -46,7 +46,7 @@ SpriteSheet* SpriteSheetRegistry::Find(std::string_view name) {
     return it == sheets.end() ? nullptr : it->second.Get();
 }
 
-UiSprite* SpriteSheetRegistry::FindSprite(std::string_view sheetName, int index) {
+Sprite* SpriteSheetRegistry::FindSprite(std::string_view sheetName, int index) {
     SpriteSheet* sheet = Find(sheetName);
     return sheet ? sheet->Get(index) : nullptr;
 }

@@ -18,7 +18,7 @@ public:
     // Null when none of that name is registered (or it was destroyed).
     static SpriteSheet* Find(std::string_view name);
     // The sprite at `index` of the named sheet; null when either is missing.
-    static UiSprite* FindSprite(std::string_view sheetName, int index);
+    static Sprite* FindSprite(std::string_view sheetName, int index);
     static int Count();
     static void Clear();
     // Counts registrations and removals, so that a label can tell when to resolve its sprite

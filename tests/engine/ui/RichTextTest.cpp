@@ -24,10 +24,10 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         wood = std::make_unique<SpriteSheet>("Wood");
-        wood->Add("wood", {64, 64});
+        wood->Add(MakeSprite("wood", 64, 64));
         stone = std::make_unique<SpriteSheet>("Stone");
-        stone->Add("stone", {64, 64});
-        stone->Add("stone_big", {128, 128});
+        stone->Add(MakeSprite("stone", 64, 64));
+        stone->Add(MakeSprite("stone_big", 128, 128));
         SpriteSheetRegistry::Register(wood.get());
         SpriteSheetRegistry::Register(stone.get());
     }
@@ -120,7 +120,7 @@ TEST_F(RichTextTest, ALabelParsesAgainWhenItsInputsOrTheSheetsChange) {
 
     // The sheet is loaded later: the label's icon resolves.
     SpriteSheet gold("Gold");
-    gold.Add("gold", {32, 32});
+    gold.Add(MakeSprite("gold", 32, 32));
     SpriteSheetRegistry::Register(&gold);
     EXPECT_EQ(label->Parsed().Sprites()[0].sprite.Get(), gold.Get(0));
     SpriteSheetRegistry::Unregister("Gold");
@@ -133,6 +133,17 @@ TEST_F(RichTextTest, ALabelParsesAgainWhenItsInputsOrTheSheetsChange) {
     label->SetText("<size=50%>6</size>");
     EXPECT_EQ(label->Parsed().PlainText(), "6");
     EXPECT_FLOAT_EQ(label->Parsed().Runs()[0].fontSize, 12);
+
+    // A sheet may hold sprites owned elsewhere: once freed they read as missing.
+    auto loaded = MakeSprite("silver", 32, 32);
+    SpriteSheet silver("Silver");
+    silver.Add(loaded.get());
+    SpriteSheetRegistry::Register(&silver);
+    label->SetText("<sprite=\"Silver\" index=0>");
+    EXPECT_EQ(label->Parsed().Sprites()[0].sprite.Get(), loaded.get());
+    loaded.reset();
+    EXPECT_EQ(silver.Get(0), nullptr);
+    EXPECT_FALSE(label->Parsed().Sprites()[0].sprite);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the event system on the frame loop, and helpers that build canvases and elements.
 
 #include "engine/core/EngineFixture.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Canvas.h"
@@ -12,7 +14,9 @@
 #include "engine/ui/ScreenSpace.h"
 #include "engine/ui/SpriteSheetRegistry.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace uitest {
 
@@ -50,6 +54,12 @@ protected:
         rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(position);
         return rt->gameObject()->AddComponent<engine::Image>();
+    }
+
+    // A sprite of a blank texture of that size.
+    static std::unique_ptr<engine::Sprite> MakeSprite(const std::string& name, int width, int height) {
+        return std::make_unique<engine::Sprite>(name, std::make_unique<engine::Texture2D>(name, width, height,
+                                                                                          std::vector<std::uint8_t>{}));
     }
 
     // Screen point of a canvas position (centre origin) for a 1080 x 1920 screen.
