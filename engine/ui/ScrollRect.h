@@ -7,12 +7,11 @@
 // movement keeps it inside; unrestricted does neither. The glide and spring count real time (they
 // run in LateUpdate).
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
-
-#include "engine/core/Behaviour.h"
 
 namespace engine {
 
