@@ -1,7 +1,7 @@
 // Speed of the UI: one frame of layout and pointer hit testing over a full canvas, and parsing
 // an amount label with item icons.
-#include "engine/assets/Sprite.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
-#include "engine/assets/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <vector>
 

@@ -17,7 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/ui/Rect.h"
+#include "engine/render/Rect.h"
 
 #include <array>
 #include <string>

@@ -14,7 +14,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "engine/assets/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 // `<sprite="NAME" index=N>` names. A sheet holds sprites loaded elsewhere by handle (a destroyed
 // one reads as missing), or owns sprites made for it.
 
-#include "engine/assets/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 

@@ -3,8 +3,8 @@
 // the event system on the frame loop, and helpers that build canvases and elements.
 
 #include "engine/core/EngineFixture.h"
-#include "engine/assets/Sprite.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Canvas.h"

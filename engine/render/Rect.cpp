@@ -1,4 +1,4 @@
-#include "engine/ui/Rect.h"
+#include "engine/render/Rect.h"
 
 #include <ostream>
 
