@@ -1,21 +1,17 @@
 #include "engine/ui/ScreenSpace.h"
 
+#include "engine/render/Screen.h"
+
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
 
 namespace engine::ScreenSpace {
-namespace {
 
-Vector2& ScreenSizeValue() {
-    static Vector2 size{1080, 1920};
-    return size;
+Vector2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
+void SetScreenSize(Vector2 size) {
+    Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y), Screen::FullScreen());
 }
-
-}  // namespace
-
-Vector2 ScreenSize() { return ScreenSizeValue(); }
-void SetScreenSize(Vector2 size) { ScreenSizeValue() = size; }
 
 Vector3 ViewportToScreenPoint(Vector3 viewport, Vector2 screenSize) {
     return {viewport.x * screenSize.x, viewport.y * screenSize.y, viewport.z};

@@ -14,8 +14,8 @@ class RectTransform;
 
 namespace ScreenSpace {
 
-// The pixel size of the screen that overlay canvases fill and touches are measured in. The
-// window sets it (the rendering layer's Screen later); 1080 x 1920 until then.
+// The pixel size of the screen that overlay canvases fill and touches are measured in: the
+// drawing size of engine::Screen (setting it requests that resolution).
 Vector2 ScreenSize();
 void SetScreenSize(Vector2 size);
 
