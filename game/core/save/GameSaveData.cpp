@@ -95,13 +95,13 @@ void Save::GameSaveData::Reset() {
     ::Save::GameData().Save();
 }
 
-void Save::GameSaveData::ApplyDataString(const std::string& dataString) {
-    GameSaveData parsed;
-    if (!ParseRecord(dataString, parsed)) {
+void Save::GameSaveData::ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) {
+    GameSaveData record;
+    if (!ReadParsed(parsed, document, record)) {
         ::Save::SetGameData(GameSaveData());
         throw std::runtime_error("Unable to read GameSaveData json");
     }
-    ::Save::SetGameData(std::move(parsed));
+    ::Save::SetGameData(std::move(record));
 }
 
 void Save::GameSaveData::ProcessSaveVersion() {

@@ -165,7 +165,6 @@ public:
     void Load() override;
     // A default record replaces the slot's content and is written.
     void Reset() override;
-    void ApplyDataString(const std::string& dataString) override;
     // Migrates the record in the slot from the version it was saved with, then writes it (nothing
     // when it is already "1.7.3"). Throws std::invalid_argument("Invalid Save Version, cannot
     // parse") for a version that is not dotted integers.
@@ -187,6 +186,7 @@ public:
 
 protected:
     std::string ToText() const override;
+    void ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) override;
     bool FieldTypesMatchIn(const engine::Json& document) const override;
 
 private:

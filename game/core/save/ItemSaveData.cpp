@@ -222,13 +222,13 @@ void ItemSaveData::Reset() {
     ::Save::ItemData().Save();
 }
 
-void ItemSaveData::ApplyDataString(const std::string& dataString) {
-    ItemSaveData parsed;
-    if (!ParseRecord(dataString, parsed)) {
+void ItemSaveData::ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) {
+    ItemSaveData record;
+    if (!ReadParsed(parsed, document, record)) {
         ::Save::SetItemData(ItemSaveData());
         throw std::runtime_error("Unable to read ItemSaveData json");
     }
-    ::Save::SetItemData(std::move(parsed));
+    ::Save::SetItemData(std::move(record));
 }
 
 void ItemSaveData::ProcessSaveVersion() {

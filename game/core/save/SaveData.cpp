@@ -55,18 +55,26 @@ void Save::SaveData::Load() {
     }
     if (!engine::File::Exists(path)) return;
     const engine::TextResult read = engine::File::ReadAllText(path);
+    engine::Json document;
+    engine::JsonReadResult parsed;
     try {
         if (!read) throw std::runtime_error(read.error);
-        ApplyDataString(read.text);
+        parsed = engine::ParseJsonObject(read.text, document);
+        ApplyParsed(parsed, document);
     } catch (const std::exception& e) {
         RejectFile(path, e.what());
         return;
     }
-    engine::Json document;
-    if (engine::ParseJsonObject(read.text, document) && !FieldTypesMatchIn(document)) {
+    if (!FieldTypesMatchIn(document)) {
         engine::Debug::LogWarningFormat("The save file in {0} holds values of the wrong type; those fields keep their defaults", path);
         SaveFile::KeepCopy(path, read.text);
     }
+}
+
+void Save::SaveData::ApplyDataString(const std::string& dataString) {
+    engine::Json document;
+    const engine::JsonReadResult parsed = engine::ParseJsonObject(dataString, document);
+    ApplyParsed(parsed, document);
 }
 
 void Save::SaveData::RejectFile(const std::string& path, std::string_view description) {

@@ -37,7 +37,7 @@ public:
     virtual void Reset() = 0;
     // Parses the text into a new record and puts it into the record's slot. Throws
     // std::runtime_error when the text is invalid or parses to nothing ("Unable to read ... json").
-    virtual void ApplyDataString(const std::string& dataString) = 0;
+    virtual void ApplyDataString(const std::string& dataString);
 
     // Writes the text unchanged as the record's file; the record in memory is untouched.
     void OverrideSave(const std::string& dataString);
@@ -58,6 +58,9 @@ protected:
 
     // The record as the file's text.
     virtual std::string ToText() const = 0;
+    // Puts the record read from an already parsed text into the record's slot (ApplyDataString
+    // without the parse); throws as ApplyDataString does.
+    virtual void ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) = 0;
     // Whether every field the parsed file gives has a usable type.
     virtual bool FieldTypesMatchIn(const engine::Json& document) const = 0;
 
@@ -68,13 +71,13 @@ protected:
     // parse") when a part is not a 32-bit integer.
     static std::vector<int> ParseSaveVersion(const std::string& version);
 
-    // Parses the text into `record` (which starts from its defaults). False when the text parses to
-    // nothing; throws std::runtime_error with the reason when it is not a JSON object.
+    // Reads a parsed text into `record` (which starts from its defaults). False when the text parsed
+    // to nothing; throws std::runtime_error with the reason when it is not a JSON object.
     template <class T>
-    static bool ParseRecord(std::string_view text, T& record) {
-        const engine::JsonReadResult result = engine::FromJson(text, record);
-        if (result.status == engine::JsonReadStatus::Empty) return false;
-        if (!result) throw std::runtime_error(result.error);
+    static bool ReadParsed(const engine::JsonReadResult& parsed, const engine::Json& document, T& record) {
+        if (parsed.status == engine::JsonReadStatus::Empty) return false;
+        if (!parsed) throw std::runtime_error(parsed.error);
+        engine::ReadJson(document, record);
         return true;
     }
 };

@@ -23,14 +23,14 @@ void Save::SettingsSaveData::Reset() {
     settings.Save();
 }
 
-void Save::SettingsSaveData::ApplyDataString(const std::string& dataString) {
-    SettingsSaveData parsed;
-    if (!ParseRecord(dataString, parsed)) {
+void Save::SettingsSaveData::ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) {
+    SettingsSaveData record;
+    if (!ReadParsed(parsed, document, record)) {
         // Nothing to keep: the slot holds a default record for the reset that follows.
         ::Save::SetSettingsData(SettingsSaveData());
         throw std::runtime_error("Unable to read SettingsSaveData json");
     }
-    ::Save::SetSettingsData(std::move(parsed));
+    ::Save::SetSettingsData(std::move(record));
 }
 
 std::string Save::SettingsSaveData::ToText() const { return engine::ToJson(*this); }

@@ -26,7 +26,6 @@ public:
     void Load() override;
     // Keeps every value but the quality tier, which becomes the device's tier, and writes.
     void Reset() override;
-    void ApplyDataString(const std::string& dataString) override;
 
     static constexpr auto Fields() {
         using engine::Field;
@@ -39,5 +38,6 @@ public:
 
 protected:
     std::string ToText() const override;
+    void ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) override;
     bool FieldTypesMatchIn(const engine::Json& document) const override;
 };
