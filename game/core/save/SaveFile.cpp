@@ -30,7 +30,11 @@ std::string AsideName(const std::string& path) {
     if (::localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = path + ".corrupt-" + stamp;
     std::string name = base;
-    for (int n = 2; engine::File::Exists(name) || std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n);
+    std::error_code error;
+    for (int n = 2; std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found; ++n) {
+        if (error && error != std::errc::no_such_file_or_directory) break;
+        name = base + "-" + std::to_string(n);
+    }
     return name;
 }
 

@@ -67,6 +67,18 @@ TEST_F(SaveSafetyTest, DamagedGameOrItemFileIsKeptAsideAndOnlyThatRecordIsReset)
     }
 }
 
+TEST_F(SaveSafetyTest, EveryDamagedFileIsKeptEvenWhenTheyComeInTheSameSecond) {
+    for (const char* text : {"first damage", "second damage", "third damage"}) {
+        Write("/ItemSaveData.json", text);
+        FreshSlots();
+        Save::ItemData().Load();
+    }
+    auto kept = KeptAside("/ItemSaveData.json");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage", "third damage"}));
+    EXPECT_EQ(Read("/ItemSaveData.json"), DEFAULT_ITEM_FILE);
+}
+
 TEST_F(SaveSafetyTest, ValuesOfTheWrongTypeKeepTheirDefaultsAndACopyOfTheFileIsKept) {
     const std::string game =
         R"({"saveVersion":"1.7.3","showedRateUs":"yes","currentLevel":2.5,"currentPlanet":4,)"
