@@ -5,12 +5,14 @@
 // and reads the remote tool and armor stats documents; `Setup` puts each tool's and armor piece's
 // stats in force at every boot. Lookups change nothing and return null for an absent key or type.
 
-#include "core/assets/AssetReference.h"
 #include "core/remote/RemoteArmorStats.h"
 #include "core/remote/RemoteEntryIndex.h"
 #include "core/remote/RemoteToolStats.h"
-#include "engine/core/Object.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/AnimationCurve.h"
 #include "features/economy/ArmorData.h"
 #include "features/economy/ArmorType.h"
@@ -24,17 +26,11 @@
 #include <vector>
 
 class BiomesData;
-class InfoPopup;
 class PawnData;
-class Player;
 class RemoteGameConfig;
 struct RemoteDocumentOverrides;
 
-namespace engine {
-class GameObject;
-}
-
-class AssetData : public engine::Object {
+class AssetData : public engine::DataAsset {
 public:
     // The named collision-layer masks (each a set of the 32 layers) that movement, interaction,
     // combat, gibs, rafts and pathfinding test colliders against.
@@ -58,17 +54,29 @@ public:
         std::int32_t dungeon = 0;
         std::int32_t vehicle = 0;
         std::int32_t underwater = 0;
+
+        static constexpr auto Fields() {
+            using engine::Field;
+            using L = LayerMasks;
+            return engine::FieldList(
+                Field("gib", &L::gib), Field("interactable", &L::interactable), Field("attackable", &L::attackable),
+                Field("pawn", &L::pawn), Field("ground", &L::ground), Field("mountableFloor", &L::mountableFloor),
+                Field("lava", &L::lava), Field("poison", &L::poison), Field("land", &L::land), Field("water", &L::water),
+                Field("hill", &L::hill), Field("cave", &L::cave), Field("mountain", &L::mountain),
+                Field("mountainTop", &L::mountainTop), Field("death", &L::death), Field("swamp", &L::swamp),
+                Field("dungeon", &L::dungeon), Field("vehicle", &L::vehicle), Field("underwater", &L::underwater));
+        }
     };
 
     // Authored.
     std::string defaultEnvironmentKey = "Default";
-    AssetReference<engine::Texture> defaultTexture;
-    AssetReference<::Player> playerPrefab;
-    AssetReference<engine::GameObject> moneyPrefab;  // money icon element of the interface
-    AssetReference<InfoPopup> worldInfoPrefab;
-    AssetReference<InfoPopup> worldInfoIconPopupPrefab;
+    engine::Ref<engine::Texture2D> defaultTexture;
+    engine::Ref<engine::GameObject> playerPrefab;              // template of the player
+    engine::Ref<engine::GameObject> moneyPrefab;               // money icon element of the interface
+    engine::Ref<engine::GameObject> worldInfoPrefab;           // template of the text popup
+    engine::Ref<engine::GameObject> worldInfoIconPopupPrefab;  // template of the popup with an icon
     engine::Ref<PawnData> playerData;
-    engine::Ref<BiomesData> biomes;
+    engine::Ref<BiomesData> biomes;  // authored from documents once it has its data type
     LayerMasks layers;
     std::vector<engine::Ref<ToolData>> tools;
     std::vector<engine::Ref<ArmorData>> armors;
@@ -78,11 +86,11 @@ public:
     AssetData() = default;
 
     const std::string& DefaultEnvironmentKey() const { return defaultEnvironmentKey; }
-    const AssetReference<engine::Texture>& DefaultTexture() const { return defaultTexture; }
-    const AssetReference<::Player>& PlayerPrefab() const { return playerPrefab; }
-    const AssetReference<engine::GameObject>& MoneyPrefab() const { return moneyPrefab; }
-    const AssetReference<InfoPopup>& WorldInfoPopupPrefab() const { return worldInfoPrefab; }
-    const AssetReference<InfoPopup>& WorldInfoIconPopupPrefab() const { return worldInfoIconPopupPrefab; }
+    engine::Texture2D* DefaultTexture() const { return defaultTexture.Get(); }
+    engine::GameObject* PlayerPrefab() const { return playerPrefab.Get(); }
+    engine::GameObject* MoneyPrefab() const { return moneyPrefab.Get(); }
+    engine::GameObject* WorldInfoPopupPrefab() const { return worldInfoPrefab.Get(); }
+    engine::GameObject* WorldInfoIconPopupPrefab() const { return worldInfoIconPopupPrefab.Get(); }
     PawnData* PlayerData() const { return playerData.Get(); }
     BiomesData* Biomes() const { return biomes.Get(); }
     LayerMasks Layers() const { return layers; }
@@ -104,6 +112,18 @@ public:
     ArmorData* GetArmorData(std::string_view key) const;
     ArmorData* GetArmorData(ArmorType type, int level) const;
     EnvironmentData* GetEnvironment(std::string_view key) const;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using A = AssetData;
+        return engine::FieldList(
+            Field("defaultEnvironmentKey", &A::defaultEnvironmentKey), Field("defaultTexture", &A::defaultTexture),
+            Field("playerPrefab", &A::playerPrefab), Field("moneyPrefab", &A::moneyPrefab),
+            Field("worldInfoPrefab", &A::worldInfoPrefab), Field("worldInfoIconPopupPrefab", &A::worldInfoIconPopupPrefab),
+            Field("playerData", &A::playerData), Field("layers", &A::layers), Field("tools", &A::tools),
+            Field("armors", &A::armors), Field("environments", &A::environments),
+            Field("constructionResourceCurve", &A::constructionResourceCurve));
+    }
 
     const RemoteToolStats& RemoteToolStatsDocument() const { return remoteToolStats; }
     const RemoteArmorStats& RemoteArmorStatsDocument() const { return remoteArmorStats; }

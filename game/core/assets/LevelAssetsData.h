@@ -10,8 +10,9 @@
 #include "core/remote/RefineryRemotes.h"
 #include "core/remote/RemoteEntryIndex.h"
 #include "core/remote/RemotePawns.h"
-#include "engine/core/Object.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 #include "features/economy/RefineryData.h"
 #include "features/economy/ResourceData.h"
 #include "features/economy/ResourceType.h"
@@ -25,7 +26,7 @@ class AssetData;
 class RemoteGameConfig;
 struct RemoteDocumentOverrides;
 
-class LevelAssetsData : public engine::Object {
+class LevelAssetsData : public engine::DataAsset {
 public:
     // Authored.
     std::vector<engine::Ref<ResourceData>> resources;
@@ -48,6 +49,13 @@ public:
     ProductData* GetProductData(std::string_view key) const;
     // The first product of `products` whose resource data has the type.
     ProductData* GetProductData(ResourceType resourceType) const;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using L = LevelAssetsData;
+        return engine::FieldList(Field("resources", &L::resources), Field("pawnsData", &L::pawnsData),
+                                 Field("products", &L::products), Field("refineries", &L::refineries));
+    }
 
     const RemotePawns& RemotePawnsData() const { return remotePawnsData; }
     const LoopDropRemotes& RemotePawnLootDrops() const { return remotePawnLootDrops; }

@@ -1,11 +1,12 @@
 #pragma once
-// The description of the chosen level, made at every level choice: index, key, template, the
-// source that chose it, the remote overrides of its constructions and the gangs not spawned in it.
+// The description of the chosen level, made at run time at every level choice
+// (engine::DataAsset::CreateInstance): index, key, template, the source that chose it, the remote
+// overrides of its constructions and the gangs not spawned in it.
 
 #include "core/LevelInfo.h"
 #include "core/LevelType.h"
 #include "core/remote/PlanetData.h"
-#include "engine/core/Object.h"
+#include "engine/assets/DataAsset.h"
 #include "features/economy/ConstructionOverrides.h"
 #include "world/pawns/Gang.h"
 
@@ -14,7 +15,7 @@
 
 class LevelAssetsData;
 
-class LevelData : public engine::Object {
+class LevelData : public engine::DataAsset {
 public:
     LevelData() = default;
 

@@ -3,6 +3,7 @@
 
 #include "core/assets/ProductData.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 
 struct ProductInfo {
     engine::Ref<::ProductData> productData;
@@ -10,4 +11,9 @@ struct ProductInfo {
 
     ProductInfo() = default;
     ProductInfo(engine::Ref<::ProductData> productData, int amount) : productData(std::move(productData)), amount(amount) {}
+
+    static constexpr auto Fields() {
+        return engine::FieldList(engine::Field("productData", &ProductInfo::productData),
+                                 engine::Field("amount", &ProductInfo::amount));
+    }
 };

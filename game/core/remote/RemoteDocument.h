@@ -1,7 +1,7 @@
 #pragma once
 // The twelve remote tuning documents: JSON objects with one member, the root record's array.
 // Reading one takes the debug profile's override text when it is not empty, else the remote
-// value, and reads it into the root record with the checks of RemoteJson.h. Text that is empty,
+// value, and reads it into the root record with the checks of RemoteJson::ReadRecord. Text that is empty,
 // not JSON or not an object counts as a document without entries (logged, never fatal); "{}"
 // gives a root record without its array, which every reader treats as having no remote data.
 //
@@ -34,18 +34,13 @@ template <class Root>
 Parsed<Root> Parse(std::string_view text, std::string_view source) {
     static_assert(std::tuple_size_v<decltype(engine::FieldsOf<Root>())> == 1, "a root record holds one array");
     Parsed<Root> parsed;
-    RemoteJson::Json object;
-    const RemoteJson::ParseResult result = RemoteJson::Parse(text, object, source);
+    const RemoteJson::RecordReadResult result = RemoteJson::ReadRecord(text, parsed.root, source);
     if (!result) {
         engine::Debug::LogWarningFormat("Remote {0} could not be read ({1}); it counts as a document without entries",
                                         source, result.error);
-        return parsed;
+        return Parsed<Root>{};
     }
-    RemoteJson::CheckedReader reader(source);
-    reader.Read(object, parsed.root);
-    constexpr auto fields = engine::FieldsOf<Root>();
-    const auto it = object.find(std::get<0>(fields).name);
-    parsed.hasArray = it != object.end() && it->is_array();
+    parsed.hasArray = (result.rootFieldsWithArray & 1) != 0;
     return parsed;
 }
 

@@ -6,7 +6,8 @@
 
 #include "core/assets/Products.h"
 #include "core/remote/RefineryRemotes.h"
-#include "engine/core/Object.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/io/RecordField.h"
 #include "features/economy/ArmorType.h"
 #include "features/economy/RefineryTiers.h"
 #include "features/economy/RefineryType.h"
@@ -20,7 +21,7 @@
 
 class LevelAssetsData;
 
-class RefineryData : public engine::Object {
+class RefineryData : public engine::DataAsset {
 public:
     // Authored.
     std::string key;
@@ -67,6 +68,19 @@ public:
 
     // The rewarded-ad placement of the refinery's type; empty for None.
     std::string_view GetRefineryAdsPlacement() const;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using R = RefineryData;
+        return engine::FieldList(
+            Field("key", &R::key), Field("refineryType", &R::refineryType), Field("toolType", &R::toolType),
+            Field("armorTypes", &R::armorTypes), Field("refiningQueue", &R::refiningQueue),
+            Field("refiningDuration", &R::refiningDuration), Field("refiningDisablesButtons", &R::refiningDisablesButtons),
+            Field("limitMaxProductsReached", &R::limitMaxProductsReached), Field("productTiers", &R::productTiers),
+            Field("productTiersForAd", &R::productTiersForAd), Field("requirementTiers", &R::requirementTiers),
+            Field("canUseSmartRewardLogic", &R::canUseSmartRewardLogic),
+            Field("missingResourceMultiplierForAd", &R::missingResourceMultiplierForAd));
+    }
 
 private:
     ::RefineryTiers refineryTiers;

@@ -3,8 +3,12 @@
 // hand, model and icon, and fallback stats. `Setup` puts the remote stats in force, or the
 // fallback ones when the remote document has none for this tool.
 
-#include "core/assets/AssetReference.h"
-#include "engine/core/Object.h"
+#include "core/assets/AuthoredValueFields.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 #include "features/economy/Hand.h"
 #include "features/economy/RefineryType.h"
 #include "features/economy/ToolStatsData.h"
@@ -14,21 +18,18 @@
 #include <optional>
 #include <string>
 
-class PickupObject;
-class Tool;
-
-class ToolData : public engine::Object {
+class ToolData : public engine::DataAsset {
 public:
     // Authored.
     std::string key;
-    AssetReference<Tool> prefab;          // the held model, taken from the object pools
-    AssetReference<PickupObject> pickup;  // the model of this tool as loot
+    engine::Ref<engine::GameObject> prefab;  // template of the held tool, taken from the object pools
+    engine::Ref<engine::GameObject> pickup;  // template of the pickup object of this tool as loot
     ToolType type = ToolType::None;
     ::RefineryType refineryType = ::RefineryType::None;
     ::Hand hand = ::Hand::Right;
     int level = 0;              // shown to players as level + 1
     int actionAnimationId = 1;  // animation number of the use action
-    AssetReference<engine::Sprite> sprite;
+    engine::Ref<engine::Sprite> sprite;
     std::string spriteAsset;
     RangeF cooldown{0, 0};  // fallback stats
     RangeF holsterDelay{0.2f, 0.2f};
@@ -40,14 +41,14 @@ public:
     ToolData() = default;
 
     const std::string& Key() const { return key; }
-    const AssetReference<Tool>& Prefab() const { return prefab; }
-    const AssetReference<PickupObject>& Pickup() const { return pickup; }
+    engine::GameObject* Prefab() const { return prefab.Get(); }
+    engine::GameObject* Pickup() const { return pickup.Get(); }
     ToolType Type() const { return type; }
     ::RefineryType RefineryType() const { return refineryType; }
     ::Hand Hand() const { return hand; }
     int Level() const { return level; }
     int ActionAnimationId() const { return actionAnimationId; }
-    const AssetReference<engine::Sprite>& Sprite() const { return sprite; }
+    engine::Sprite* Sprite() const { return sprite.Get(); }
     const std::string& SpriteAsset() const { return spriteAsset; }
 
     // The stats in force; null until the first Setup.
@@ -57,6 +58,18 @@ public:
     void Setup(const ToolStatsData* remoteToolStats);
 
     ToolStatsData GetFallbackToolStats() const;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using T = ToolData;
+        return engine::FieldList(Field("key", &T::key), Field("prefab", &T::prefab), Field("pickup", &T::pickup),
+                                 Field("type", &T::type), Field("refineryType", &T::refineryType), Field("hand", &T::hand),
+                                 Field("level", &T::level), Field("actionAnimationId", &T::actionAnimationId),
+                                 Field("sprite", &T::sprite), Field("spriteAsset", &T::spriteAsset),
+                                 Field("cooldown", &T::cooldown), Field("holsterDelay", &T::holsterDelay),
+                                 Field("damage", &T::damage), Field("knockbackUp", &T::knockbackUp),
+                                 Field("knockbackBack", &T::knockbackBack), Field("healthBuff", &T::healthBuff));
+    }
 
 private:
     std::optional<ToolStatsData> toolStats;

@@ -2,6 +2,7 @@
 // The tuning of one NPC kind: a pawn record with behaviour and loot. `SetLoot` puts the remote
 // loot in force, or the authored loot when the remote document has none for this pawn name.
 
+#include "core/assets/AuthoredValueFields.h"
 #include "core/assets/Products.h"
 #include "core/remote/LoopDropRemotes.h"
 #include "engine/core/Ref.h"
@@ -9,6 +10,7 @@
 #include "world/pawns/PawnData.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 class LevelAssetsData;
@@ -17,7 +19,7 @@ class NPCBehaviourData;
 class NPCData : public PawnData {
 public:
     // Authored.
-    engine::Ref<::NPCBehaviourData> behaviourData;
+    engine::Ref<::NPCBehaviourData> behaviourData;  // authored from documents once it has its data type
     Optional<std::vector<Products>> lootDrops;  // one entry per loot alternative
 
     NPCData() = default;
@@ -36,6 +38,10 @@ public:
     static Optional<std::vector<Products>> ParseLootDrops(const std::vector<std::string>& lootDrops,
                                                          const LevelAssetsData& catalogue,
                                                          const std::string& pawnName = {});
+
+    static constexpr auto Fields() {
+        return std::tuple_cat(PawnData::Fields(), engine::FieldList(engine::Field("lootDrops", &NPCData::lootDrops)));
+    }
 
 private:
     Optional<std::vector<Products>> lootDropsInForce;

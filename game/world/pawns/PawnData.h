@@ -3,8 +3,9 @@
 // level is prepared the level catalogue applies the remote pawns document to it through `Setup`,
 // which puts the default tools and the health record in force.
 
-#include "core/assets/AssetReference.h"
-#include "engine/core/Object.h"
+#include "core/assets/AuthoredValueFields.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "features/economy/ToolData.h"
 #include "features/economy/ToolType.h"
@@ -21,18 +22,16 @@
 
 class AssetData;
 class MovementDatas;
-class Pawn;
-class PawnSkin;
 struct RemotePawnData;
 
-class PawnData : public engine::Object {
+class PawnData : public engine::DataAsset {
 public:
     // Authored.
     std::string pawnName = "Pawn";  // the remote documents match records by it
     PawnType type = static_cast<PawnType>(0);
     ::Gang gang = ::Gang::Neutral;
-    AssetReference<Pawn> prefab;          // the pawn body, taken from its pool by spawners
-    AssetReference<PawnSkin> skinPrefab;
+    engine::Ref<engine::GameObject> prefab;      // template of the pawn body, taken from its pool by spawners
+    engine::Ref<engine::GameObject> skinPrefab;  // template of the pawn's skin
     RangeF healthRange{10, 10};           // fallback health record
     float healthRegenerationRate = 0;
     float healthRegenerationDelay = 1;    // seconds
@@ -44,7 +43,8 @@ public:
     bool toolHolsterEnabled = true;
     ::ToolType toolTypeIntial = ::ToolType::None;  // tool equipped after set-up
     std::vector<engine::Ref<ToolData>> toolsDefault;
-    std::shared_ptr<const ::MovementDatas> movementDatas;  // movement tuning per movement type
+    // Movement tuning per movement type; authored from documents once it has its record type.
+    std::shared_ptr<const ::MovementDatas> movementDatas;
     PawnSoundSet soundType = PawnSoundSet::Player;
 
     PawnData() = default;
@@ -52,8 +52,8 @@ public:
     const std::string& PawnName() const { return pawnName; }
     PawnType Type() const { return type; }
     ::Gang Gang() const { return gang; }
-    const AssetReference<Pawn>& Prefab() const { return prefab; }
-    const AssetReference<PawnSkin>& SkinPrefab() const { return skinPrefab; }
+    engine::GameObject* Prefab() const { return prefab.Get(); }
+    engine::GameObject* SkinPrefab() const { return skinPrefab.Get(); }
     float InteractionRadius() const { return interactionRadius; }
     float CombatCooldown() const { return combatCooldown; }
     float CombatStunDuration() const { return combatStunDuration; }
@@ -73,6 +73,21 @@ public:
     void Setup(const RemotePawnData* remoteData, const AssetData& assets);
 
     PawnHealthData GetFallbackHealthData() const;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using P = PawnData;
+        return engine::FieldList(
+            Field("pawnName", &P::pawnName), Field("type", &P::type), Field("gang", &P::gang), Field("prefab", &P::prefab),
+            Field("skinPrefab", &P::skinPrefab), Field("healthRange", &P::healthRange),
+            Field("healthRegenerationRate", &P::healthRegenerationRate),
+            Field("healthRegenerationDelay", &P::healthRegenerationDelay),
+            Field("healthBarDisappearDelay", &P::healthBarDisappearDelay), Field("interactionRadius", &P::interactionRadius),
+            Field("combatCooldown", &P::combatCooldown), Field("combatStunDuration", &P::combatStunDuration),
+            Field("knockbackMultiplier", &P::knockbackMultiplier), Field("toolHolsterEnabled", &P::toolHolsterEnabled),
+            Field("toolTypeIntial", &P::toolTypeIntial), Field("toolsDefault", &P::toolsDefault),
+            Field("soundType", &P::soundType));
+    }
 
 private:
     std::optional<PawnHealthData> healthData;

@@ -8,6 +8,8 @@
 #include "core/remote/RandomLevels.h"
 #include "core/remote/RefineryRemotes.h"
 #include "core/remote/RemoteLevels.h"
+#include "core/remote/RemotePawns.h"
+#include "core/remote/RemoteToolStats.h"
 #include "engine/core/Debug.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +88,38 @@ TEST(RemoteDocumentTest, RepeatedMemberKeepsItsFirstValueAtEveryDepth) {
     EXPECT_EQ(parsed.root.manualLevels[0].k, "A");
     EXPECT_EQ(parsed.root.manualLevels[0].n, 1);
     EXPECT_TRUE(log.Contains("key manualLevels is repeated; the first value is kept", LogType::Warning));
-    EXPECT_TRUE(log.Contains("key k is repeated", LogType::Warning));
-    EXPECT_TRUE(log.Contains("key n is repeated", LogType::Warning));
+    EXPECT_TRUE(log.Contains("key manualLevels[0].k is repeated", LogType::Warning));
+    EXPECT_TRUE(log.Contains("key manualLevels[0].n is repeated", LogType::Warning));
     EXPECT_EQ(log.Entries().size(), 3u);
+}
+
+TEST(RemoteDocumentTest, NestedStatsArePresentOnlyWhenGivenAsAnObject) {
+    LogCapture log;
+    const auto parsed = RemoteDocument::Parse<RemoteToolStats>(
+        R"({"remoteToolStatsData":[{"k":"A","d":{"d0":2,"hb":"x"}},{"k":"B"},{"k":"C","d":null},{"k":"D","d":5},
+                                   {"k":"E","d":[1]}]})",
+        "remoteToolStatsData");
+    const auto& entries = parsed.root.RemoteToolStatsData();
+    ASSERT_EQ(entries.size(), 5u);
+    ASSERT_NE(entries[0].ToolStats(), nullptr);
+    EXPECT_EQ(entries[0].ToolStats()->d0, 2);
+    EXPECT_EQ(entries[0].ToolStats()->hb, 0);
+    for (std::size_t i = 1; i < entries.size(); ++i) EXPECT_EQ(entries[i].ToolStats(), nullptr) << i;
+    EXPECT_TRUE(log.Contains("remoteToolStatsData[0].d.hb has a value of the wrong type", LogType::Warning));
+    EXPECT_TRUE(log.Contains("remoteToolStatsData[3].d has a value of the wrong type", LogType::Warning));
+    EXPECT_TRUE(log.Contains("remoteToolStatsData[4].d has a value of the wrong type", LogType::Warning));
+    EXPECT_EQ(log.Entries().size(), 3u);
+
+    const auto pawns = RemoteDocument::Parse<RemotePawns>(
+        R"({"remotePawnsData":[{"n":"Troll","t":"Axe;Sword","d":{"h0":5,"h1":9,"hrr":1,"hrd":2,"hbd":3}}, null, 7]})",
+        "remotePawnsData");
+    ASSERT_EQ(pawns.root.RemotePawnDatas().size(), 3u);  // null and ill-typed elements stay default ones
+    const ::PawnHealthData* health = pawns.root.RemotePawnDatas()[0].PawnHealthData();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->HealthRange(), RangeF(5, 9));
+    EXPECT_EQ(health->HealthBarDisappearDelay(), 3);
+    EXPECT_EQ(pawns.root.RemotePawnDatas()[1].PawnName(), "");
+    EXPECT_EQ(pawns.root.RemotePawnDatas()[2].PawnHealthData(), nullptr);
 }
 
 // One document of each layout read whole, as the server would send it.

@@ -1,0 +1,381 @@
+#include "engine/assets/AssetCatalogue.h"
+
+#include "engine/assets/AudioClipData.h"
+#include "engine/assets/DocumentReader.h"
+#include "engine/assets/FieldReader.h"
+#include "engine/assets/FontData.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/io/File.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+namespace detail {
+
+struct AssetEntry {
+    std::string address;
+    ManifestEntry info;
+    std::shared_ptr<AsyncState> state = std::make_shared<AsyncState>();
+    std::unique_ptr<Object> owned;  // data assets and media
+    Ref<GameObject> prefabRoot;     // prefabs: the template under the templates' holder
+    std::vector<AssetHandle<Object>> dependencies;
+    std::unordered_set<std::uint64_t> tokens;
+    bool building = false;
+    bool freed = false;
+
+    Object* Result() const { return prefabRoot ? static_cast<Object*>(prefabRoot.Get()) : owned.get(); }
+};
+
+Object* EntryObject(const AssetEntry& entry) { return entry.Result(); }
+const std::shared_ptr<AsyncState>& EntryState(const AssetEntry& entry) { return entry.state; }
+const std::string& EntryAddress(const AssetEntry& entry) { return entry.address; }
+bool EntryHolds(const AssetEntry& entry, std::uint64_t token) { return !entry.freed && entry.tokens.count(token) > 0; }
+
+}  // namespace detail
+
+namespace {
+
+namespace fs = std::filesystem;
+using detail::AssetEntry;
+
+struct CatalogueState {
+    fs::path root = "content";
+    std::optional<AssetManifest> manifest;
+    std::shared_ptr<detail::AsyncState> init;
+    std::map<std::string, std::shared_ptr<AssetEntry>, std::less<>> entries;
+    std::unordered_map<const Object*, std::string> addresses;
+    Ref<GameObject> holder;
+    std::uint64_t nextToken = 1;
+    std::uint64_t generation = 1;  // steps queued before a shutdown do nothing after it
+};
+
+CatalogueState& C() {
+    static auto* state = new CatalogueState();  // outlives every static object
+    return *state;
+}
+
+// Creating objects with no scene loaded makes an empty "Untitled" scene; templates live in the
+// kept scene, so such a scene is taken away again.
+struct NoStrayScene {
+    bool none = SceneManager::SceneCount() == 0;
+    ~NoStrayScene() {
+        if (!none || SceneManager::SceneCount() != 1) return;
+        Scene* stray = SceneManager::GetSceneAt(0);
+        if (stray && stray->RootCount() == 0) SceneManager::UnloadScene(stray);
+    }
+};
+
+// The inactive object under which prefab templates live, kept across scene loads.
+GameObject* Holder() {
+    CatalogueState& c = C();
+    if (!c.holder) {
+        NoStrayScene guard;
+        GameObject* holder = GameObject::Create("Asset Templates");
+        holder->SetActive(false);
+        Object::DontDestroyOnLoad(holder);
+        c.holder = holder;
+    }
+    return c.holder.Get();
+}
+
+void EnsureManifest() {
+    CatalogueState& c = C();
+    if (c.manifest) return;
+    const fs::path file = c.root / AssetManifest::FILE_NAME;
+    const TextResult text = File::ReadAllText(file);
+    if (!text) {
+        Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", file.string(), text.error);
+        c.manifest.emplace();
+        if (c.init) c.init->Complete(AsyncStatus::Failed, text.error);
+        return;
+    }
+    c.manifest = AssetManifest::Parse(text.text, file.string());
+    if (c.init) c.init->Complete(AsyncStatus::Succeeded);
+}
+
+bool ReadContent(const std::string& relative, std::string& bytes, std::string& error) {
+    const fs::path& root = C().root;
+    const fs::path full = root / relative;
+    std::error_code ec;
+    const fs::path canonicalRoot = fs::weakly_canonical(root, ec);
+    const fs::path canonical = fs::weakly_canonical(full, ec);
+    const auto [rootEnd, _] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonical.begin(), canonical.end());
+    if (ec || rootEnd != canonicalRoot.end()) {
+        error = fmt::format("the file '{0}' lies outside the content folder", relative);
+        return false;
+    }
+    TextResult text = File::ReadAllText(full);
+    if (!text) {
+        error = fmt::format("the file '{0}' cannot be read: {1}", relative, text.error);
+        return false;
+    }
+    bytes = std::move(text.text);
+    return true;
+}
+
+std::vector<std::uint8_t> AsBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
+
+// Loads the entry's asset at once; false with the reason when it cannot.
+bool BuildAsset(AssetEntry& entry, std::string& error) {
+    std::string bytes;
+    if (!ReadContent(entry.info.path, bytes, error)) return false;
+    switch (entry.info.kind) {
+        case AssetKind::Prefab: {
+            const auto document = DocumentReader::Parse(bytes, DocumentKind::Prefab, entry.address);
+            if (!document) {
+                error = "the prefab document is invalid";
+                return false;
+            }
+            DocumentContext context(entry.address);
+            AssetCatalogue::ResolveAddressesInto(context, entry.dependencies);
+            NoStrayScene guard;
+            const std::vector<BuiltRoot> roots = DocumentReader::BuildObjects(*document, DocumentKind::Prefab, context, Holder()->transform());
+            if (roots.empty()) {
+                error = "the prefab document has no root object";
+                return false;
+            }
+            if (roots[0].active) roots[0].object->SetActive(true);  // under the inactive holder: nothing runs
+            entry.prefabRoot = roots[0].object;
+            return true;
+        }
+        case AssetKind::Data: {
+            const auto document = DocumentReader::Parse(bytes, DocumentKind::Data, entry.address);
+            if (!document) {
+                error = "the data document is invalid";
+                return false;
+            }
+            DocumentContext context(entry.address);
+            AssetCatalogue::ResolveAddressesInto(context, entry.dependencies);
+            std::unique_ptr<DataAsset> asset = DocumentReader::BuildDataAsset(*document, context);
+            if (!asset) {
+                error = "the data document names no registered data asset type";
+                return false;
+            }
+            entry.owned = std::move(asset);
+            return true;
+        }
+        case AssetKind::Texture: {
+            entry.owned = Texture2D::DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                               entry.address, error);
+            return entry.owned != nullptr;
+        }
+        case AssetKind::Sprite: {
+            auto texture = Texture2D::DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                                entry.address, error);
+            if (!texture) return false;
+            Vector2 pivot{0.5f, 0.5f};
+            float pixelsPerUnit = 100;
+            DocumentContext context(entry.address + " (manifest entry)");
+            if (auto it = entry.info.settings.find("pivot"); it != entry.info.settings.end()) {
+                context.where = "pivot";
+                detail::ReadChecked(*it, pivot, context);
+            }
+            if (auto it = entry.info.settings.find("pixelsPerUnit"); it != entry.info.settings.end()) {
+                context.where = "pixelsPerUnit";
+                detail::ReadChecked(*it, pixelsPerUnit, context);
+            }
+            entry.owned = std::make_unique<Sprite>(entry.address, std::move(texture), pivot, pixelsPerUnit);
+            return true;
+        }
+        case AssetKind::Audio:
+            entry.owned = AudioClipData::FromWav(AsBytes(bytes), entry.address, error);
+            return entry.owned != nullptr;
+        case AssetKind::Font:
+            entry.owned = std::make_unique<FontData>(entry.address, AsBytes(bytes));
+            return true;
+        case AssetKind::Scene:
+            break;
+    }
+    error = "a scene is not an asset: load it with SceneLoader";
+    return false;
+}
+
+void Build(AssetEntry& entry) {
+    if (entry.state->done || entry.building || entry.freed) return;
+    entry.building = true;
+    std::string error;
+    const bool ok = BuildAsset(entry, error);
+    entry.building = false;
+    if (entry.freed) return;
+    if (!ok) {
+        Debug::LogErrorFormat("The asset at the address '{0}' failed to load: {1}", entry.address, error);
+        entry.state->Complete(AsyncStatus::Failed, error);
+        return;
+    }
+    if (Object* result = entry.Result()) C().addresses[result] = entry.address;
+    entry.state->Complete(AsyncStatus::Succeeded);
+}
+
+void Free(std::shared_ptr<AssetEntry> entry) {  // by value: erasing it from the map must not free it
+    CatalogueState& c = C();
+    if (entry->freed) return;
+    entry->freed = true;
+    entry->tokens.clear();
+    if (const auto it = c.entries.find(entry->address); it != c.entries.end() && it->second == entry) c.entries.erase(it);
+    if (Object* result = entry->Result()) c.addresses.erase(result);
+    entry->state->Complete(AsyncStatus::Failed, "released before it finished loading");
+    if (entry->prefabRoot) Object::DestroyImmediate(entry->prefabRoot.Get());
+    entry->prefabRoot = nullptr;
+    entry->owned.reset();
+    std::vector<AssetHandle<Object>> dependencies = std::move(entry->dependencies);
+    entry->dependencies.clear();
+    for (const auto& dependency : dependencies) AssetCatalogue::Release(dependency);
+}
+
+}  // namespace
+
+void AssetCatalogue::SetContentRoot(std::filesystem::path root) {
+    CatalogueState& c = C();
+    c.root = std::move(root);
+    c.manifest.reset();
+}
+
+const std::filesystem::path& AssetCatalogue::ContentRoot() { return C().root; }
+
+AsyncOperation AssetCatalogue::InitializeAsync() {
+    CatalogueState& c = C();
+    if (!c.init) {
+        c.init = std::make_shared<detail::AsyncState>();
+        if (c.manifest) {
+            c.init->Complete(AsyncStatus::Succeeded);
+        } else {
+            const std::uint64_t generation = c.generation;
+            detail::AsyncPump::Add([generation] {
+                if (C().generation == generation) EnsureManifest();
+                return true;
+            });
+        }
+    }
+    return AsyncOperation(c.init);
+}
+
+bool AssetCatalogue::Initialized() { return C().init && C().init->done; }
+
+bool AssetCatalogue::Exists(std::string_view address) { return KindOf(address).has_value(); }
+
+std::optional<AssetKind> AssetCatalogue::KindOf(std::string_view address) {
+    EnsureManifest();
+    const ManifestEntry* entry = C().manifest->Find(address);
+    if (!entry) return std::nullopt;
+    return entry->kind;
+}
+
+AssetHandle<Object> AssetCatalogue::Load(std::string_view address, bool now) {
+    CatalogueState& c = C();
+    EnsureManifest();
+    std::shared_ptr<AssetEntry> entry;
+    if (const auto it = c.entries.find(address); it != c.entries.end()) {
+        entry = it->second;
+        if (now && entry->building) {
+            Debug::LogErrorFormat("The asset at the address '{0}' refers back to itself through its references; the reference "
+                                  "that closes the circle stays null.",
+                                  address);
+            return {};
+        }
+    } else {
+        const ManifestEntry* info = c.manifest->Find(address);
+        if (!info) {
+            Debug::LogErrorFormat("Unknown asset address '{0}': it is not in the asset manifest.", address);
+            return {};
+        }
+        if (info->kind == AssetKind::Scene) {
+            Debug::LogErrorFormat("The address '{0}' is a scene: load it with SceneLoader.", address);
+            return {};
+        }
+        entry = std::make_shared<AssetEntry>();
+        entry->address = std::string(address);
+        entry->info = *info;
+        c.entries.emplace(entry->address, entry);
+        if (!now) {
+            std::weak_ptr<AssetEntry> weak = entry;
+            const std::uint64_t generation = c.generation;
+            detail::AsyncPump::Add([weak, generation] {
+                if (C().generation != generation) return true;
+                if (auto e = weak.lock()) Build(*e);
+                return true;
+            });
+        }
+    }
+    AssetHandle<Object> handle;
+    handle.entry = entry;
+    handle.token = c.nextToken++;
+    entry->tokens.insert(handle.token);
+    if (now) Build(*entry);
+    return handle;
+}
+
+bool AssetCatalogue::ReleaseToken(const std::shared_ptr<detail::AssetEntry>& entry, std::uint64_t token) {
+    if (!entry || entry->freed || entry->tokens.erase(token) == 0) {
+        Debug::LogWarning("An asset handle that is not valid (never loaded, or released already) cannot be released.");
+        return false;
+    }
+    if (entry->tokens.empty()) Free(entry);
+    return true;
+}
+
+std::string AssetCatalogue::AddressOf(const Object* object) {
+    if (!object) return {};
+    const auto& addresses = C().addresses;
+    if (const auto it = addresses.find(object); it != addresses.end()) return it->second;
+    if (const auto* component = dynamic_cast<const Component*>(object)) {
+        if (const auto it = addresses.find(component->gameObject()); it != addresses.end()) return it->second;
+    }
+    return {};
+}
+
+bool AssetCatalogue::ReadContentText(std::string_view address, std::string& text, std::string& error) {
+    EnsureManifest();
+    const ManifestEntry* info = C().manifest->Find(address);
+    if (!info) {
+        error = "the address is not in the asset manifest";
+        return false;
+    }
+    return ReadContent(info->path, text, error);
+}
+
+std::size_t AssetCatalogue::LoadedCount() { return C().entries.size(); }
+
+void AssetCatalogue::ResolveAddressesInto(DocumentContext& context, std::vector<AssetHandle<Object>>& holds) {
+    context.resolveAddress = [&holds](std::string_view address) -> Object* {
+        AssetHandle<Object> handle = LoadAssetNow<Object>(address);
+        if (!handle.IsValid()) return nullptr;
+        Object* result = handle.Result();
+        if (!result) {
+            Release(handle);
+            return nullptr;
+        }
+        holds.push_back(handle);
+        return result;
+    };
+}
+
+void AssetCatalogue::Shutdown() {
+    CatalogueState& c = C();
+    detail::ShutdownSceneLoading();
+    detail::AsyncPump::Clear();
+    ++c.generation;
+    while (!c.entries.empty()) Free(c.entries.begin()->second);
+    c.addresses.clear();
+    if (c.holder) Object::DestroyImmediate(c.holder.Get());
+    c.holder = nullptr;
+    c.manifest.reset();
+    if (c.init) c.init->Complete(AsyncStatus::Failed, "the asset system was shut down");
+    c.init.reset();
+    DataAsset::DestroyAllInstances();
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// Reads a record's declared fields from a document and reports every field it cannot take: a
+// value of the wrong JSON type (or one that does not fit the field) is logged through the
+// document context with the document's name and the field's path ("Spinner.speed",
+// "Spawner.waves[2].count") and the field keeps its default; unknown keys are logged as
+// warnings. Records and lists are walked field by field and element by element, so one bad value
+// costs only itself. Every other kind is read by its JsonCodec.
+
+#include "engine/assets/CurveCodecs.h"
+#include "engine/assets/DocumentContext.h"
+#include "engine/assets/RefCodec.h"
+#include "engine/io/JsonCodec.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {};
+
+// What the document should hold for a field of type T, for messages.
+template <class T>
+std::string_view ExpectedKind() {
+    if constexpr (std::is_same_v<T, bool>)
+        return "true or false";
+    else if constexpr (std::is_enum_v<T>)
+        return "a whole number (an enumeration value) that fits";
+    else if constexpr (std::is_integral_v<T>)
+        return "a whole number that fits";
+    else if constexpr (std::is_floating_point_v<T>)
+        return "a finite number that fits";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "a text";
+    else if constexpr (IsVector<T>::value)
+        return "a list";
+    else if constexpr (IsRef<T>::value)
+        return "a reference ({\"id\": n}, {\"address\": \"...\"} or null)";
+    else if constexpr (std::is_same_v<T, AnimationCurve>)
+        return "a curve ({\"keys\": [...]})";
+    else if constexpr (std::is_same_v<T, Gradient>)
+        return "a gradient ({\"colorKeys\": [...], \"alphaKeys\": [...]})";
+    else
+        return "an object";
+}
+
+template <class T>
+void ReadChecked(const Json& in, T& value, DocumentContext& context);
+
+// Reads the fields of a record from a JSON object (which the caller has checked).
+template <HasFields T>
+void ReadFieldsChecked(const Json& in, T& record, DocumentContext& context) {
+    const std::size_t mark = context.where.size();
+    ForEachField<T>([&](const auto& field) {
+        using Member = typename std::decay_t<decltype(field)>::MemberType;
+        const auto it = in.find(field.name);
+        if (it == in.end() || it->is_null()) return;
+        if (mark > 0 && context.where.back() != ' ') context.where += '.';
+        context.where += field.name;
+        ReadChecked<Member>(*it, field.Of(record), context);
+        context.where.resize(mark);
+    });
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        bool known = false;
+        ForEachField<T>([&](const auto& field) { known = known || field.name == it.key(); });
+        if (!known) context.Warning(fmt::format("unknown field '{0}' is ignored", it.key()));
+    }
+}
+
+template <class T>
+void ReadChecked(const Json& in, T& value, DocumentContext& context) {
+    if constexpr (IsVector<T>::value) {
+        using Element = typename T::value_type;
+        if (!in.is_array()) {
+            context.Error(fmt::format("expected {0}; the field keeps its default", ExpectedKind<T>()));
+            return;
+        }
+        T result;
+        result.reserve(in.size());
+        const std::size_t mark = context.where.size();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            Element element{};
+            if (!in[i].is_null()) {
+                context.where += fmt::format("[{0}]", i);
+                ReadChecked<Element>(in[i], element, context);
+                context.where.resize(mark);
+            }
+            result.push_back(std::move(element));
+        }
+        value = std::move(result);
+    } else if constexpr (HasFields<T>) {
+        if (!in.is_object()) {
+            context.Error(fmt::format("expected {0}; the field keeps its default", ExpectedKind<T>()));
+            return;
+        }
+        ReadFieldsChecked<T>(in, value, context);
+    } else {
+        if (!JsonCodec<T>::Read(in, value, &context))
+            context.Error(fmt::format("expected {0}, found {1}; the field keeps its default", ExpectedKind<T>(), in.dump()));
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,144 @@
+#pragma once
+// The types that documents can name: components and data assets. Each type declares its
+// authored fields once (`static constexpr auto Fields()`, see engine/io/RecordField.h); the
+// registry turns that one declaration into reading from a document (with validation), writing to
+// one, and copying for instantiation. Field kinds: numbers, bools, texts, enums (as integers),
+// vectors, quaternions, colours, curves, gradients, lists, maps, nested records, and references
+// (`Ref<T>`) to objects, components and assets.
+//
+//     class Spinner : public engine::Behaviour {
+//     public:
+//         float speed = 90;
+//         engine::Ref<engine::Transform> pivot;
+//         static constexpr auto Fields() {
+//             return engine::FieldList(engine::Field("speed", &Spinner::speed), engine::Field("pivot", &Spinner::pivot));
+//         }
+//     };
+//     engine::TypeRegistry::Register<Spinner>("Spinner");   // once, at start-up
+//
+// Register types explicitly at start-up (a registration function per subsystem): a registration
+// hidden in a static initialiser of a library's object file may be dropped by the linker. A type
+// without Fields() registers with no authored fields. A derived type lists its base's fields with
+// std::tuple_cat(Base::Fields(), engine::FieldList(...)).
+//
+// The transform is not registered: its local position, rotation and scale are the object's own
+// keys in documents and are copied with every object.
+
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/DocumentContext.h"
+#include "engine/assets/FieldCopy.h"
+#include "engine/assets/FieldReader.h"
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/JsonCodec.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+
+namespace engine {
+
+struct TypeInfo {
+    enum class Kind { Component, DataAsset };
+
+    std::string name;
+    std::type_index type = typeid(void);
+    Kind kind = Kind::Component;
+
+    // Components: adds a new component of the type to the object (AddComponent).
+    Component* (*addTo)(GameObject& object) = nullptr;
+    // Data assets: a new instance with the type's defaults.
+    std::unique_ptr<DataAsset> (*create)() = nullptr;
+    // Reads the declared fields from a JSON object into the target (reporting what it cannot take).
+    void (*read)(const Json& fields, Object& target, DocumentContext& context) = nullptr;
+    // Writes the declared fields as one JSON object.
+    void (*write)(JsonWriter& out, const Object& source) = nullptr;
+    // Copies the declared fields, remapping references into the copied hierarchy.
+    void (*copy)(const Object& source, Object& target, const ObjectRemap& remap) = nullptr;
+
+    bool IsComponent() const { return kind == Kind::Component; }
+};
+
+class TypeRegistry {
+public:
+    // Registers T under `name`. Registering the same type under the same name again is harmless;
+    // a name or type already taken otherwise is refused (logged, null).
+    template <class T>
+    static const TypeInfo* Register(std::string name);
+
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(const std::type_info& type);
+    template <class T>
+    static const TypeInfo* Find() {
+        return Find(typeid(T));
+    }
+    // The registration of the object's own (most derived) type.
+    static const TypeInfo* Of(const Object& object) { return Find(typeid(object)); }
+
+private:
+    static const TypeInfo* Add(TypeInfo info);
+};
+
+namespace detail {
+
+template <class T>
+void ReadRegistered(const Json& fields, Object& target, DocumentContext& context) {
+    if constexpr (HasFields<T>) {
+        if (!fields.is_object()) {
+            context.Error("the fields are not a JSON object; every field keeps its default");
+            return;
+        }
+        ReadFieldsChecked<T>(fields, static_cast<T&>(target), context);
+    } else {
+        (void)fields;
+        (void)target;
+        (void)context;
+    }
+}
+
+template <class T>
+void WriteRegistered(JsonWriter& out, const Object& source) {
+    out.BeginObject();
+    if constexpr (HasFields<T>) WriteFields(out, static_cast<const T&>(source));
+    out.EndObject();
+}
+
+template <class T>
+void CopyRegistered(const Object& source, Object& target, const ObjectRemap& remap) {
+    if constexpr (HasFields<T>)
+        CopyFields<T>(static_cast<const T&>(source), static_cast<T&>(target), remap);
+    else {
+        (void)source;
+        (void)target;
+        (void)remap;
+    }
+}
+
+}  // namespace detail
+
+template <class T>
+const TypeInfo* TypeRegistry::Register(std::string name) {
+    static_assert(std::is_base_of_v<Component, T> || std::is_base_of_v<DataAsset, T>,
+                  "only components and data assets are registered");
+    static_assert(!std::is_same_v<T, Transform>, "the transform is part of every object");
+    TypeInfo info;
+    info.name = std::move(name);
+    info.type = typeid(T);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info.kind = TypeInfo::Kind::Component;
+        info.addTo = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
+    } else {
+        info.kind = TypeInfo::Kind::DataAsset;
+        info.create = []() -> std::unique_ptr<DataAsset> { return std::make_unique<T>(); };
+    }
+    info.read = &detail::ReadRegistered<T>;
+    info.write = &detail::WriteRegistered<T>;
+    info.copy = &detail::CopyRegistered<T>;
+    return Add(std::move(info));
+}
+
+}  // namespace engine
