@@ -77,7 +77,7 @@ void Save::SaveData::ApplyDataString(const std::string& dataString) {
     ApplyParsed(parsed, document);
 }
 
-void Save::SaveData::RejectFile(const std::string& path, std::string_view description) {
+void Save::SaveData::RejectFile(std::string path, std::string_view description) {
     engine::Debug::LogErrorFormat("The save file in {0} was invalid! Exception: {1}", path, description);
     SaveFile::KeepInvalid(path);
     Reset();

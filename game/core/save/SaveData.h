@@ -65,7 +65,7 @@ protected:
     virtual bool FieldTypesMatchIn(const engine::Json& document) const = 0;
 
     // Logs the file at `path` as invalid with the description, moves it aside and resets the record.
-    void RejectFile(const std::string& path, std::string_view description);
+    void RejectFile(std::string path, std::string_view description);
 
     // The parts of a dotted version text; throws std::invalid_argument("Invalid Save Version, cannot
     // parse") when a part is not a 32-bit integer.
