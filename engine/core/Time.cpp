@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 namespace {
@@ -19,6 +20,8 @@ struct Clock {
     double accumulator = 0;
     int frameCount = 0;
     bool inFixedStep = false;
+    bool realClock = false;
+    std::chrono::steady_clock::time_point realOrigin{};  // steady time at realtime 0
 };
 
 Clock& C() {
@@ -33,7 +36,12 @@ float Time() { return static_cast<float>(C().inFixedStep ? C().fixedTime : C().t
 float DeltaTime() { return C().inFixedStep ? C().fixedDeltaTime * (C().timeScale > 0 ? 1.0f : 0.0f) : C().deltaTime; }
 float UnscaledTime() { return static_cast<float>(C().unscaledTime); }
 float UnscaledDeltaTime() { return C().unscaledDeltaTime; }
-float RealtimeSinceStartup() { return static_cast<float>(C().realtime); }
+float RealtimeSinceStartup() {
+    Clock& c = C();
+    if (c.realClock)
+        c.realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - c.realOrigin).count();
+    return static_cast<float>(c.realtime);
+}
 float FixedTime() { return static_cast<float>(C().fixedTime); }
 float FixedDeltaTime() { return C().fixedDeltaTime; }
 void SetFixedDeltaTime(float seconds) { C().fixedDeltaTime = std::max(seconds, 1e-4f); }
@@ -78,6 +86,17 @@ void TimeDriver::BeginFixedStep() {
 void TimeDriver::EndFixedStep() { C().inFixedStep = false; }
 
 void TimeDriver::SetRealtime(double seconds) { C().realtime = seconds; }
+
+void TimeDriver::UseRealClock(bool on) {
+    Clock& c = C();
+    if (on == c.realClock) return;
+    if (on)
+        c.realOrigin = std::chrono::steady_clock::now() -
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(c.realtime));
+    else
+        Time::RealtimeSinceStartup();  // keep the latest reading
+    c.realClock = on;
+}
 
 void TimeDriver::Reset() { C() = Clock{}; }
 

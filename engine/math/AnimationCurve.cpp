@@ -45,7 +45,8 @@ float AnimationCurve::Evaluate(float time) const {
 int AnimationCurve::AddKey(Keyframe key) {
     const auto at = std::lower_bound(keys_.begin(), keys_.end(), key, EarlierKey);
     if (at != keys_.end() && at->time == key.time) return -1;
-    return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+    const auto inserted = keys_.insert(at, key);  // may reallocate: take begin() afterwards
+    return static_cast<int>(inserted - keys_.begin());
 }
 
 int AnimationCurve::MoveKey(int index, Keyframe key) {
@@ -55,7 +56,8 @@ int AnimationCurve::MoveKey(int index, Keyframe key) {
     const bool taken = std::any_of(keys_.begin(), keys_.end(), [&](const Keyframe& k) { return k.time == key.time; });
     if (taken) key.time = oldTime;
     const auto at = std::upper_bound(keys_.begin(), keys_.end(), key, EarlierKey);
-    return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+    const auto inserted = keys_.insert(at, key);  // may reallocate: take begin() afterwards
+    return static_cast<int>(inserted - keys_.begin());
 }
 
 void AnimationCurve::RemoveKey(int index) {

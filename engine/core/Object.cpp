@@ -1,0 +1,95 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <limits>
+#include <vector>
+
+namespace engine {
+
+void detail::FreeLife(ObjectLife* life) { delete life; }
+
+namespace {
+
+int NextInstanceId() {
+    static int next = 0;
+    return ++next;
+}
+
+struct PendingDestroy {
+    Ref<Object> target;
+    float time;  // game time at which it is due
+};
+
+std::vector<PendingDestroy>& PendingDestroys() {
+    static auto* queue = new std::vector<PendingDestroy>();  // outlives every static object
+    return *queue;
+}
+
+bool RefuseTransform(Object* obj) {
+    if (!dynamic_cast<Transform*>(obj)) return false;
+    Debug::LogError("Destroying the transform component is not permitted. Destroy the game object instead.", obj);
+    return true;
+}
+
+}  // namespace
+
+Object::Object() : life(new detail::ObjectLife()), instanceId(NextInstanceId()) {}
+
+Object::Object(std::string objectName) : Object() { name = std::move(objectName); }
+
+Object::~Object() {
+    life->alive = false;
+    detail::ReleaseLife(life);
+}
+
+void Object::DestroyNow() {
+    BeginDestroying();
+    MarkDead();
+}
+
+void Object::Destroy(Object* obj, float delay) {
+    if (!obj || obj->destroying || RefuseTransform(obj)) return;
+    const float due = delay > 0 ? Time::Time() + delay : -std::numeric_limits<float>::infinity();
+    PendingDestroys().push_back(PendingDestroy{Ref<Object>(obj), due});
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    if (!obj || obj->destroying || RefuseTransform(obj)) return;
+    obj->DestroyNow();
+}
+
+void Object::DontDestroyOnLoad(Object* obj) {
+    if (!obj) return;
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    if (!go || go->IsDestroyed()) return;
+    if (go->transform()->Parent()) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.", go);
+        return;
+    }
+    SceneManager::MoveGameObjectToScene(go, SceneManager::KeptScene());
+}
+
+void Object::ProcessPendingDestroys() {
+    auto& queue = PendingDestroys();
+    if (queue.empty()) return;
+    const float now = Time::Time();
+    // Destructions requested by OnDestroy callbacks meanwhile are run in this pass as well.
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (!queue[i].target || queue[i].time > now) continue;
+        Ref<Object> target = std::move(queue[i].target);
+        DestroyImmediate(target.Get());
+    }
+    std::erase_if(queue, [](const PendingDestroy& p) { return !p.target; });
+}
+
+void Object::ClearPendingDestroys() { PendingDestroys().clear(); }
+
+}  // namespace engine
