@@ -19,7 +19,8 @@ void Behaviour::SetEnabled(bool value) {
 bool Behaviour::IsActiveAndEnabled() const { return enabled && gameObject()->ActiveInHierarchy(); }
 
 void Behaviour::Refresh() {
-    if (IsDestroyed()) return;
+    // Inside Awake the outer call decides once Awake has returned, so OnEnable always follows it.
+    if (IsDestroyed() || awaking) return;
     if (!gameObject()->ActiveInHierarchy()) {
         if (running) StopRunning();
         return;
@@ -27,8 +28,11 @@ void Behaviour::Refresh() {
     if (!awoken) {
         Ref<Behaviour> self(this);
         awoken = true;
+        awaking = true;
         BehaviourRunner::SafeCall(this, &Behaviour::Awake);
-        if (!self || IsDestroyed()) return;
+        if (!self) return;
+        awaking = false;
+        if (IsDestroyed()) return;
         // Awake may have changed the state; decide again from what it is now.
         if (!gameObject()->ActiveInHierarchy()) return;
     }

@@ -80,6 +80,7 @@ private:
 
     bool enabled = true;
     bool awoken = false;
+    bool awaking = false;
     bool started = false;
     bool running = false;  // OnEnable ran and OnDisable has not: in the update lists
     int runSlot = -1;

@@ -1,6 +1,7 @@
 #pragma once
 // A part of a game object. Components are created only by `GameObject::AddComponent<T>` and
 // belong to their object; they reach it by `gameObject()` and its transform by `transform()`.
+// A component takes its object's name when it is made.
 
 #include "engine/core/Object.h"
 

@@ -124,6 +124,13 @@ void GameObject::DestroyNow() {
     // The subtree is frozen from here on: no parenting, components or destruction of its members.
     std::vector<GameObject*> subtree;
     CollectSubtree(subtree);
+    for (GameObject* go : subtree)
+        if (go->IsDestroyed()) {
+            // A descendant is being destroyed further up the call stack (this is called from its
+            // OnDestroy): freeing it now would pull it from under that destruction. Finish later.
+            Object::Destroy(this);
+            return;
+        }
     for (GameObject* go : subtree) {
         go->BeginDestroying();
         for (auto& c : go->components) c->BeginDestroying();

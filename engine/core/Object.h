@@ -2,6 +2,7 @@
 // Base of everything the engine owns and hands out: scene objects, components, later assets.
 // An object has a name, an instance id unique within the run, and a life block shared with the
 // weak handles (`Ref<T>`) that point at it, so they read as null once it is destroyed.
+// Objects are used from the main thread only.
 
 #include <cstdint>
 #include <string>

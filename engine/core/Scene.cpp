@@ -14,6 +14,14 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return result;
 }
 
+bool Scene::HasObjectBeingDestroyed() const {
+    std::vector<GameObject*> all;
+    for (const auto& root : roots) root->CollectSubtree(all);
+    for (GameObject* go : all)
+        if (go->IsDestroyed()) return true;
+    return false;
+}
+
 void Scene::DestroyAllObjects() {
     // OnDestroy callbacks may add roots meanwhile: repeat until none is left.
     for (;;) {

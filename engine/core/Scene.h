@@ -32,6 +32,7 @@ private:
     Scene(std::string sceneName, int sceneHandle) : name(std::move(sceneName)), handle(sceneHandle) {}
     // Destroys every root object at once, last first (callbacks included).
     void DestroyAllObjects();
+    bool HasObjectBeingDestroyed() const;
 
     std::string name;
     int handle;

@@ -39,8 +39,12 @@ Scene* SceneManager::CreateScene(std::string name) {
 Scene* SceneManager::GetActiveScene() {
     State& s = S();
     if (!s.active) {
-        if (s.scenes.empty()) CreateScene("Untitled");
-        s.active = s.scenes.front().get();
+        for (auto& scene : s.scenes)
+            if (scene->IsLoaded()) {
+                s.active = scene.get();
+                break;
+            }
+        if (!s.active) s.active = CreateScene("Untitled");
     }
     return s.active;
 }
@@ -56,17 +60,19 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     return true;
 }
 
-void SceneManager::UnloadScene(Scene* scene) {
+bool SceneManager::UnloadNow(Scene* scene) {
     State& s = S();
-    if (!scene) return;
-    if (scene == s.kept.get()) {
-        Debug::LogError("The scene of the objects kept across scene loads cannot be unloaded.");
-        return;
-    }
+    const bool kept = scene == s.kept.get();
     auto listed = [&] {
         return std::find_if(s.scenes.begin(), s.scenes.end(), [scene](const auto& p) { return p.get() == scene; });
     };
-    if (listed() == s.scenes.end() || !scene->IsLoaded()) return;
+    if ((!kept && listed() == s.scenes.end()) || !scene->IsLoaded()) return false;
+    if (scene->HasObjectBeingDestroyed()) {
+        // Freeing the scene now would pull it from under that destruction.
+        Debug::LogErrorFormat("The scene '{0}' cannot be unloaded while one of its objects is being destroyed.",
+                              scene->Name());
+        return false;
+    }
     scene->loaded = false;
     if (s.active == scene) {
         s.active = nullptr;
@@ -77,7 +83,21 @@ void SceneManager::UnloadScene(Scene* scene) {
             }
     }
     scene->DestroyAllObjects();
-    s.scenes.erase(listed());
+    if (kept)
+        s.kept.reset();
+    else
+        s.scenes.erase(listed());
+    return true;
+}
+
+void SceneManager::UnloadScene(Scene* scene) {
+    State& s = S();
+    if (!scene) return;
+    if (scene == s.kept.get()) {
+        Debug::LogError("The scene of the objects kept across scene loads cannot be unloaded.");
+        return;
+    }
+    UnloadNow(scene);
 }
 
 int SceneManager::SceneCount() { return static_cast<int>(S().scenes.size()); }
@@ -117,16 +137,14 @@ void SceneManager::MoveGameObjectToScene(GameObject* go, Scene* scene) {
 
 void SceneManager::UnloadAll() {
     State& s = S();
-    while (!s.scenes.empty()) {
-        Scene* last = s.scenes.back().get();
-        if (!last->IsLoaded()) break;  // already being unloaded further up the stack
-        UnloadScene(last);
+    // Destruction callbacks may make new objects (and so a new scene): repeat while that happens.
+    for (bool progress = true; progress && !s.scenes.empty();) {
+        progress = false;
+        std::vector<Scene*> scenes;
+        for (auto& scene : s.scenes) scenes.push_back(scene.get());
+        for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) progress |= UnloadNow(*it);
     }
-    if (s.kept && s.kept->IsLoaded()) {
-        s.kept->loaded = false;
-        s.kept->DestroyAllObjects();
-        s.kept.reset();
-    }
+    if (s.kept) UnloadNow(s.kept.get());
     s.active = nullptr;
 }
 

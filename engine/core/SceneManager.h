@@ -20,7 +20,8 @@ public:
     // False (logged) for null, an unloaded scene or the kept scene.
     static bool SetActiveScene(Scene* scene);
     // Destroys the scene's objects at once and frees it. When it was active, the first other
-    // loaded scene becomes active. The kept scene cannot be unloaded this way.
+    // loaded scene becomes active. The kept scene cannot be unloaded this way, and no scene while
+    // one of its objects is being destroyed (logged).
     static void UnloadScene(Scene* scene);
 
     static int SceneCount();
@@ -34,6 +35,12 @@ public:
 
     // Unloads every scene, the kept one too (application shutdown, tests).
     static void UnloadAll();
+
+private:
+    // Destroys the scene's objects and frees it; false when it is not loaded, or when one of its
+    // objects is being destroyed further up the call stack (logged: freeing it would pull the
+    // scene from under that destruction).
+    static bool UnloadNow(Scene* scene);
 };
 
 }  // namespace engine

@@ -21,7 +21,10 @@ inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 bool Approximately(float a, float b);
 
 inline float Abs(float f) { return std::fabs(f); }
-inline int Abs(int i) { return i < 0 ? -i : i; }
+// INT_MIN has no positive counterpart and stays INT_MIN.
+inline constexpr int Abs(int i) {
+    return static_cast<int>(i < 0 ? 0u - static_cast<unsigned>(i) : static_cast<unsigned>(i));
+}
 // a < b ? a : b and a > b ? a : b, so a NaN in b gives a.
 inline constexpr float Min(float a, float b) { return a < b ? a : b; }
 inline constexpr float Max(float a, float b) { return a > b ? a : b; }
@@ -73,7 +76,8 @@ float SmoothStep(float from, float to, float t);
 // Moves at most maxDelta towards target, never past it (a negative maxDelta moves away).
 float MoveTowards(float current, float target, float maxDelta);
 
-// t wrapped into [0, length) (length itself can come out through float rounding only as 0).
+// t wrapped into [0, length]: length itself comes out only when t lies a rounding error below a
+// multiple of length.
 float Repeat(float t, float length);
 // t bouncing between 0 and length.
 float PingPong(float t, float length);

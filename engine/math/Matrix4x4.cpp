@@ -21,15 +21,13 @@ constexpr Element kElements[16] = {
 
 // Both keep their elements column by column.
 glm::mat4 ToGlm(const Matrix4x4& m) {
-    glm::mat4 g;
-    for (int i = 0; i < 16; ++i) g[i / 4][i % 4] = m.*kElements[i];
-    return g;
+    return glm::mat4(m.m00, m.m10, m.m20, m.m30, m.m01, m.m11, m.m21, m.m31, m.m02, m.m12, m.m22, m.m32, m.m03,
+                     m.m13, m.m23, m.m33);
 }
 
 Matrix4x4 FromGlm(const glm::mat4& g) {
-    Matrix4x4 m;
-    for (int i = 0; i < 16; ++i) m.*kElements[i] = g[i / 4][i % 4];
-    return m;
+    return {g[0][0], g[0][1], g[0][2], g[0][3], g[1][0], g[1][1], g[1][2], g[1][3],
+            g[2][0], g[2][1], g[2][2], g[2][3], g[3][0], g[3][1], g[3][2], g[3][3]};
 }
 
 void CheckIndex(int i, int count) {
@@ -78,15 +76,14 @@ void Matrix4x4::SetRow(int index, Vector4 row) {
 
 Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
     const Quaternion q = Quaternion::Normalize(rotation);
-    const Vector3 right = q * Vector3::Right() * scale.x;
-    const Vector3 up = q * Vector3::Up() * scale.y;
-    const Vector3 forward = q * Vector3::Forward() * scale.z;
-    Matrix4x4 m;
-    m.SetColumn(0, {right.x, right.y, right.z, 0});
-    m.SetColumn(1, {up.x, up.y, up.z, 0});
-    m.SetColumn(2, {forward.x, forward.y, forward.z, 0});
-    m.SetColumn(3, {position.x, position.y, position.z, 1});
-    return m;
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    // Columns: the rotated axes, each times its scale.
+    return {(1.0f - 2.0f * (yy + zz)) * scale.x, 2.0f * (xy + wz) * scale.x, 2.0f * (xz - wy) * scale.x, 0.0f,
+            2.0f * (xy - wz) * scale.y, (1.0f - 2.0f * (xx + zz)) * scale.y, 2.0f * (yz + wx) * scale.y, 0.0f,
+            2.0f * (xz + wy) * scale.z, 2.0f * (yz - wx) * scale.z, (1.0f - 2.0f * (xx + yy)) * scale.z, 0.0f,
+            position.x, position.y, position.z, 1.0f};
 }
 
 Matrix4x4 Matrix4x4::Translate(Vector3 offset) { return TRS(offset, Quaternion::Identity(), Vector3::One()); }

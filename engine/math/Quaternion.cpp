@@ -159,12 +159,6 @@ Quaternion Quaternion::Normalize(Quaternion q) {
     return {q.x / m, q.y / m, q.z / m, q.w / m};
 }
 
-Vector3 operator*(Quaternion q, Vector3 v) {
-    const Vector3 u{q.x, q.y, q.z};
-    const Vector3 t = 2.0f * Vector3::Cross(u, v);
-    return v + q.w * t + Vector3::Cross(u, t);
-}
-
 std::ostream& operator<<(std::ostream& out, Quaternion q) {
     return out << '(' << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ')';
 }

@@ -61,7 +61,11 @@ constexpr Quaternion operator*(Quaternion a, Quaternion b) {
             a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 // The point rotated by q.
-Vector3 operator*(Quaternion q, Vector3 v);
+constexpr Vector3 operator*(Quaternion q, Vector3 v) {
+    const Vector3 u{q.x, q.y, q.z};
+    const Vector3 t = 2.0f * Vector3::Cross(u, v);
+    return v + q.w * t + Vector3::Cross(u, t);
+}
 // Same rotation within float noise: Dot(a, b) > 1 - 1e-6 (so q and -q compare unequal).
 constexpr bool operator==(Quaternion a, Quaternion b) { return Quaternion::Dot(a, b) > 1.0f - 1e-6f; }
 constexpr bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }

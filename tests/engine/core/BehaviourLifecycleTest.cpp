@@ -51,6 +51,19 @@ TEST_F(LifecycleTest, AwakeWaitsForTheFirstActivation) {
     EXPECT_EQ(log, (Log{"1.OnDisable", "2.OnDisable", "1.OnEnable", "2.OnEnable"}));
 }
 
+TEST_F(LifecycleTest, OnEnableFollowsAwakeEvenWhenAwakeTogglesTheBehaviour) {
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    r->onAwake = [r] {
+        r->SetEnabled(false);
+        r->SetEnabled(true);
+        log.push_back("A.AwakeEnds");
+    };
+    go->SetActive(true);
+    EXPECT_EQ(log, (Log{"A.Awake", "A.AwakeEnds", "A.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotStartedUntilEnabled) {
     GameObject* go = GameObject::Create("A");
     go->SetActive(false);
@@ -252,6 +265,21 @@ TEST_F(LifecycleTest, DestroyingDuringDestructionIsRefused) {
     Object::DestroyImmediate(parent);
     EXPECT_EQ(other->transform()->Parent(), nullptr);
     EXPECT_TRUE(capture.Contains("being destroyed", engine::LogType::Error));
+}
+
+TEST_F(LifecycleTest, DestroyingAnAncestorFromADyingChildFinishesAtTheEndOfTheFrame) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", parent->transform());
+    parent->AddComponent<Recorder>()->recordUpdates = false;
+    child->AddComponent<Recorder>()->onDestroy = [parent] { Object::DestroyImmediate(parent); };
+    Ref<GameObject> p(parent);
+    log.clear();
+    Object::DestroyImmediate(child);
+    EXPECT_TRUE(p);
+    EXPECT_EQ(log, (Log{"C.OnDisable", "C.OnDestroy"}));
+    Step();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(log, (Log{"C.OnDisable", "C.OnDestroy", "P.Start", "P.OnDisable", "P.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {

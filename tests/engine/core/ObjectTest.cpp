@@ -187,4 +187,18 @@ TEST_F(ObjectTest, ScenesOwnTheirObjectsAndKeptObjectsSurviveUnload) {
     EXPECT_TRUE(keptRef);
 }
 
+TEST_F(ObjectTest, SceneIsNotUnloadedFromUnderADyingObject) {
+    Scene* scene = SceneManager::GetActiveScene();
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", root->transform());
+    child->AddComponent<Recorder>()->onDestroy = [scene] { SceneManager::UnloadScene(scene); };
+    Ref<GameObject> r(root);
+    engine::LogCapture capture;
+    Object::DestroyImmediate(child);
+    EXPECT_TRUE(capture.Contains("cannot be unloaded", engine::LogType::Error));
+    EXPECT_TRUE(r);
+    SceneManager::UnloadScene(scene);
+    EXPECT_FALSE(r);
+}
+
 }  // namespace

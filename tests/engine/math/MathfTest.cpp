@@ -99,6 +99,8 @@ TEST(Mathf, InterpolationAndClamping) {
     EXPECT_EQ(Mathf::Sign(-2.0f), -1.0f);
     EXPECT_EQ(Mathf::Max({3.0f, -1.0f, 7.0f}), 7.0f);
     EXPECT_EQ(Mathf::Min({3, -1, 7}), -1);
+    EXPECT_EQ(Mathf::Abs(-4), 4);
+    EXPECT_EQ(Mathf::Abs(INT_MIN), INT_MIN);
 }
 
 TEST(Mathf, SmoothDampFirstStepMatchesTheCriticallyDampedSpring) {
