@@ -64,18 +64,27 @@ std::vector<Found>& Cast(Vector3 origin, Vector3 direction, float radius, float 
     const Vector3 d = direction / len;
     const float reach = std::min(maxDistance, kMaxCastDistance);
     const double r = std::max(radius, 0.0f);
-    w.SweepCandidates(origin, origin + d * reach, static_cast<float>(r), w.candidates);
     const bool triggers = HitsTriggers(w, q);
     const DVec3 o{origin.x, origin.y, origin.z};
     const DVec3 dd{d.x, d.y, d.z};
-    for (const btCollisionObject* obj : w.candidates) {
-        w.ForEachCollider(obj, [&](Collider& c) {
-            if (!Accepts(c, layerMask, triggers)) return;
-            QueryShape shape;
-            if (!w.ShapeOf(c, shape)) return;
-            QueryHit h;
-            if (detail::Sweep(shape, o, dd, reach, r, w.hitBackfaces, h)) found.push_back({&c, h});
-        });
+    auto test = [&](Collider& c) {
+        QueryShape shape;
+        if (!w.ShapeOf(c, shape)) return;
+        QueryHit h;
+        if (detail::Sweep(shape, o, dd, reach, r, w.hitBackfaces, h)) found.push_back({&c, h});
+    };
+    const Vector3 end = origin + d * reach;
+    const float fr = static_cast<float>(r);
+    const detail::GridBox box{{std::min(origin.x, end.x) - fr, std::min(origin.y, end.y) - fr, std::min(origin.z, end.z) - fr},
+                              {std::max(origin.x, end.x) + fr, std::max(origin.y, end.y) + fr, std::max(origin.z, end.z) + fr}};
+    if (w.grid.Suits(box)) {
+        w.grid.Query(box, layerMask, triggers, test);
+    } else {
+        w.SweepCandidates(origin, end, fr, w.candidates);
+        for (const btCollisionObject* obj : w.candidates)
+            w.ForEachCollider(obj, [&](Collider& c) {
+                if (Accepts(c, layerMask, triggers)) test(c);
+            });
     }
     SortFound(found);
     return found;
@@ -105,22 +114,29 @@ std::vector<Found>& Overlap(Vector3 position, float radius, int layerMask, Query
     PhysicsWorld& w = PhysicsWorld::Get();
     w.Sync();
     if (!(radius >= 0)) return found;
-    const Vector3 ext{radius, radius, radius};
-    w.BoxCandidates(position - ext, position + ext, w.candidates);
     const bool triggers = HitsTriggers(w, q);
     const DVec3 c{position.x, position.y, position.z};
-    for (const btCollisionObject* obj : w.candidates) {
-        w.ForEachCollider(obj, [&](Collider& col) {
-            if (!Accepts(col, layerMask, triggers)) return;
-            QueryShape shape;
-            if (!w.ShapeOf(col, shape)) return;
-            double distance;
-            if (detail::Overlap(shape, c, radius, distance)) {
-                Found f{&col, {}};
-                f.hit.distance = distance;
-                found.push_back(f);
-            }
-        });
+    auto test = [&](Collider& col) {
+        QueryShape shape;
+        if (!w.ShapeOf(col, shape)) return;
+        double distance;
+        if (detail::Overlap(shape, c, radius, distance)) {
+            Found f{&col, {}};
+            f.hit.distance = distance;
+            found.push_back(f);
+        }
+    };
+    const Vector3 ext{radius, radius, radius};
+    const detail::GridBox box{{position.x - radius, position.y - radius, position.z - radius},
+                              {position.x + radius, position.y + radius, position.z + radius}};
+    if (w.grid.Suits(box)) {
+        w.grid.Query(box, layerMask, triggers, test);
+    } else {
+        w.BoxCandidates(position - ext, position + ext, w.candidates);
+        for (const btCollisionObject* obj : w.candidates)
+            w.ForEachCollider(obj, [&](Collider& col) {
+                if (Accepts(col, layerMask, triggers)) test(col);
+            });
     }
     SortFound(found);
     return found;

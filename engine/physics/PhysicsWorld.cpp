@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CapsuleTriangleAlgorithm.h"
 #include "engine/physics/TriangleMesh.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::detail {
 namespace {
@@ -20,6 +22,8 @@ constexpr float kMinShapeSize = 1e-4f;        // smallest dimension handed to Bu
 constexpr float kSleepLinear = 0.1f;          // m/s under which a body may fall asleep
 constexpr float kSleepAngular = 0.1f;         // rad/s
 constexpr float kPoseTolerance = 1e-5f;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr float kShortCast = 8.0f;            // casts up to this long gather candidates by box
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -104,6 +108,8 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    static CapsuleTriangleAlgorithm::CreateFunc capsuleTriangle;
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &capsuleTriangle);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -316,6 +322,10 @@ void PhysicsWorld::TakeOut(Collider& c, bool dropPairs) {
     if (p.part) {
         BodyProxy& bp = *p.attached->proxy;
         EraseValue(bp.parts, &c);
+        if (bp.direct) {
+            bp.direct = false;
+            bp.body->setCollisionShape(bp.compound.get());  // never left pointing at a shape that may go
+        }
         if (p.childIndex >= 0) bp.compound->removeChildShape(p.shape.get());
         MarkRebuild(*p.attached);
         p.part = false;
@@ -323,6 +333,10 @@ void PhysicsWorld::TakeOut(Collider& c, bool dropPairs) {
     } else {
         world->removeCollisionObject(p.object.get());
         if (p.attached) EraseValue(p.attached->proxy->followers, &c);
+    }
+    if (p.gridId >= 0) {
+        grid.Remove(p.gridId);
+        p.gridId = -1;
     }
     EraseValue(p.node->colliders, &c);
     ReleaseNode(p.node);
@@ -337,6 +351,7 @@ void PhysicsWorld::Place(Collider& c, Rigidbody* target, bool asPart) {
     p.node->colliders.push_back(&c);
     p.attached = target;
     p.placedTrigger = c.isTrigger;
+    p.layer = c.gameObject()->Layer();
     p.inWorld = true;
     if (asPart) {
         p.part = true;
@@ -360,6 +375,7 @@ void PhysicsWorld::Place(Collider& c, Rigidbody* target, bool asPart) {
     world->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(o);
     if (target) target->proxy->followers.push_back(&c);
+    RefreshGrid(c);
 }
 
 void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale) {
@@ -368,6 +384,7 @@ void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale)
     p.meshArray.reset();
     p.meshVertices.clear();
     p.meshIndices.clear();
+    p.meshPlanes.clear();
     p.desc = desc;
     p.scale = scale;
     p.shapeDirty = false;
@@ -429,11 +446,31 @@ void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale)
                 p.meshVertices.push_back(v.z * scale.z);
             }
             p.meshIndices = mesh->triangles;
+            p.localMin = {kInfinity, kInfinity, kInfinity};
+            p.localMax = {-kInfinity, -kInfinity, -kInfinity};
+            for (std::size_t i = 0; i < p.meshVertices.size(); i += 3)
+                for (int k = 0; k < 3; ++k) {
+                    p.localMin[k] = std::min(p.localMin[k], static_cast<double>(p.meshVertices[i + k]));
+                    p.localMax[k] = std::max(p.localMax[k], static_cast<double>(p.meshVertices[i + k]));
+                }
             if (scale.x * scale.y * scale.z < 0)  // mirrored: keep the front faces outside
                 for (std::size_t i = 0; i < ni; i += 3) std::swap(p.meshIndices[i + 1], p.meshIndices[i + 2]);
             p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(ni / 3), p.meshIndices.data(), static_cast<int>(3 * sizeof(int)), nv,
                 p.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+            if (ni / 3 <= static_cast<std::size_t>(kSmallMeshTriangles)) {
+                p.meshPlanes.clear();
+                for (std::size_t i = 0; i < ni; i += 3) {
+                    auto v = [&](std::size_t k) {
+                        const float* f = &p.meshVertices[static_cast<std::size_t>(p.meshIndices[i + k]) * 3];
+                        return Vector3{f[0], f[1], f[2]};
+                    };
+                    const Vector3 n = Vector3::Cross(v(1) - v(0), v(2) - v(0));
+                    const float len = n.Magnitude();
+                    const Vector3 unit = len > 0 ? n / len : Vector3::Zero();
+                    p.meshPlanes.insert(p.meshPlanes.end(), {unit.x, unit.y, unit.z, Vector3::Dot(unit, v(0))});
+                }
+            }
             p.kind = QueryShape::Kind::Mesh;
             p.volume = 0;
             p.shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true, true);
@@ -486,7 +523,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         compound->addChildShape(local, p.parts[i]->proxy->shape.get());
         p.parts[i]->proxy->childIndex = static_cast<int>(i);
     }
-    rb->setCollisionShape(compound.get());
+    // One part at the centre of mass and not turned: its shape serves the body directly.
+    p.direct = p.parts.size() == 1 && SameTransform(compound->getChildTransform(0), btTransform::getIdentity());
+    rb->setCollisionShape(p.direct ? p.parts[0]->proxy->shape.get() : compound.get());
     p.compound = std::move(compound);
 
     btTransform world_pose = frame;
@@ -496,6 +535,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     ApplyBodySettings(b);
     world->addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(rb);
+    RefreshGridParts(b);
 }
 
 void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
@@ -545,6 +585,7 @@ void PhysicsWorld::UpdateNode(PhysicsNode& n) {
             rb->activate(true);
         }
         world->updateSingleAabb(rb);
+        RefreshGridParts(*n.body);
     }
     for (Collider* c : n.colliders) {
         ColliderProxy& p = *c->proxy;
@@ -560,10 +601,13 @@ void PhysicsWorld::UpdateNode(PhysicsNode& n) {
             local.setOrigin(local.getOrigin() - Bt(bp.com));
             if (SameTransform(local, bp.compound->getChildTransform(p.childIndex))) continue;
             bp.compound->updateChildTransform(p.childIndex, local, true);
-            world->updateSingleAabb(bp.body.get());
+            if (bp.direct) MarkRebuild(*p.attached);  // no longer at the centre of mass
+            else world->updateSingleAabb(bp.body.get());
+            RefreshGrid(*c);
         } else {
             p.object->setWorldTransform(pose);
             world->updateSingleAabb(p.object.get());
+            RefreshGrid(*c);
         }
     }
 }
@@ -619,6 +663,7 @@ void PhysicsWorld::WriteBack() {
         t->SetPositionAndRotation(position, rotation);
         (void)t->LocalToWorldMatrix();  // up to date again, so the next move by others is reported
         writing = nullptr;
+        RefreshGridParts(*b);
         const bool followers = std::any_of(p.node->colliders.begin(), p.node->colliders.end(),
                                            [](const Collider* c) { return !c->proxy->part; });
         if (followers && !p.node->queued) {
@@ -677,6 +722,7 @@ void PhysicsWorld::SetBodyPose(Rigidbody& b, const Vector3* position, const Quat
         rb->activate(true);
     }
     world->updateSingleAabb(rb);
+    RefreshGridParts(b);
     writing = p.node;
     t->SetPositionAndRotation(origin, q);
     (void)t->LocalToWorldMatrix();
@@ -763,7 +809,7 @@ void PhysicsWorld::RefilterObject(btCollisionObject* o) {
 bool PhysicsWorld::CollidersInteract(const Collider* a, const Collider* b) const {
     const Rigidbody* ra = a->proxy->attached;
     if (ra && ra == b->proxy->attached) return false;
-    if (LayersIgnored(a->gameObject()->Layer(), b->gameObject()->Layer())) return false;
+    if (LayersIgnored(a->proxy->layer, b->proxy->layer)) return false;
     return ignoredPairs.empty() || !PairIgnored(a, b);
 }
 
@@ -782,8 +828,10 @@ bool PhysicsWorld::ObjectsInteract(const btCollisionObject* o0, const btCollisio
         const bool dynamic1 = i1->body && !i1->body->isKinematic;
         if (!dynamic0 && !dynamic1) return false;
     }
-    if (i0->collider && i1->collider) return CollidersInteract(i0->collider, i1->collider);
-    return true;  // a body's parts are filtered one by one (ChildShapesInteract)
+    const Collider* c0 = i0->collider ? i0->collider : (i0->body->proxy->direct ? i0->body->proxy->parts[0] : nullptr);
+    const Collider* c1 = i1->collider ? i1->collider : (i1->body->proxy->direct ? i1->body->proxy->parts[0] : nullptr);
+    if (c0 && c1) return CollidersInteract(c0, c1);
+    return true;  // the parts of a compound are filtered one by one (ChildShapesInteract)
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
@@ -799,6 +847,53 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
 // ---------------------------------------------------------------------------------------------
 // Queries
 
+static GridBox BoundsOf(const QueryShape& s) {
+    DVec3 lo, hi;
+    auto around = [&](DVec3 centre, DVec3 half) {
+        lo = centre - half;
+        hi = centre + half;
+    };
+    switch (s.kind) {
+        case QueryShape::Kind::Sphere:
+            around(s.position, {s.radius, s.radius, s.radius});
+            break;
+        case QueryShape::Kind::Capsule: {
+            const DVec3 e = s.axes[s.axis] * s.halfSegment;
+            around(s.position, {std::abs(e.x) + s.radius, std::abs(e.y) + s.radius, std::abs(e.z) + s.radius});
+            break;
+        }
+        case QueryShape::Kind::Box:
+        case QueryShape::Kind::Mesh: {
+            const DVec3 h = s.kind == QueryShape::Kind::Box ? s.halfExtents : (s.localMax - s.localMin) * 0.5;
+            const DVec3 c = s.kind == QueryShape::Kind::Box ? DVec3{} : (s.localMax + s.localMin) * 0.5;
+            DVec3 half;
+            for (int i = 0; i < 3; ++i)
+                half[i] = std::abs(s.axes[0][i]) * h.x + std::abs(s.axes[1][i]) * h.y + std::abs(s.axes[2][i]) * h.z;
+            around(s.position + s.axes[0] * c.x + s.axes[1] * c.y + s.axes[2] * c.z, half);
+            break;
+        }
+    }
+    GridBox box;
+    for (int i = 0; i < 3; ++i) {
+        box.min[i] = static_cast<float>(lo[i]) - 1e-4f;
+        box.max[i] = static_cast<float>(hi[i]) + 1e-4f;
+    }
+    return box;
+}
+
+void PhysicsWorld::RefreshGrid(Collider& c) {
+    ColliderProxy& p = *c.proxy;
+    QueryShape s;
+    if (!ShapeOf(c, s)) return;
+    const GridBox box = BoundsOf(s);
+    if (p.gridId < 0) p.gridId = grid.Insert(&c, box, p.layer, p.placedTrigger);
+    else grid.Update(p.gridId, box);
+}
+
+void PhysicsWorld::RefreshGridParts(Rigidbody& b) {
+    for (Collider* c : b.proxy->parts) RefreshGrid(*c);
+}
+
 bool PhysicsWorld::ShapeOf(const Collider& c, QueryShape& out) const {
     const ColliderProxy& p = *c.proxy;
     if (!p.inWorld || !p.shape) return false;
@@ -806,7 +901,8 @@ bool PhysicsWorld::ShapeOf(const Collider& c, QueryShape& out) const {
     if (p.part) {
         if (p.childIndex < 0) return false;
         const BodyProxy& bp = *p.attached->proxy;
-        pose = bp.body->getWorldTransform() * bp.compound->getChildTransform(p.childIndex);
+        pose = bp.direct ? bp.body->getWorldTransform()
+                         : bp.body->getWorldTransform() * bp.compound->getChildTransform(p.childIndex);
     } else {
         pose = p.object->getWorldTransform();
     }
@@ -822,7 +918,16 @@ bool PhysicsWorld::ShapeOf(const Collider& c, QueryShape& out) const {
     out.halfSegment = p.halfSegment;
     out.axis = p.axis;
     out.halfExtents = p.halfExtents;
+    out.localMin = p.localMin;
+    out.localMax = p.localMax;
     out.mesh = p.kind == QueryShape::Kind::Mesh ? static_cast<const btBvhTriangleMeshShape*>(p.shape.get()) : nullptr;
+    const int triangles = static_cast<int>(p.meshIndices.size() / 3);
+    if (p.kind == QueryShape::Kind::Mesh && triangles <= kSmallMeshTriangles) {
+        out.vertices = p.meshVertices.data();
+        out.triangles = p.meshIndices.data();
+        out.planes = p.meshPlanes.data();
+        out.triangleCount = triangles;
+    }
     return true;
 }
 
@@ -835,6 +940,13 @@ void PhysicsWorld::SweepCandidates(Vector3 from, Vector3 to, float radius,
     const btVector3 ext(radius, radius, radius);
     if (!(len > 0)) {
         BoxCandidates(from - Vector3{radius, radius, radius}, from + Vector3{radius, radius, radius}, out);
+        return;
+    }
+    if (len <= kShortCast) {  // a box around a short sweep is cheaper to walk than the ray
+        btVector3 lo = f, hi = f;
+        lo.setMin(t);
+        hi.setMax(t);
+        BoxCandidates(FromBt(lo - ext), FromBt(hi + ext), out);
         return;
     }
     ProxyCollector cb(out);

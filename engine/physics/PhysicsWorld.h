@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/QueryGeometry.h"
+#include "engine/physics/QueryGrid.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -51,18 +52,22 @@ struct ColliderProxy {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
+    std::vector<float> meshPlanes;   // small meshes: plane of each triangle (normal, offset)
     std::unique_ptr<btCollisionObject> object;  // its own object, when not a part of a body
     ObjectInfo info;
     Rigidbody* attached = nullptr;
     bool part = false;     // a part of the attached body's compound shape
     int childIndex = -1;   // its index there
     bool placedTrigger = false;
+    int layer = 0;         // its object's layer, as placed (a layer change places it again)
     // Scaled dimensions for the queries.
     QueryShape::Kind kind = QueryShape::Kind::Sphere;
     double radius = 0, halfSegment = 0;
     int axis = 1;
     DVec3 halfExtents;
+    DVec3 localMin, localMax;  // mesh bounds in its frame
     double volume = 0;
+    int gridId = -1;           // its record in the query grid
     bool inWorld = false;
     bool shapeDirty = true;
     bool queued = false;
@@ -76,6 +81,7 @@ struct BodyProxy {
     std::vector<Collider*> parts;      // solid colliders in the compound, by child index
     std::vector<Collider*> followers;  // triggers and meshes that move with the body
     Vector3 com = Vector3::Zero();     // centre of mass in the body's frame
+    bool direct = false;               // one part at the centre of mass: its shape is the body's
     Vector3 preStepVelocity = Vector3::Zero();
     bool inWorld = false;
     bool queued = false;
@@ -138,6 +144,7 @@ public:
 
     // Scratch buffers of the queries (no allocation per query once grown).
     std::vector<const btCollisionObject*> candidates;
+    QueryGrid grid;
 
 private:
     PhysicsWorld();
@@ -160,6 +167,8 @@ private:
     void WriteBack();
     void RemoveFromQueue(std::vector<Collider*>& q, Collider* c);
     void RefilterObject(btCollisionObject* o);
+    void RefreshGrid(Collider& c);
+    void RefreshGridParts(Rigidbody& b);
 
     // Pose of a collider's shape in the world, and of a body's frame (object pose, no scale).
     static btTransform ShapePose(const Collider& c);

@@ -34,6 +34,8 @@ DVec3 DirToLocal(const QueryShape& s, DVec3 d) { return {Dot(d, s.axes[0]), Dot(
 DVec3 DirToWorld(const QueryShape& s, DVec3 d) { return s.axes[0] * d.x + s.axes[1] * d.y + s.axes[2] * d.z; }
 DVec3 ToWorld(const QueryShape& s, DVec3 p) { return s.position + DirToWorld(s, p); }
 
+}  // namespace
+
 DVec3 ClosestOnSegment(DVec3 p, DVec3 a, DVec3 b) {
     const DVec3 ab = b - a;
     const double l2 = Dot(ab, ab);
@@ -72,6 +74,44 @@ DVec3 ClosestOnTriangle(DVec3 p, DVec3 a, DVec3 b, DVec3 c) {
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
+// Closest points of segments p1q1 and p2q2 (Ericson 5.1.9).
+void ClosestSegmentSegment(DVec3 p1, DVec3 q1, DVec3 p2, DVec3 q2, DVec3& c1, DVec3& c2) {
+    const DVec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const double a = Dot(d1, d1), e = Dot(d2, d2), f = Dot(d2, r);
+    double s, t;
+    if (a <= 1e-18 && e <= 1e-18) {
+        c1 = p1;
+        c2 = p2;
+        return;
+    }
+    if (a <= 1e-18) {
+        s = 0;
+        t = std::clamp(f / e, 0.0, 1.0);
+    } else {
+        const double c = Dot(d1, r);
+        if (e <= 1e-18) {
+            t = 0;
+            s = std::clamp(-c / a, 0.0, 1.0);
+        } else {
+            const double b = Dot(d1, d2);
+            const double denom = a * e - b * b;
+            s = denom > 0 ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0, 1.0);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0, 1.0);
+            }
+        }
+    }
+    c1 = p1 + d1 * s;
+    c2 = p2 + d2 * t;
+}
+
+namespace {
+
 // Whether p (on the triangle's plane) lies inside the triangle, edges included.
 bool InsideTriangle(DVec3 p, DVec3 a, DVec3 b, DVec3 c) {
     const DVec3 v0 = b - a, v1 = c - a, v2 = p - a;
@@ -98,6 +138,12 @@ bool RaySphere(DVec3 o, DVec3 d, DVec3 c, double R, double maxT, double& t) {
 
 // First time in [0, maxT] at which the ray is within R of the segment ab (origin outside).
 bool RayCapsule(DVec3 o, DVec3 d, DVec3 a, DVec3 b, double R, double maxT, double& t) {
+    {  // cheap rejection: the path never comes within R of the segment
+        DVec3 onPath, onSegment;
+        ClosestSegmentSegment(o, o + d * maxT, a, b, onPath, onSegment);
+        const DVec3 gap = onPath - onSegment;
+        if (Dot(gap, gap) > R * R) return false;
+    }
     double best = kInf;
     const DVec3 ab = b - a;
     const double len2 = Dot(ab, ab);
@@ -306,6 +352,113 @@ bool SweepMesh(const btBvhTriangleMeshShape* mesh, DVec3 o, DVec3 d, double maxT
     return true;
 }
 
+DVec3 D(const float* v) { return {v[0], v[1], v[2]}; }
+
+// Triangle i of a small mesh: its first corner and unit normal (zero when degenerate), and
+// the other two corners, read apart so that a plane test can skip them.
+DVec3 Corner(const QueryShape& s, int i, int k) { return D(s.vertices + 3 * s.triangles[3 * i + k]); }
+DVec3 NormalOf(const QueryShape& s, int i) { return D(s.planes + 4 * i); }
+// Signed distance of p from the plane of triangle i.
+double PlaneDistance(const QueryShape& s, int i, DVec3 p) {
+    const float* f = s.planes + 4 * i;
+    return p.x * f[0] + p.y * f[1] + p.z * f[2] - f[3];
+}
+
+// Small meshes, triangle by triangle, with cheap rejections by plane first.
+bool TrianglesDistance(const QueryShape& s, DVec3 c, double radius, double& distance) {
+    double best = kInf;
+    for (int i = 0; i < s.triangleCount; ++i) {
+        const double plane = std::abs(PlaneDistance(s, i, c));
+        if (plane > radius || plane >= best) continue;
+        const DVec3 q = ClosestOnTriangle(c, Corner(s, i, 0), Corner(s, i, 1), Corner(s, i, 2));
+        best = std::min(best, Length(c - q));
+    }
+    if (!(best <= radius)) return false;
+    distance = best;
+    return true;
+}
+
+// 0: no hit, 1: hit, 2: the sphere touches the mesh at the start.
+int SweepTriangles(const QueryShape& s, DVec3 o, DVec3 d, double maxT, double r, bool backfaces, double& t,
+                   DVec3& point, DVec3& normal, int& triangle) {
+    const int count = s.triangleCount;
+    // First the faces (cheap), then the edges of the triangles whose plane is reached before
+    // the best face hit: nothing on a plane is touched before the plane is.
+    double planeTime[kSmallMeshTriangles];
+    double best = kInf;
+    int bestTri = -1;
+    for (int i = 0; i < count; ++i) {
+        const DVec3 n = NormalOf(s, i);
+        planeTime[i] = kInf;
+        if (Dot(n, n) == 0) {  // degenerate: only its edges, and only when hit from both sides
+            if (r > 0) {
+                const DVec3 q = ClosestOnTriangle(o, Corner(s, i, 0), Corner(s, i, 1), Corner(s, i, 2));
+                if (Dot(o - q, o - q) <= r * r) return 2;
+            }
+            if (backfaces && r > 0) planeTime[i] = 0;
+            continue;
+        }
+        const double dist0 = PlaneDistance(s, i, o);
+        const double ds = std::abs(dist0);
+        if (ds <= r && r > 0) {
+            const DVec3 q = ClosestOnTriangle(o, Corner(s, i, 0), Corner(s, i, 1), Corner(s, i, 2));
+            if (Dot(o - q, o - q) <= r * r) return 2;
+        }
+        const double dn = Dot(d, n);
+        if (!backfaces && (dist0 < 0 || dn >= 0)) continue;
+        const double dns = dist0 >= 0 ? dn : -dn;
+        if (ds < r) {  // within reach of the plane already, but not of the triangle: its edges
+            planeTime[i] = 0;
+            continue;
+        }
+        if (dns >= 0) continue;
+        const double tf = (ds - r) / -dns;
+        if (tf > maxT) continue;
+        planeTime[i] = tf;
+        const DVec3 ns = dist0 >= 0 ? n : -n;
+        const DVec3 p = o + d * tf - ns * r;
+        if (InsideTriangle(p, Corner(s, i, 0), Corner(s, i, 1), Corner(s, i, 2))) {
+            planeTime[i] = -1;  // settled
+            if (tf < best) {
+                best = tf;
+                bestTri = i;
+                point = p;
+                normal = ns;
+            }
+        }
+    }
+    if (r > 0) {
+        for (int i = 0; i < count; ++i) {
+            if (planeTime[i] < 0 || planeTime[i] >= best) continue;
+            const DVec3 a = Corner(s, i, 0), b = Corner(s, i, 1), c = Corner(s, i, 2);
+            // The swept centre must pass within r of the triangle's bounding sphere.
+            const DVec3 centroid = (a + b + c) * (1.0 / 3.0);
+            const double rad2 = std::max({Dot(a - centroid, a - centroid), Dot(b - centroid, b - centroid),
+                                          Dot(c - centroid, c - centroid)});
+            const double reach = std::min(maxT, best);
+            const double along = std::clamp(Dot(centroid - o, d), 0.0, reach);
+            const DVec3 gap = o + d * along - centroid;
+            const double limit = std::sqrt(rad2) + r;
+            if (Dot(gap, gap) > limit * limit) continue;
+            const DVec3 edges[3][2] = {{a, b}, {b, c}, {c, a}};
+            for (const auto& e : edges) {
+                double te;
+                if (RayCapsule(o, d, e[0], e[1], r, std::min(maxT, best), te) && te < best) {
+                    const DVec3 centre = o + d * te;
+                    best = te;
+                    bestTri = i;
+                    point = ClosestOnSegment(centre, e[0], e[1]);
+                    normal = Normalized(centre - point);
+                }
+            }
+        }
+    }
+    if (bestTri < 0) return 0;
+    t = best;
+    triangle = bestTri;
+    return 1;
+}
+
 }  // namespace
 
 bool Sweep(const QueryShape& s, DVec3 origin, DVec3 dir, double maxDistance, double radius, bool backfaces,
@@ -366,13 +519,24 @@ bool Sweep(const QueryShape& s, DVec3 origin, DVec3 dir, double maxDistance, dou
         case QueryShape::Kind::Mesh: {
             if (!s.mesh) return false;
             const DVec3 o = ToLocal(s, origin), d = DirToLocal(s, dir);
-            double dist;
-            if (!ray && MeshDistance(s.mesh, o, radius, dist)) {
+            const DVec3 e = o + d * maxDistance;
+            for (int i = 0; i < 3; ++i)  // the swept bounds must meet the mesh's bounds
+                if (std::min(o[i], e[i]) - radius > s.localMax[i] || std::max(o[i], e[i]) + radius < s.localMin[i])
+                    return false;
+            int triangle = -1;
+            int result;
+            if (s.triangles) {
+                result = SweepTriangles(s, o, d, maxDistance, radius, backfaces, t, point, normal, triangle);
+            } else {
+                double dist;
+                if (!ray && MeshDistance(s.mesh, o, radius, dist)) result = 2;
+                else result = SweepMesh(s.mesh, o, d, maxDistance, radius, backfaces, t, point, normal, triangle);
+            }
+            if (result == 2) {
                 out.initialOverlap = true;
                 break;
             }
-            int triangle = -1;
-            if (!SweepMesh(s.mesh, o, d, maxDistance, radius, backfaces, t, point, normal, triangle)) return false;
+            if (result == 0) return false;
             out.distance = t;
             out.point = ToWorld(s, point);
             out.normal = DirToWorld(s, normal);
@@ -407,6 +571,12 @@ bool Overlap(const QueryShape& s, DVec3 c, double radius, double& distance) {
             break;
         }
         case QueryShape::Kind::Mesh:
+            if (s.triangles) {
+                const DVec3 o = ToLocal(s, c);
+                for (int i = 0; i < 3; ++i)
+                    if (o[i] - radius > s.localMax[i] || o[i] + radius < s.localMin[i]) return false;
+                return TrianglesDistance(s, o, radius, distance);
+            }
             return s.mesh && MeshDistance(s.mesh, ToLocal(s, c), radius, distance);
     }
     if (!(d <= radius)) return false;

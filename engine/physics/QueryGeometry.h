@@ -34,7 +34,18 @@ struct QueryShape {
     int axis = 1;            // capsule
     DVec3 halfExtents;       // box
     const btBvhTriangleMeshShape* mesh = nullptr;  // in the local frame, scale included
+    // When set (small meshes), the mesh's vertices (x, y, z each) and triangles (three indices
+    // each), tested one by one in place of the tree.
+    const float* vertices = nullptr;
+    const int* triangles = nullptr;
+    // Plane of each triangle: unit face normal (zero when degenerate) and its offset, four floats.
+    const float* planes = nullptr;
+    DVec3 localMin, localMax;        // mesh bounds in its frame
+    int triangleCount = 0;
 };
+
+// Triangles of at most this many are tested one by one.
+inline constexpr int kSmallMeshTriangles = 64;
 
 struct QueryHit {
     double distance = 0;
@@ -43,6 +54,12 @@ struct QueryHit {
     int triangle = -1;
     bool initialOverlap = false;
 };
+
+// Closest points: of a segment to a point, of a triangle to a point (degenerate triangles by
+// their edges), and between two segments.
+DVec3 ClosestOnSegment(DVec3 p, DVec3 a, DVec3 b);
+DVec3 ClosestOnTriangle(DVec3 p, DVec3 a, DVec3 b, DVec3 c);
+void ClosestSegmentSegment(DVec3 p1, DVec3 q1, DVec3 p2, DVec3 q2, DVec3& c1, DVec3& c2);
 
 // Sweeps a sphere of `radius` (0: a ray) from `origin` along the unit `direction` for up to
 // `maxDistance`. A sweep that starts touching the shape reports initialOverlap (distance 0); a
