@@ -81,8 +81,8 @@ void AddTriangle(TriangleMesh& m, int a, int b, int c, Vector3 outward) {
 // polygon as a fan and one wall of two triangles per edge down to the planet's surface.
 std::shared_ptr<TriangleMesh> TileMesh(Transform& tile, std::vector<Vector3> corners) {
     const Vector3 up = tile.Position().Normalized();
+    const Vector3 ref = corners[0] - up * Vector3::Dot(corners[0], up);
     std::sort(corners.begin(), corners.end(), [&](Vector3 a, Vector3 b) {
-        const Vector3 ref = corners[0] - up * Vector3::Dot(corners[0], up);
         return Vector3::SignedAngle(ref, a - up, up) < Vector3::SignedAngle(ref, b - up, up);
     });
     auto mesh = std::make_shared<TriangleMesh>();

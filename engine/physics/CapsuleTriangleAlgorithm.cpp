@@ -21,34 +21,14 @@ btVector3 Bt(DVec3 v) {
 }
 double Len2(DVec3 v) { return Dot(v, v); }
 
+}  // namespace
+
 bool InsideTriangle(DVec3 p, DVec3 a, DVec3 b, DVec3 c, DVec3 n) {
     return Dot(Cross(b - a, p - a), n) >= 0 && Dot(Cross(c - b, p - b), n) >= 0 && Dot(Cross(a - c, p - c), n) >= 0;
 }
 
-}  // namespace
-
-void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* capsuleWrap,
-                                                const btCollisionObjectWrapper* triangleWrap,
-                                                const btDispatcherInfo&, btManifoldResult* resultOut) {
-    if (!resultOut->getPersistentManifold()) return;
-    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
-    const auto* triangle = static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
-    const btTransform& ct = capsuleWrap->getWorldTransform();
-    const btTransform& tt = triangleWrap->getWorldTransform();
-
-    const double r = capsule->getRadius();
-    btVector3 axis(0, 0, 0);
-    axis[capsule->getUpAxis()] = capsule->getHalfHeight();
-    const DVec3 p0 = D(ct * -axis), p1 = D(ct * axis);
-    const DVec3 a = D(tt * triangle->m_vertices1[0]);
-    const DVec3 b = D(tt * triangle->m_vertices1[1]);
-    const DVec3 c = D(tt * triangle->m_vertices1[2]);
-    DVec3 n = Cross(b - a, c - a);
-    const double nl = std::sqrt(Len2(n));
-    if (!(nl > 1e-18)) return;
-    n = n * (1.0 / nl);
-    const double reach = r + resultOut->getPersistentManifold()->getContactBreakingThreshold();
-
+int CapsuleTriangleContacts(DVec3 p0, DVec3 p1, double r, DVec3 a, DVec3 b, DVec3 c, DVec3 n, double reach,
+                            CapsuleContact out[3]) {
     // Closest points of the segment and the triangle.
     DVec3 onSegment, onTriangle;
     double best = -1;
@@ -72,11 +52,11 @@ void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
         }
     }
     if (!crosses) {
-        const double near = std::min(std::abs(d0), std::abs(d1));
-        if (near > reach) return;  // out of reach of the plane
+        if (std::min(std::abs(d0), std::abs(d1)) > reach) return 0;  // out of reach of the plane
         // The end nearer the plane is the closest point when it lies over the triangle.
-        const DVec3 end = std::abs(d0) <= std::abs(d1) ? p0 : p1;
-        const DVec3 below = end - n * (std::abs(d0) <= std::abs(d1) ? d0 : d1);
+        const bool first = std::abs(d0) <= std::abs(d1);
+        const DVec3 end = first ? p0 : p1;
+        const DVec3 below = end - n * (first ? d0 : d1);
         if (InsideTriangle(below, a, b, c, n)) consider(end, below);
     }
     if (!crosses && best < 0) {
@@ -90,15 +70,16 @@ void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
         }
     }
     const double dist = std::sqrt(best);
-    if (dist > reach) return;
+    if (dist > reach) return 0;
 
-    // The capsule (A) against the triangle (B): the normal points from the triangle to the capsule.
     const DVec3 centre = (p0 + p1) * 0.5;
+    int count = 0;
     auto add = [&](DVec3 s, DVec3 t, double d) {
-        DVec3 normal;
-        if (d > 1e-9) normal = (s - t) * (1.0 / d);
-        else normal = Dot(centre - a, n) >= 0 ? n : -n;
-        resultOut->addContactPoint(Bt(normal), Bt(t), static_cast<btScalar>(d - r));
+        CapsuleContact& k = out[count++];
+        if (d > 1e-9) k.normal = (s - t) * (1.0 / d);
+        else k.normal = Dot(centre - a, n) >= 0 ? n : -n;
+        k.point = t;
+        k.separation = d - r;
     };
     add(onSegment, onTriangle, crosses ? 0.0 : dist);
     // A capsule lying along the triangle touches it at both ends.
@@ -109,6 +90,34 @@ void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
         const double de = std::sqrt(Len2(end - q));
         if (de <= reach && de > 1e-9) add(end, q, de);
     }
+    return count;
+}
+
+void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* capsuleWrap,
+                                                const btCollisionObjectWrapper* triangleWrap,
+                                                const btDispatcherInfo&, btManifoldResult* resultOut) {
+    if (!resultOut->getPersistentManifold()) return;
+    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+    const auto* triangle = static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
+    const btTransform& ct = capsuleWrap->getWorldTransform();
+    const btTransform& tt = triangleWrap->getWorldTransform();
+    btVector3 axis(0, 0, 0);
+    axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+    const DVec3 a = D(tt * triangle->m_vertices1[0]);
+    const DVec3 b = D(tt * triangle->m_vertices1[1]);
+    const DVec3 c = D(tt * triangle->m_vertices1[2]);
+    DVec3 n = Cross(b - a, c - a);
+    const double nl = std::sqrt(Len2(n));
+    if (!(nl > 1e-18)) return;
+    const double r = capsule->getRadius();
+    CapsuleContact contacts[3];
+    const int count = CapsuleTriangleContacts(D(ct * -axis), D(ct * axis), r, a, b, c, n * (1.0 / nl),
+                                              r + resultOut->getPersistentManifold()->getContactBreakingThreshold(),
+                                              contacts);
+    // The capsule (A) against the triangle (B): the normal points from the triangle to the capsule.
+    for (int i = 0; i < count; ++i)
+        resultOut->addContactPoint(Bt(contacts[i].normal), Bt(contacts[i].point),
+                                   static_cast<btScalar>(contacts[i].separation));
 }
 
 btCollisionAlgorithm* CapsuleTriangleAlgorithm::CreateFunc::CreateCollisionAlgorithm(

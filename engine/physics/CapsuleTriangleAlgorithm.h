@@ -6,7 +6,23 @@
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
+#include "engine/physics/QueryGeometry.h"
+
 namespace engine::detail {
+
+// One contact of a capsule with a triangle: the normal points from the triangle toward the
+// capsule, the point lies on the triangle, the separation is negative while they penetrate.
+struct CapsuleContact {
+    DVec3 normal, point;
+    double separation;
+};
+
+// Contacts (at most three) of the capsule with segment p0p1 and radius r with triangle abc of unit
+// normal n, when within `reach` of its segment.
+int CapsuleTriangleContacts(DVec3 p0, DVec3 p1, double r, DVec3 a, DVec3 b, DVec3 c, DVec3 n, double reach,
+                            CapsuleContact out[3]);
+// Whether p, on the plane of triangle abc with normal n, lies inside it (edges included).
+bool InsideTriangle(DVec3 p, DVec3 a, DVec3 b, DVec3 c, DVec3 n);
 
 class CapsuleTriangleAlgorithm final : public btCollisionAlgorithm {
 public:

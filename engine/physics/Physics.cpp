@@ -67,9 +67,7 @@ std::vector<Found>& Cast(Vector3 origin, Vector3 direction, float radius, float 
     const bool triggers = HitsTriggers(w, q);
     const DVec3 o{origin.x, origin.y, origin.z};
     const DVec3 dd{d.x, d.y, d.z};
-    auto test = [&](Collider& c) {
-        QueryShape shape;
-        if (!w.ShapeOf(c, shape)) return;
+    auto test = [&](Collider& c, const QueryShape& shape) {
         QueryHit h;
         if (detail::Sweep(shape, o, dd, reach, r, w.hitBackfaces, h)) found.push_back({&c, h});
     };
@@ -83,7 +81,8 @@ std::vector<Found>& Cast(Vector3 origin, Vector3 direction, float radius, float 
         w.SweepCandidates(origin, end, fr, w.candidates);
         for (const btCollisionObject* obj : w.candidates)
             w.ForEachCollider(obj, [&](Collider& c) {
-                if (Accepts(c, layerMask, triggers)) test(c);
+                QueryShape shape;
+                if (Accepts(c, layerMask, triggers) && w.ShapeOf(c, shape)) test(c, shape);
             });
     }
     SortFound(found);
@@ -116,9 +115,7 @@ std::vector<Found>& Overlap(Vector3 position, float radius, int layerMask, Query
     if (!(radius >= 0)) return found;
     const bool triggers = HitsTriggers(w, q);
     const DVec3 c{position.x, position.y, position.z};
-    auto test = [&](Collider& col) {
-        QueryShape shape;
-        if (!w.ShapeOf(col, shape)) return;
+    auto test = [&](Collider& col, const QueryShape& shape) {
         double distance;
         if (detail::Overlap(shape, c, radius, distance)) {
             Found f{&col, {}};
@@ -135,7 +132,8 @@ std::vector<Found>& Overlap(Vector3 position, float radius, int layerMask, Query
         w.BoxCandidates(position - ext, position + ext, w.candidates);
         for (const btCollisionObject* obj : w.candidates)
             w.ForEachCollider(obj, [&](Collider& col) {
-                if (Accepts(col, layerMask, triggers)) test(col);
+                QueryShape shape;
+                if (Accepts(col, layerMask, triggers) && w.ShapeOf(col, shape)) test(col, shape);
             });
     }
     SortFound(found);

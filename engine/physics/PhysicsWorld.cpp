@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CapsuleMeshAlgorithm.h"
 #include "engine/physics/CapsuleTriangleAlgorithm.h"
 #include "engine/physics/TriangleMesh.h"
 
@@ -110,6 +111,12 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     static CapsuleTriangleAlgorithm::CreateFunc capsuleTriangle;
     dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &capsuleTriangle);
+    static CapsuleMeshAlgorithm::CreateFunc capsuleMesh, meshCapsule;
+    capsuleMesh.fallback = config->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE);
+    meshCapsule.fallback = config->getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
+    meshCapsule.m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &capsuleMesh);
+    dispatcher->registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &meshCapsule);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -468,7 +475,11 @@ void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale)
                     const Vector3 n = Vector3::Cross(v(1) - v(0), v(2) - v(0));
                     const float len = n.Magnitude();
                     const Vector3 unit = len > 0 ? n / len : Vector3::Zero();
-                    p.meshPlanes.insert(p.meshPlanes.end(), {unit.x, unit.y, unit.z, Vector3::Dot(unit, v(0))});
+                    const Vector3 centre = (v(0) + v(1) + v(2)) / 3.0f;
+                    const float radius = std::sqrt(std::max({(v(0) - centre).SqrMagnitude(), (v(1) - centre).SqrMagnitude(),
+                                                             (v(2) - centre).SqrMagnitude()})) * 1.0001f + 1e-6f;
+                    p.meshPlanes.insert(p.meshPlanes.end(), {unit.x, unit.y, unit.z, Vector3::Dot(unit, v(0)), centre.x,
+                                                             centre.y, centre.z, radius});
                 }
             }
             p.kind = QueryShape::Kind::Mesh;
@@ -646,6 +657,7 @@ void PhysicsWorld::PreStep(float dt) {
             rb->setAngularVelocity(w);
         }
         p.preStepVelocity = FromBt(rb->getLinearVelocity());
+        p.awakeBeforeStep = rb->isActive();
     }
 }
 
@@ -654,7 +666,7 @@ void PhysicsWorld::WriteBack() {
         if (b->isKinematic) continue;
         BodyProxy& p = *b->proxy;
         btRigidBody* rb = p.body.get();
-        if (!rb->isActive()) continue;
+        if (!rb->isActive() && !p.awakeBeforeStep) continue;
         const btTransform& pose = rb->getWorldTransform();
         const Vector3 position = FromBt(pose * Bt(-p.com));
         const Quaternion rotation = FromBt(pose.getRotation());
@@ -886,8 +898,8 @@ void PhysicsWorld::RefreshGrid(Collider& c) {
     QueryShape s;
     if (!ShapeOf(c, s)) return;
     const GridBox box = BoundsOf(s);
-    if (p.gridId < 0) p.gridId = grid.Insert(&c, box, p.layer, p.placedTrigger);
-    else grid.Update(p.gridId, box);
+    if (p.gridId < 0) p.gridId = grid.Insert(&c, box, s, p.layer, p.placedTrigger);
+    else grid.Update(p.gridId, box, s);
 }
 
 void PhysicsWorld::RefreshGridParts(Rigidbody& b) {

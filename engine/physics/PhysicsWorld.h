@@ -52,7 +52,7 @@ struct ColliderProxy {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
-    std::vector<float> meshPlanes;   // small meshes: plane of each triangle (normal, offset)
+    std::vector<float> meshPlanes;   // small meshes: per triangle its plane and bounding sphere (8 floats)
     std::unique_ptr<btCollisionObject> object;  // its own object, when not a part of a body
     ObjectInfo info;
     Rigidbody* attached = nullptr;
@@ -83,6 +83,7 @@ struct BodyProxy {
     Vector3 com = Vector3::Zero();     // centre of mass in the body's frame
     bool direct = false;               // one part at the centre of mass: its shape is the body's
     Vector3 preStepVelocity = Vector3::Zero();
+    bool awakeBeforeStep = false;  // a body that falls asleep in a step still moved in it
     bool inWorld = false;
     bool queued = false;
     bool rebuild = false;

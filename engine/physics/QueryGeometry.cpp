@@ -357,17 +357,27 @@ DVec3 D(const float* v) { return {v[0], v[1], v[2]}; }
 // Triangle i of a small mesh: its first corner and unit normal (zero when degenerate), and
 // the other two corners, read apart so that a plane test can skip them.
 DVec3 Corner(const QueryShape& s, int i, int k) { return D(s.vertices + 3 * s.triangles[3 * i + k]); }
-DVec3 NormalOf(const QueryShape& s, int i) { return D(s.planes + 4 * i); }
+DVec3 NormalOf(const QueryShape& s, int i) { return D(s.planes + 8 * i); }
 // Signed distance of p from the plane of triangle i.
 double PlaneDistance(const QueryShape& s, int i, DVec3 p) {
-    const float* f = s.planes + 4 * i;
+    const float* f = s.planes + 8 * i;
     return p.x * f[0] + p.y * f[1] + p.z * f[2] - f[3];
+}
+// Whether the segment o + d t, t in [0, len], passes farther than r from triangle i's bounding sphere.
+bool PassesBy(const QueryShape& s, int i, DVec3 o, DVec3 d, double len, double r) {
+    const float* f = s.planes + 8 * i + 4;
+    const DVec3 v{f[0] - o.x, f[1] - o.y, f[2] - o.z};
+    const double t = std::clamp(Dot(v, d), 0.0, len);
+    const DVec3 w = v - d * t;
+    const double limit = f[3] + r;
+    return Dot(w, w) > limit * limit;
 }
 
 // Small meshes, triangle by triangle, with cheap rejections by plane first.
 bool TrianglesDistance(const QueryShape& s, DVec3 c, double radius, double& distance) {
     double best = kInf;
     for (int i = 0; i < s.triangleCount; ++i) {
+        if (PassesBy(s, i, c, DVec3{}, 0, radius)) continue;
         const double plane = std::abs(PlaneDistance(s, i, c));
         if (plane > radius || plane >= best) continue;
         const DVec3 q = ClosestOnTriangle(c, Corner(s, i, 0), Corner(s, i, 1), Corner(s, i, 2));
@@ -388,8 +398,9 @@ int SweepTriangles(const QueryShape& s, DVec3 o, DVec3 d, double maxT, double r,
     double best = kInf;
     int bestTri = -1;
     for (int i = 0; i < count; ++i) {
-        const DVec3 n = NormalOf(s, i);
         planeTime[i] = kInf;
+        if (PassesBy(s, i, o, d, maxT, r)) continue;
+        const DVec3 n = NormalOf(s, i);
         if (Dot(n, n) == 0) {  // degenerate: only its edges, and only when hit from both sides
             if (r > 0) {
                 const DVec3 q = ClosestOnTriangle(o, Corner(s, i, 0), Corner(s, i, 1), Corner(s, i, 2));
@@ -431,15 +442,20 @@ int SweepTriangles(const QueryShape& s, DVec3 o, DVec3 d, double maxT, double r,
         for (int i = 0; i < count; ++i) {
             if (planeTime[i] < 0 || planeTime[i] >= best) continue;
             const DVec3 a = Corner(s, i, 0), b = Corner(s, i, 1), c = Corner(s, i, 2);
-            // The swept centre must pass within r of the triangle's bounding sphere.
-            const DVec3 centroid = (a + b + c) * (1.0 / 3.0);
-            const double rad2 = std::max({Dot(a - centroid, a - centroid), Dot(b - centroid, b - centroid),
-                                          Dot(c - centroid, c - centroid)});
+            // While the sphere can touch the plane, its centre's foot on the plane moves from p by
+            // at most `slack`; an edge is reached only if the triangle lies within r + slack of p.
+            const DVec3 n = NormalOf(s, i);
             const double reach = std::min(maxT, best);
-            const double along = std::clamp(Dot(centroid - o, d), 0.0, reach);
-            const DVec3 gap = o + d * along - centroid;
-            const double limit = std::sqrt(rad2) + r;
-            if (Dot(gap, gap) > limit * limit) continue;
+            const double dist0 = PlaneDistance(s, i, o);
+            const DVec3 ns = dist0 >= 0 ? n : -n;
+            const double dns = Dot(d, ns);
+            const double tf = planeTime[i];
+            const DVec3 p = o + d * tf - ns * (std::abs(dist0) >= r ? r : std::abs(dist0));
+            const DVec3 drift = d - ns * dns;
+            const double span = dns < 0 ? std::min(reach - tf, (2 * r) / -dns) : reach - tf;
+            const double limit = r + std::sqrt(Dot(drift, drift)) * std::max(span, 0.0);
+            const DVec3 q = ClosestOnTriangle(p, a, b, c);
+            if (Dot(p - q, p - q) > limit * limit) continue;
             const DVec3 edges[3][2] = {{a, b}, {b, c}, {c, a}};
             for (const auto& e : edges) {
                 double te;

@@ -38,7 +38,8 @@ struct QueryShape {
     // each), tested one by one in place of the tree.
     const float* vertices = nullptr;
     const int* triangles = nullptr;
-    // Plane of each triangle: unit face normal (zero when degenerate) and its offset, four floats.
+    // Plane of each triangle: unit face normal (zero when degenerate) and its offset, then its
+    // bounding sphere (centre and radius): eight floats.
     const float* planes = nullptr;
     DVec3 localMin, localMax;        // mesh bounds in its frame
     int triangleCount = 0;

@@ -115,7 +115,7 @@ void QueryGrid::Unlink(int id) {
                 if (std::vector<int>* list = Find(Key(x, y, z))) drop(*list);
 }
 
-int QueryGrid::Insert(Collider* collider, const GridBox& box, int layer, bool trigger) {
+int QueryGrid::Insert(Collider* collider, const GridBox& box, const QueryShape& shape, int layer, bool trigger) {
     int id;
     if (!freeRecords.empty()) {
         id = freeRecords.back();
@@ -130,12 +130,14 @@ int QueryGrid::Insert(Collider* collider, const GridBox& box, int layer, bool tr
     r.layerBit = 1u << (layer & 31);
     r.trigger = trigger;
     r.collider = collider;
+    r.shape = shape;
     Link(id);
     return id;
 }
 
-void QueryGrid::Update(int id, const GridBox& box) {
+void QueryGrid::Update(int id, const GridBox& box, const QueryShape& shape) {
     Record& r = records[static_cast<std::size_t>(id)];
+    r.shape = shape;
     int range[6];
     CellRange(box, range);
     const bool wasLarge = r.cells[3] < r.cells[0];

@@ -3,7 +3,10 @@
 // with its bounds, layer and trigger flag, in the cells of a spatial hash (cubes of CELL_SIZE);
 // a query visits only the cells its bounds touch and skips other layers and triggers before any
 // collider is looked at. Colliders spanning many cells are kept in one list that every query
-// checks. The simulation keeps Bullet's own broadphase.
+// checks. Each record also keeps the collider's placed shape, so a query reads nothing else but
+// the shape's mesh data. The simulation keeps Bullet's own broadphase.
+
+#include "engine/physics/QueryGeometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,18 +33,19 @@ public:
         bool trigger = false;
         Collider* collider = nullptr;
         std::uint32_t stamp = 0;
+        QueryShape shape;
         int cells[6] = {0, 0, 0, -1, -1, -1};  // cell range (min x y z, max x y z); large when cells[3] < cells[0]
     };
 
     // Returns the record's id.
-    int Insert(Collider* collider, const GridBox& box, int layer, bool trigger);
-    void Update(int id, const GridBox& box);
+    int Insert(Collider* collider, const GridBox& box, const QueryShape& shape, int layer, bool trigger);
+    void Update(int id, const GridBox& box, const QueryShape& shape);
     void Remove(int id);
 
     // Whether a query over `box` is better served here than by walking the whole world.
     bool Suits(const GridBox& box) const;
 
-    // Calls f(Collider&) once for each collider whose bounds touch `box`, whose layer is in
+    // Calls f(Collider&, const QueryShape&) once for each collider whose bounds touch `box`, whose layer is in
     // `layerMask`, and which is not a trigger unless `triggers`.
     template <class F>
     void Query(const GridBox& box, int layerMask, bool triggers, F&& f);
@@ -84,7 +88,7 @@ void QueryGrid::Query(const GridBox& box, int layerMask, bool triggers, F&& f) {
         if (!(r.layerBit & mask) || (r.trigger && !triggers)) return;
         for (int i = 0; i < 3; ++i)
             if (r.box.min[i] > box.max[i] || r.box.max[i] < box.min[i]) return;
-        f(*r.collider);
+        f(*r.collider, r.shape);
     };
     for (int id : large) visit(id);
     int range[6];
