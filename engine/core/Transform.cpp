@@ -49,6 +49,8 @@ Matrix4x4 ComposeTRS(const Matrix4x4* parent, Vector3 p, Quaternion q, Vector3 s
 
 }  // namespace
 
+std::uint64_t Transform::parentChanges = 0;
+
 Transform::~Transform() = default;
 
 void Transform::DestroyNow() {
@@ -122,6 +124,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale = worldScale;
         }
     }
+    ++parentChanges;
     MarkDirty();
     go->RefreshActiveInHierarchy();
 }

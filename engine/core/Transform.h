@@ -9,6 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,9 @@ public:
     // Engine hook: at most one watcher per transform (null to stop watching).
     void SetWatcher(detail::TransformWatcher* w) { watcher = w; }
     detail::TransformWatcher* Watcher() const { return watcher; }
+    // Engine hook: how many times any transform changed its parent (the subtree of a transform
+    // that did is reported to watchers as changed too).
+    static std::uint64_t ParentChanges() { return parentChanges; }
 
 private:
     friend class GameObject;
@@ -150,6 +154,7 @@ private:
     Transform* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
     detail::TransformWatcher* watcher = nullptr;
+    static std::uint64_t parentChanges;
 };
 
 }  // namespace engine

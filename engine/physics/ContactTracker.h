@@ -23,6 +23,14 @@ public:
     void Update(btDispatcher& dispatcher);
     // Drops every pair of the collider without callbacks.
     void Forget(const Collider& c);
+    // Calls f(Collider& other) for each collider touching `c` since the last step.
+    template <class F>
+    void ForEachPartner(const Collider& c, F&& f) const {
+        for (const Pair& p : touching) {
+            if (p.a == &c && p.b) f(*p.b.Get());
+            else if (p.b == &c && p.a) f(*p.a.Get());
+        }
+    }
 
 private:
     enum class Phase { Enter, Stay, Exit };

@@ -249,6 +249,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 void PhysicsWorld::Sync() {
     if (!pending || syncing) return;
     syncing = true;
+    // After a change of parents, colliders that moved may belong to another body now.
+    const bool hierarchyChanged = Transform::ParentChanges() != seenParentChanges;
+    seenParentChanges = Transform::ParentChanges();
     for (int pass = 0; pending && pass < 16; ++pass) {
         pending = false;
         std::vector<Rigidbody*> bq;
@@ -267,7 +270,7 @@ void PhysicsWorld::Sync() {
         std::vector<PhysicsNode*> nq;
         nq.swap(nodeQueue);
         for (PhysicsNode* n : nq)
-            if (n) UpdateNode(*n);
+            if (n) UpdateNode(*n, hierarchyChanged);
     }
     syncing = false;
 }
@@ -323,9 +326,16 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
     Place(c, target, target && !c.isTrigger && desc.kind != ShapeDesc::Kind::Mesh);
 }
 
+void PhysicsWorld::WakeTouching(const Collider& c) {
+    contacts.ForEachPartner(c, [this](Collider& other) {
+        if (Rigidbody* rb = other.proxy->attached) WakeBody(*rb);
+    });
+}
+
 void PhysicsWorld::TakeOut(Collider& c, bool dropPairs) {
     ColliderProxy& p = *c.proxy;
     if (!p.inWorld) return;
+    WakeTouching(c);  // bodies resting on it fall when it goes
     if (p.part) {
         BodyProxy& bp = *p.attached->proxy;
         EraseValue(bp.parts, &c);
@@ -579,7 +589,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
     rb->setGravity(b.useGravity && !b.isKinematic ? Bt(gravity) : btVector3(0, 0, 0));
 }
 
-void PhysicsWorld::UpdateNode(PhysicsNode& n) {
+void PhysicsWorld::UpdateNode(PhysicsNode& n, bool hierarchyChanged) {
     n.queued = false;
     const bool moved = n.moved;
     n.moved = false;
@@ -600,8 +610,8 @@ void PhysicsWorld::UpdateNode(PhysicsNode& n) {
     }
     for (Collider* c : n.colliders) {
         ColliderProxy& p = *c->proxy;
-        if (!SameScale(t.LossyScale(), p.scale)) {
-            QueueCollider(*c);  // new size: built again
+        if (!SameScale(t.LossyScale(), p.scale) || (hierarchyChanged && FindAttached(*c) != p.attached)) {
+            QueueCollider(*c);  // new size, or another body: placed again
             continue;
         }
         const btTransform pose = ShapePose(*c);
@@ -619,6 +629,7 @@ void PhysicsWorld::UpdateNode(PhysicsNode& n) {
             p.object->setWorldTransform(pose);
             world->updateSingleAabb(p.object.get());
             RefreshGrid(*c);
+            if (!p.attached) WakeTouching(*c);  // a moved static collider does not leave bodies resting on air
         }
     }
 }

@@ -158,7 +158,8 @@ private:
     void RefreshBody(Rigidbody& b);
     void RefreshCollider(Collider& c);
     void RebuildBody(Rigidbody& b);
-    void UpdateNode(PhysicsNode& n);
+    void UpdateNode(PhysicsNode& n, bool hierarchyChanged);
+    void WakeTouching(const Collider& c);
     void TakeOut(Collider& c, bool dropPairs);
     void Place(Collider& c, Rigidbody* target, bool asPart);
     void BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale);
@@ -191,6 +192,7 @@ private:
     PhysicsNode* writing = nullptr;  // the node the physics is writing (not a move by others)
     bool pending = false;
     bool syncing = false;
+    std::uint64_t seenParentChanges = 0;
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     std::uint32_t ignoredLayers[32] = {};
