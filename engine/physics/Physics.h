@@ -2,7 +2,7 @@
 // The physics world's settings and queries (on Bullet). The world advances once per fixed step,
 // after the behaviours' FixedUpdate, by the fixed delta time; at time scale 0 no fixed step runs,
 // so nothing moves and no callbacks come. Transform changes reach the world before each step and
-// before each query.
+// before each query. Bodies resting on a collider wake when it is moved, disabled or removed.
 //
 // Layers: 32, with a symmetric collision matrix (all pairs collide at first) and per-pair
 // ignoring of two colliders. Which pairs touch at all: two solid colliders only when one belongs

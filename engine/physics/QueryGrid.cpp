@@ -155,6 +155,14 @@ void QueryGrid::Remove(int id) {
     records[static_cast<std::size_t>(id)].collider = nullptr;
     records[static_cast<std::size_t>(id)].layerBit = 0;
     freeRecords.push_back(id);
+    if (freeRecords.size() == records.size()) {  // empty (a scene went): start over, cells and all
+        records.clear();
+        freeRecords.clear();
+        table.clear();
+        lists.clear();
+        large.clear();
+        used = 0;
+    }
 }
 
 }  // namespace engine::detail
