@@ -31,6 +31,7 @@ Vector3 VelocityBeforeStep(const Collider& c) {
 
 void ContactTracker::Update(btDispatcher& dispatcher) {
     PhysicsWorld& world = PhysicsWorld::Get();
+    if (receivers.size() > 8192) receivers.clear();  // entries of objects long gone
     points.clear();
     current.clear();
     events.clear();
@@ -93,6 +94,21 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
     for (const Pending& e : events) Dispatch(e);
 }
 
+const std::vector<Ref<Behaviour>>& ContactTracker::ReceiversOf(GameObject* go) {
+    Receivers& r = receivers[go];
+    const int count = go->ComponentCount();
+    const int lastId = count > 0 ? go->GetComponentAtIndex(count - 1)->GetInstanceID() : 0;
+    if (r.owner != go || r.count != count || r.lastId != lastId) {
+        r.owner = Ref<GameObject>(go);
+        r.count = count;
+        r.lastId = lastId;
+        r.behaviours.clear();
+        for (int i = 0; i < count; ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(go->GetComponentAtIndex(i))) r.behaviours.emplace_back(b);
+    }
+    return r.behaviours;
+}
+
 void ContactTracker::Forget(const Collider& c) {
     std::erase_if(touching, [&](const Pair& p) { return p.a == &c || p.b == &c; });
 }
@@ -135,10 +151,9 @@ void ContactTracker::Deliver(Collider& self, Collider& other, Phase phase, bool 
 
     for (GameObject* target : {own, bodyObject}) {
         if (!target) continue;
-        Ref<GameObject> targetRef(target);
-        for (int i = 0; targetRef && i < target->ComponentCount(); ++i) {
+        for (const Ref<Behaviour>& ref : ReceiversOf(target)) {
             if (!selfRef || !otherRef) return;
-            auto* behaviour = dynamic_cast<Behaviour*>(target->GetComponentAtIndex(i));
+            Behaviour* behaviour = ref.Get();
             if (!behaviour || behaviour->IsDestroyed()) continue;
             try {
                 if (trigger) {

@@ -8,12 +8,15 @@
 #include "engine/physics/Collision.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class btDispatcher;
 
 namespace engine {
+class Behaviour;
 class Collider;
+class GameObject;
 }
 
 namespace engine::detail {
@@ -57,6 +60,16 @@ private:
         Pair pair;
     };
 
+    // The behaviours of an object, kept between steps while its component list is unchanged
+    // (same count, same last component: components are only ever appended or removed).
+    struct Receivers {
+        Ref<GameObject> owner;
+        int count = -1;
+        int lastId = 0;
+        std::vector<Ref<Behaviour>> behaviours;
+    };
+    const std::vector<Ref<Behaviour>>& ReceiversOf(GameObject* go);
+
     void Dispatch(const Pending& e);
     void Deliver(Collider& self, Collider& other, Phase phase, bool trigger, int firstPoint, int pointCount,
                  bool selfIsA);
@@ -66,6 +79,7 @@ private:
     std::vector<Pair> current;
     std::vector<Pending> events;
     Collision scratch;
+    std::unordered_map<const GameObject*, Receivers> receivers;
 };
 
 }  // namespace engine::detail
