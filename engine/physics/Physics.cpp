@@ -75,9 +75,7 @@ std::vector<Found>& Cast(Vector3 origin, Vector3 direction, float radius, float 
     const float fr = static_cast<float>(r);
     const detail::GridBox box{{std::min(origin.x, end.x) - fr, std::min(origin.y, end.y) - fr, std::min(origin.z, end.z) - fr},
                               {std::max(origin.x, end.x) + fr, std::max(origin.y, end.y) + fr, std::max(origin.z, end.z) + fr}};
-    if (w.grid.Suits(box)) {
-        w.grid.Query(box, layerMask, triggers, test);
-    } else {
+    if (!w.grid.Query(box, layerMask, triggers, test)) {
         w.SweepCandidates(origin, end, fr, w.candidates);
         for (const btCollisionObject* obj : w.candidates)
             w.ForEachCollider(obj, [&](Collider& c) {
@@ -126,9 +124,7 @@ std::vector<Found>& Overlap(Vector3 position, float radius, int layerMask, Query
     const Vector3 ext{radius, radius, radius};
     const detail::GridBox box{{position.x - radius, position.y - radius, position.z - radius},
                               {position.x + radius, position.y + radius, position.z + radius}};
-    if (w.grid.Suits(box)) {
-        w.grid.Query(box, layerMask, triggers, test);
-    } else {
+    if (!w.grid.Query(box, layerMask, triggers, test)) {
         w.BoxCandidates(position - ext, position + ext, w.candidates);
         for (const btCollisionObject* obj : w.candidates)
             w.ForEachCollider(obj, [&](Collider& col) {

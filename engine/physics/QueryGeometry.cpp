@@ -363,21 +363,32 @@ double PlaneDistance(const QueryShape& s, int i, DVec3 p) {
     const float* f = s.planes + 8 * i;
     return p.x * f[0] + p.y * f[1] + p.z * f[2] - f[3];
 }
-// Whether the segment o + d t, t in [0, len], passes farther than r from triangle i's bounding sphere.
-bool PassesBy(const QueryShape& s, int i, DVec3 o, DVec3 d, double len, double r) {
+// A segment o + d t, t in [0, len], in floats for the cheap rejections.
+struct FloatPath {
+    float o[3], d[3], len, r;
+    FloatPath(DVec3 origin, DVec3 dir, double length, double radius)
+        : o{static_cast<float>(origin.x), static_cast<float>(origin.y), static_cast<float>(origin.z)},
+          d{static_cast<float>(dir.x), static_cast<float>(dir.y), static_cast<float>(dir.z)},
+          len(static_cast<float>(std::min(length, 1e30))),
+          r(static_cast<float>(radius) * 1.0001f + 1e-5f) {}
+};
+
+// Whether the path passes farther than its radius from triangle i's bounding sphere.
+inline bool PassesBy(const QueryShape& s, int i, const FloatPath& p) {
     const float* f = s.planes + 8 * i + 4;
-    const DVec3 v{f[0] - o.x, f[1] - o.y, f[2] - o.z};
-    const double t = std::clamp(Dot(v, d), 0.0, len);
-    const DVec3 w = v - d * t;
-    const double limit = f[3] + r;
-    return Dot(w, w) > limit * limit;
+    const float vx = f[0] - p.o[0], vy = f[1] - p.o[1], vz = f[2] - p.o[2];
+    const float t = std::clamp(vx * p.d[0] + vy * p.d[1] + vz * p.d[2], 0.0f, p.len);
+    const float wx = vx - p.d[0] * t, wy = vy - p.d[1] * t, wz = vz - p.d[2] * t;
+    const float limit = f[3] + p.r;
+    return wx * wx + wy * wy + wz * wz > limit * limit;
 }
 
 // Small meshes, triangle by triangle, with cheap rejections by plane first.
 bool TrianglesDistance(const QueryShape& s, DVec3 c, double radius, double& distance) {
     double best = kInf;
+    const FloatPath path(c, DVec3{}, 0, radius);
     for (int i = 0; i < s.triangleCount; ++i) {
-        if (PassesBy(s, i, c, DVec3{}, 0, radius)) continue;
+        if (PassesBy(s, i, path)) continue;
         const double plane = std::abs(PlaneDistance(s, i, c));
         if (plane > radius || plane >= best) continue;
         const DVec3 q = ClosestOnTriangle(c, Corner(s, i, 0), Corner(s, i, 1), Corner(s, i, 2));
@@ -397,9 +408,10 @@ int SweepTriangles(const QueryShape& s, DVec3 o, DVec3 d, double maxT, double r,
     double planeTime[kSmallMeshTriangles];
     double best = kInf;
     int bestTri = -1;
+    const FloatPath path(o, d, maxT, r);
     for (int i = 0; i < count; ++i) {
         planeTime[i] = kInf;
-        if (PassesBy(s, i, o, d, maxT, r)) continue;
+        if (PassesBy(s, i, path)) continue;
         const DVec3 n = NormalOf(s, i);
         if (Dot(n, n) == 0) {  // degenerate: only its edges, and only when hit from both sides
             if (r > 0) {

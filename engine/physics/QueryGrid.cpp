@@ -18,10 +18,11 @@ std::uint64_t Mix(std::uint64_t k) {
 }  // namespace
 
 int QueryGrid::CellOf(float v) {
-    const float c = std::floor(v / CELL_SIZE);
+    const float c = v * (1.0f / CELL_SIZE);
     if (!(c > -kCoordinateLimit)) return -kCoordinateLimit;  // also NaN
     if (c > kCoordinateLimit) return kCoordinateLimit;
-    return static_cast<int>(c);
+    const int i = static_cast<int>(c);
+    return c < static_cast<float>(i) ? i - 1 : i;  // floor
 }
 
 std::uint64_t QueryGrid::Key(int x, int y, int z) {
@@ -34,13 +35,6 @@ void QueryGrid::CellRange(const GridBox& box, int out[6]) const {
         out[i] = CellOf(box.min[i]);
         out[i + 3] = CellOf(box.max[i]);
     }
-}
-
-bool QueryGrid::Suits(const GridBox& box) const {
-    int r[6];
-    CellRange(box, r);
-    const long long n = static_cast<long long>(r[3] - r[0] + 1) * (r[4] - r[1] + 1) * (r[5] - r[2] + 1);
-    return n <= 4 * MAX_CELLS;
 }
 
 std::vector<int>* QueryGrid::Find(std::uint64_t key) {

@@ -42,13 +42,11 @@ public:
     void Update(int id, const GridBox& box, const QueryShape& shape);
     void Remove(int id);
 
-    // Whether a query over `box` is better served here than by walking the whole world.
-    bool Suits(const GridBox& box) const;
-
-    // Calls f(Collider&, const QueryShape&) once for each collider whose bounds touch `box`, whose layer is in
-    // `layerMask`, and which is not a trigger unless `triggers`.
+    // Calls f(Collider&, const QueryShape&) once for each collider whose bounds touch `box`, whose
+    // layer is in `layerMask`, and which is not a trigger unless `triggers`. A box over too many
+    // cells (better served by walking the whole world) is refused: false, nothing called.
     template <class F>
-    void Query(const GridBox& box, int layerMask, bool triggers, F&& f);
+    bool Query(const GridBox& box, int layerMask, bool triggers, F&& f);
 
 private:
     struct Cell {
@@ -75,7 +73,12 @@ private:
 };
 
 template <class F>
-void QueryGrid::Query(const GridBox& box, int layerMask, bool triggers, F&& f) {
+bool QueryGrid::Query(const GridBox& box, int layerMask, bool triggers, F&& f) {
+    int range[6];
+    CellRange(box, range);
+    const long long cells = static_cast<long long>(range[3] - range[0] + 1) * (range[4] - range[1] + 1) *
+                            (range[5] - range[2] + 1);
+    if (cells > 4 * MAX_CELLS) return false;
     if (++stamp == 0) {
         for (Record& r : records) r.stamp = 0;
         stamp = 1;
@@ -91,13 +94,12 @@ void QueryGrid::Query(const GridBox& box, int layerMask, bool triggers, F&& f) {
         f(*r.collider, r.shape);
     };
     for (int id : large) visit(id);
-    int range[6];
-    CellRange(box, range);
     for (int x = range[0]; x <= range[3]; ++x)
         for (int y = range[1]; y <= range[4]; ++y)
             for (int z = range[2]; z <= range[5]; ++z)
                 if (const std::vector<int>* list = Find(Key(x, y, z)))
                     for (std::size_t k = 0; k < list->size(); ++k) visit((*list)[k]);
+    return true;
 }
 
 }  // namespace engine::detail
