@@ -128,6 +128,8 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
     next->parent = old->parent;
     next->children = std::move(old->children);
     for (auto& child : next->children) child->transform_->parent = next;
+    next->watcher = old->watcher;  // a collider watching the object keeps watching it
+    old->watcher = nullptr;
     next->MarkDirty();
 
     std::unique_ptr<Component> retired = std::move(components.front());
