@@ -129,6 +129,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 void Transform::MarkDirty() {
     if (worldDirty) return;
     worldDirty = true;
+    if (watcher) watcher->WorldChanged(*this);
     for (auto& child : children) child->transform()->MarkDirty();
 }
 

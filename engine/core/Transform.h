@@ -17,6 +17,20 @@ namespace engine {
 class GameObject;
 class Scene;
 
+namespace detail {
+// Told when a watched transform's world pose changes: engine systems that mirror transforms
+// elsewhere (the physics world) watch them instead of polling.
+class TransformWatcher {
+public:
+    // The world pose was up to date and has now changed. Not told again until the pose has been
+    // read (any world read brings it up to date), so a watcher reads it when it catches up.
+    virtual void WorldChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+}  // namespace detail
+
 // The frame a rotation is given in.
 enum class Space { World = 0, Self = 1 };
 
@@ -104,6 +118,10 @@ public:
     // True for the transform itself and for any descendant of `ancestor`.
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Engine hook: at most one watcher per transform (null to stop watching).
+    void SetWatcher(detail::TransformWatcher* w) { watcher = w; }
+    detail::TransformWatcher* Watcher() const { return watcher; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -131,6 +149,7 @@ private:
 
     Transform* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
+    detail::TransformWatcher* watcher = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Exact ray, sphere-sweep and sphere-overlap tests against the collider shapes, in double
+// precision. Used by the physics queries after the broadphase has picked the candidates; the
+// simulation itself stays with Bullet.
+
+class btBvhTriangleMeshShape;
+
+namespace engine::detail {
+
+struct DVec3 {
+    double x = 0, y = 0, z = 0;
+
+    double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
+};
+
+inline DVec3 operator+(DVec3 a, DVec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline DVec3 operator-(DVec3 a, DVec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline DVec3 operator-(DVec3 a) { return {-a.x, -a.y, -a.z}; }
+inline DVec3 operator*(DVec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+inline double Dot(DVec3 a, DVec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline DVec3 Cross(DVec3 a, DVec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// A collider's shape placed in the world. `axes` are the world directions of its local x, y, z.
+struct QueryShape {
+    enum class Kind { Sphere, Capsule, Box, Mesh };
+    Kind kind = Kind::Sphere;
+    DVec3 position;
+    DVec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double radius = 0;       // sphere, capsule
+    double halfSegment = 0;  // capsule: half the distance between the cap centres
+    int axis = 1;            // capsule
+    DVec3 halfExtents;       // box
+    const btBvhTriangleMeshShape* mesh = nullptr;  // in the local frame, scale included
+};
+
+struct QueryHit {
+    double distance = 0;
+    DVec3 point;
+    DVec3 normal;
+    int triangle = -1;
+    bool initialOverlap = false;
+};
+
+// Sweeps a sphere of `radius` (0: a ray) from `origin` along the unit `direction` for up to
+// `maxDistance`. A sweep that starts touching the shape reports initialOverlap (distance 0); a
+// ray never hits a shape it starts inside. Mesh triangles are hit from the front only unless
+// `backfaces`.
+bool Sweep(const QueryShape& shape, DVec3 origin, DVec3 direction, double maxDistance, double radius,
+           bool backfaces, QueryHit& out);
+
+// Whether the sphere touches the shape; `distance` is then from the centre to the shape's surface
+// (0 when the centre is inside a solid shape).
+bool Overlap(const QueryShape& shape, DVec3 centre, double radius, double& distance);
+
+}  // namespace engine::detail
