@@ -1,12 +1,18 @@
-// Cost of generating a hex-sphere planet's geometry, per detail level up to the largest.
+// Cost of generating a hex-sphere planet, per detail level up to the largest: the geometry alone,
+// and the planet with its scene objects.
 
+#include "hexsphere/Hexsphere.h"
 #include "hexsphere/HexsphereLayout.h"
 #include "hexsphere/TileMeshData.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Material.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 using engine::Quaternion;
@@ -41,3 +47,23 @@ static void TileGeometry(benchmark::State& state) {
     }
 }
 BENCHMARK(TileGeometry)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
+
+// A whole planet of tile objects with mesh colliders, or one combined mesh, built and torn down.
+static void PlanetBuild(benchmark::State& state, bool singleMesh) {
+    for (auto _ : state) {
+        auto* planet = engine::GameObject::Create("Planet")->AddComponent<Hexsphere>();
+        planet->detailLevel = static_cast<int>(state.range(0));
+        planet->GenerateAsSingleMesh = singleMesh;
+        planet->GroupMaterials_Hex = {std::make_shared<engine::Material>()};
+        planet->GroupMaterials_Pent = planet->GroupMaterials_Hex;
+        planet->BuildPlanet();
+        benchmark::DoNotOptimize(planet->TileCount);
+        state.PauseTiming();
+        engine::Application::Shutdown();
+        state.ResumeTiming();
+    }
+}
+static void PlanetOfTileObjects(benchmark::State& state) { PlanetBuild(state, false); }
+static void PlanetAsOneMesh(benchmark::State& state) { PlanetBuild(state, true); }
+BENCHMARK(PlanetOfTileObjects)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanetAsOneMesh)->Arg(5)->Unit(benchmark::kMillisecond);
