@@ -33,7 +33,7 @@ public:
     void CallCustomEvent(const std::string& name) { received += !name.empty(); }
 };
 
-std::shared_ptr<engine::AnimatorController> MakeController(float clipLength) {
+std::unique_ptr<engine::AnimatorController> MakeController(float clipLength) {
     std::string states;
     for (int s = 0; s < 4; ++s) {
         if (s) states += ",";
@@ -66,7 +66,7 @@ void BM_AnimatorsFrame(benchmark::State& state) {
     for (int i = 0; i < ANIMATORS; ++i) {
         auto* go = engine::GameObject::Create("Animated");
         auto* animator = go->AddComponent<engine::Animator>();
-        animator->SetRuntimeAnimatorController(controller);
+        animator->SetRuntimeAnimatorController(controller.get());
         animators.push_back(animator);
         receivers.push_back(go->AddComponent<Receiver>());
     }

@@ -33,9 +33,9 @@ const char* TypeName(Type type) {
 
 Animator::~Animator() { AnimationSystem::Remove(this); }
 
-void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> value) {
-    controller = std::move(value);
-    compiled = controller ? controller->CompiledShared() : nullptr;
+void Animator::SetRuntimeAnimatorController(const AnimatorController* value) {
+    controller = Ref<const AnimatorController>(value);
+    compiled = value ? value->CompiledShared() : nullptr;
     pending.clear();
     ResetState();
 }
@@ -175,7 +175,7 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
     const float weight = run.next.state >= 0 && run.transition
                              ? 1.0f - TransitionWeight(run.elapsed, run.transition->duration)
                              : 1.0f;
-    out.push_back({s.authored->clip, s.authored->length, weight});
+    out.push_back({s.clip, s.clipLength, weight});
     return out;
 }
 
@@ -186,7 +186,7 @@ std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int layer) const
     if (run.next.state < 0 || !run.transition) return out;
     const auto& s = compiled->layers[layer].states[run.next.state];
     if (!s.hasClip) return out;
-    out.push_back({s.authored->clip, s.authored->length, TransitionWeight(run.elapsed, run.transition->duration)});
+    out.push_back({s.clip, s.clipLength, TransitionWeight(run.elapsed, run.transition->duration)});
     return out;
 }
 
@@ -347,6 +347,7 @@ void Animator::StepLayer(int layer, double step) {
 }
 
 void Animator::Update(float deltaTime) {
+    if (compiled && !controller) SetRuntimeAnimatorController(nullptr);  // the controller was freed
     if (!compiled || updating || !IsActiveAndEnabled()) return;
     updating = true;
     const double step = static_cast<double>(deltaTime) * speed;
@@ -366,20 +367,19 @@ void Animator::Update(float deltaTime) {
 void Animator::SendEvents() {
     const Ref<Animator> self(this);
     const auto keepCompiled = compiled;  // the events point into it
-    const auto keepController = controller;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (!self || !IsActiveAndEnabled() || compiled != keepCompiled) return;
         const PendingEvent p = pending[i];
-        const AnimationEvent& e = *p.event->authored;
+        const AnimationEvent& e = p.event->event;
         if (e.functionName.empty()) {
-            Debug::LogErrorFormat("AnimationEvent on state '{0}' has no function name specified!", p.state->authored->name);
+            Debug::LogErrorFormat("AnimationEvent on state '{0}' has no function name specified!", p.state->name);
             continue;
         }
         const int called = AnimationEventRegistry::Send(*gameObject(), e, p.event->functionHash);
         if (called == 0 && self)
             Debug::Write(LogType::Error,
                          Debug::Format("AnimationEvent '{0}' on state '{1}' has no receiver! Are you missing a component?",
-                                       e.functionName, p.state->authored->name),
+                                       e.functionName, p.state->name),
                          this);
     }
 }

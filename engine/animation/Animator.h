@@ -33,6 +33,7 @@
 #include "engine/animation/AnimatorStateInfo.h"
 #include "engine/animation/AnimatorTransitionInfo.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 #include <limits>
 #include <memory>
@@ -58,9 +59,10 @@ public:
     ~Animator() override;
 
     // Giving a controller enters each layer's default state and sets the parameters to their
-    // defaults; null stops the animator.
-    const std::shared_ptr<const AnimatorController>& RuntimeAnimatorController() const { return controller; }
-    void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> value);
+    // defaults; null stops the animator. The animator holds the controller by a weak handle: once
+    // the controller is freed, the animator stops at its next frame.
+    const AnimatorController* RuntimeAnimatorController() const { return controller.Get(); }
+    void SetRuntimeAnimatorController(const AnimatorController* value);
     bool HasController() const { return compiled != nullptr; }
 
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value, name); }
@@ -165,7 +167,7 @@ private:
     void Take(LayerRun& run, const detail::CompiledTransition& t);
     void SendEvents();
 
-    std::shared_ptr<const AnimatorController> controller;
+    Ref<const AnimatorController> controller;
     std::shared_ptr<const detail::CompiledController> compiled;
     std::vector<Value> values;
     std::vector<LayerRun> layers;

@@ -89,7 +89,9 @@ private:
 
     detail::CompiledState CompileState(const AnimatorControllerLayer& layer, const AnimatorState& state) {
         detail::CompiledState out;
-        out.authored = &state;
+        out.name = state.name;
+        out.clip = state.clip;
+        out.clipLength = state.length;
         out.shortNameHash = AnimatorHash(state.name);
         out.fullPathHash = AnimatorHash(layer.name + "." + state.name);
         out.hasClip = !state.clip.empty() && state.length > 0;
@@ -103,7 +105,7 @@ private:
                                         Where(), e.functionName, state.name, e.time);
                 time = time > 1 ? 1.0f : 0.0f;
             }
-            out.events.push_back({time, AnimatorHash(e.functionName), &e});
+            out.events.push_back({time, AnimatorHash(e.functionName), e});
         }
         std::stable_sort(out.events.begin(), out.events.end(),
                          [](const detail::CompiledEvent& a, const detail::CompiledEvent& b) { return a.time < b.time; });
@@ -160,8 +162,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_view text, JsonReadResult* result) {
-    auto controller = std::make_shared<AnimatorController>();
+std::unique_ptr<AnimatorController> AnimatorController::FromJson(std::string_view text, JsonReadResult* result) {
+    auto controller = std::make_unique<AnimatorController>();
     JsonReadResult read = engine::FromJson(text, *controller);
     if (result) *result = read;
     if (!read) {
@@ -172,14 +174,11 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
     return controller;
 }
 
-const detail::CompiledController& AnimatorController::Compiled() const {
-    if (!cache.value) cache.value = Compiler(*this).Run();
-    return *cache.value;
-}
+const detail::CompiledController& AnimatorController::Compiled() const { return *CompiledShared(); }
 
 std::shared_ptr<const detail::CompiledController> AnimatorController::CompiledShared() const {
-    Compiled();
-    return cache.value;
+    if (!compiled) compiled = Compiler(*this).Run();
+    return compiled;
 }
 
 }  // namespace engine

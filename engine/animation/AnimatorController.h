@@ -2,8 +2,7 @@
 // An animator controller as authored data: parameters and layers of states with their clips,
 // events and transitions. Loaded from a JSON document whose keys are the field names:
 //
-//   {"name": "Refinery",
-//    "parameters": [{"name": "Working", "type": "Bool"}],
+//   {"parameters": [{"name": "Working", "type": "Bool"}],
 //    "layers": [{"name": "Base Layer", "defaultState": "Idle", "states": [
 //        {"name": "Idle", "transitions": [{"destination": "Refine",
 //                                          "conditions": [{"mode": "If", "parameter": "Working"}]}]},
@@ -14,12 +13,13 @@
 //
 // Parameter types are "Float", "Int", "Bool", "Trigger"; condition modes "If", "IfNot",
 // "Greater", "Less", "Equals", "NotEqual" (see AnimatorCondition, AnimatorStateTransition,
-// AnimatorState). Controllers are shared, read-only, between the animators that use them: change
-// one only before it is first used (Compiled()).
+// AnimatorState). A controller is an engine object (an asset): animators refer to it by a weak
+// handle and share it read-only; change one only before it is first used (Compiled()).
 
 #include "engine/animation/AnimatorControllerLayer.h"
 #include "engine/animation/AnimatorControllerParameter.h"
 #include "engine/animation/CompiledController.h"
+#include "engine/core/Object.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/io/RecordField.h"
 
@@ -30,19 +30,21 @@
 
 namespace engine {
 
-struct AnimatorController {
-    std::string name;
+class AnimatorController : public Object {
+public:
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;
 
     static constexpr auto Fields() {
         using C = AnimatorController;
-        return FieldList(Field("name", &C::name), Field("parameters", &C::parameters), Field("layers", &C::layers));
+        return FieldList(Field("parameters", &C::parameters), Field("layers", &C::layers));
     }
+
+    AnimatorController() = default;
 
     // Reads a controller document and compiles it (problems are logged). Null, with the reason in
     // `result` when given, for text that is not a JSON object.
-    static std::shared_ptr<AnimatorController> FromJson(std::string_view text, JsonReadResult* result = nullptr);
+    static std::unique_ptr<AnimatorController> FromJson(std::string_view text, JsonReadResult* result = nullptr);
 
     // The compiled form, built at the first call. Problems are logged once, then left out: a
     // transition to an unknown state, or with a condition on an unknown parameter or of a mode
@@ -53,22 +55,7 @@ struct AnimatorController {
     std::shared_ptr<const detail::CompiledController> CompiledShared() const;
 
 private:
-    // Copies of a controller compile again (the compiled form points into its own controller).
-    struct Cache {
-        std::shared_ptr<const detail::CompiledController> value;
-        Cache() = default;
-        Cache(const Cache&) {}
-        Cache& operator=(const Cache&) {
-            value.reset();
-            return *this;
-        }
-        Cache(Cache&&) noexcept {}
-        Cache& operator=(Cache&&) noexcept {
-            value.reset();
-            return *this;
-        }
-    };
-    mutable Cache cache;
+    mutable std::shared_ptr<const detail::CompiledController> compiled;
 };
 
 }  // namespace engine

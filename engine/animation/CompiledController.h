@@ -1,17 +1,14 @@
 #pragma once
 // The form of an animator controller that animators run: names resolved to indexes and hashes,
-// events sorted by time. Built once per controller (AnimatorController::Compiled); not for game code.
+// events sorted by time. Built once per controller (AnimatorController::Compiled) and independent
+// of it afterwards, so that an animator stays sound when its controller is freed. Not for game code.
 
+#include "engine/animation/AnimationEvent.h"
 #include "engine/animation/AnimatorCondition.h"
 #include "engine/animation/AnimatorControllerParameter.h"
 
 #include <string>
 #include <vector>
-
-namespace engine {
-struct AnimationEvent;
-struct AnimatorState;
-}  // namespace engine
 
 namespace engine::detail {
 
@@ -36,11 +33,13 @@ struct CompiledTransition {
 struct CompiledEvent {
     float time = 0;
     int functionHash = 0;
-    const AnimationEvent* authored = nullptr;
+    AnimationEvent event;
 };
 
 struct CompiledState {
-    const AnimatorState* authored = nullptr;
+    std::string name;
+    std::string clip;
+    float clipLength = 0;
     int shortNameHash = 0;
     int fullPathHash = 0;
     double length = 1;  // seconds of one loop, never 0

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-std::shared_ptr<Sequence> Sequence::FromJson(std::string_view text, JsonReadResult* result) {
-    auto sequence = std::make_shared<Sequence>();
+std::unique_ptr<Sequence> Sequence::FromJson(std::string_view text, JsonReadResult* result) {
+    auto sequence = std::make_unique<Sequence>();
     JsonReadResult read = engine::FromJson(text, *sequence);
     if (result) *result = read;
     if (!read) {

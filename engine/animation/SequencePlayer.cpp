@@ -4,6 +4,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 namespace {
@@ -13,9 +16,9 @@ constexpr int MAX_WRAPS_PER_FRAME = 100;
 
 SequencePlayer::~SequencePlayer() { AnimationSystem::Remove(this); }
 
-void SequencePlayer::SetPlayableAsset(std::shared_ptr<const Sequence> sequence) {
+void SequencePlayer::SetPlayableAsset(const Sequence* sequence) {
     if (playing) Stop();
-    asset = std::move(sequence);
+    asset = Ref<const Sequence>(sequence);
     bindings.assign(asset ? asset->tracks.size() : 0, Ref<Animator>());
     time = initialTime;
     fresh = true;
@@ -68,25 +71,38 @@ Animator* SequencePlayer::GetGenericBinding(const SequenceTrack* track) const {
 }
 
 void SequencePlayer::FireClips(double from, double to, bool inclusive) {
-    const auto keep = asset;  // a bound animator's receivers may change the sequence
-    for (std::size_t t = 0; t < keep->tracks.size(); ++t) {
-        for (const auto& clip : keep->tracks[t].clips) {
+    // Collected first: what the animators do when told to play may free the sequence.
+    struct Start {
+        Ref<Animator> animator;
+        std::string state;
+        int layer;
+    };
+    std::vector<Start> starts;
+    const Sequence& sequence = *asset;
+    for (std::size_t t = 0; t < sequence.tracks.size() && t < bindings.size(); ++t) {
+        if (!bindings[t]) continue;
+        for (const auto& clip : sequence.tracks[t].clips) {
             const double start = clip.start;
-            if (!((inclusive ? start >= from : start > from) && start <= to)) continue;
-            if (asset != keep || t >= bindings.size()) return;
-            if (Animator* animator = bindings[t].Get()) animator->Play(clip.state, clip.layer, 0.0f);
+            if ((inclusive ? start >= from : start > from) && start <= to) starts.push_back({bindings[t], clip.state, clip.layer});
         }
     }
+    for (const Start& s : starts)
+        if (s.animator) s.animator->Play(s.state, s.layer, 0.0f);
 }
 
 void SequencePlayer::Advance(double deltaTime) {
-    if (!playing || !asset || !(deltaTime >= 0)) return;
+    if (playing && !asset) {  // the sequence was freed
+        Stop();
+        return;
+    }
+    if (!playing || !(deltaTime >= 0)) return;
     const double duration = asset->Duration();
     double from = time;
     double to = time + deltaTime;
     bool inclusive = fresh;
     fresh = false;
     for (int wraps = 0;; ++wraps) {
+        if (!asset) return;
         if (to < duration || extrapolationMode == SequenceWrapMode::Hold) {
             const double end = extrapolationMode == SequenceWrapMode::Hold ? std::min(to, duration) : to;
             FireClips(from, end, inclusive);
@@ -94,7 +110,7 @@ void SequencePlayer::Advance(double deltaTime) {
             return;
         }
         FireClips(from, duration, inclusive);
-        if (!playing) return;  // stopped by what a clip started
+        if (!playing || !asset) return;  // stopped by what a clip started
         if (extrapolationMode == SequenceWrapMode::None || duration <= 0 || wraps >= MAX_WRAPS_PER_FRAME) {
             time = duration;
             Stop();

@@ -16,7 +16,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,9 +41,10 @@ public:
 
     ~SequencePlayer() override;
 
-    // The sequence played. Changing it stops the player and drops the bindings.
-    const std::shared_ptr<const Sequence>& PlayableAsset() const { return asset; }
-    void SetPlayableAsset(std::shared_ptr<const Sequence> sequence);
+    // The sequence played (held by a weak handle: a freed sequence stops the player). Changing it
+    // stops the player and drops the bindings.
+    const Sequence* PlayableAsset() const { return asset.Get(); }
+    void SetPlayableAsset(const Sequence* sequence);
 
     // Plays from the current time (from `initialTime` after a stop); a paused player resumes.
     void Play();
@@ -79,7 +79,7 @@ private:
     // Fires the clips whose start lies in (from, to], or [from, to] when `inclusive`.
     void FireClips(double from, double to, bool inclusive);
 
-    std::shared_ptr<const Sequence> asset;
+    Ref<const Sequence> asset;
     std::vector<Ref<Animator>> bindings;  // by track index
     double time = 0;
     bool playing = false;

@@ -107,7 +107,7 @@ Ray Camera::ViewportPointToRay(Vector3 position) const {
 }
 
 void Camera::Render() {
-    RenderTexture* target = targetTexture.get();
+    RenderTexture* target = targetTexture.Get();
     if (target) target->Create();
     if (IRenderBackend* backend = IRenderBackend::Current()) {
         backend->RenderCamera(*this, target);

@@ -14,6 +14,7 @@
 // not at all; a read-back (Texture2D::ReadPixels) then gives that colour.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
@@ -21,7 +22,6 @@
 #include "engine/render/Rect.h"
 #include "engine/render/RenderTexture.h"
 
-#include <memory>
 #include <vector>
 
 namespace engine {
@@ -40,7 +40,7 @@ public:
     Rect rect{0, 0, 1, 1};
     float depth = 0;
     int cullingMask = -1;
-    std::shared_ptr<RenderTexture> targetTexture;
+    Ref<RenderTexture> targetTexture;  // null: the screen
 
     ~Camera() override;
 

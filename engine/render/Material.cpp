@@ -28,8 +28,8 @@ Material::Material(const Material& source)
 
 Color Material::color() const { return GetColor(ColorId()); }
 void Material::SetColor(Color value) { SetColor(ColorId(), value); }
-std::shared_ptr<Texture> Material::MainTexture() const { return GetTexture(MainTexId()); }
-void Material::SetMainTexture(std::shared_ptr<Texture> value) { SetTexture(MainTexId(), std::move(value)); }
+Texture* Material::MainTexture() const { return GetTexture(MainTexId()); }
+void Material::SetMainTexture(Texture* value) { SetTexture(MainTexId(), value); }
 
 void Material::EnableKeyword(std::string_view keyword) {
     const auto it = std::lower_bound(keywords.begin(), keywords.end(), keyword);

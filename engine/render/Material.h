@@ -1,7 +1,8 @@
 #pragma once
 // A material: the name of the shader that draws it, its property values (by name or id,
-// Shader::PropertyToID) and its enabled shader keywords. Materials are assets shared through
-// std::shared_ptr; a renderer's material() makes a private copy of its shared one.
+// Shader::PropertyToID) and its enabled shader keywords. Materials are engine objects (assets):
+// renderers refer to them by weak handles, and a renderer's material() makes a private copy of its
+// shared one. Textures are held by weak handles as well.
 //
 // Getters of a property the material does not hold answer 0 / clear black / the zero vector /
 // null; HasProperty tells whether the material holds a value for it.
@@ -13,7 +14,6 @@
 #include "engine/render/ShaderProperties.h"
 #include "engine/render/Texture.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,20 +46,18 @@ public:
     void SetVector(std::string_view name, Vector4 value) { SetVector(Shader::PropertyToID(name), value); }
     Vector4 GetVector(int id) const { return properties.GetVector(id); }
     Vector4 GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
-    void SetTexture(int id, std::shared_ptr<Texture> value) { properties.SetTexture(id, std::move(value)); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> value) {
-        SetTexture(Shader::PropertyToID(name), std::move(value));
-    }
-    std::shared_ptr<Texture> GetTexture(int id) const { return properties.GetTexture(id); }
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
+    void SetTexture(int id, Texture* value) { properties.SetTexture(id, value); }
+    void SetTexture(std::string_view name, Texture* value) { SetTexture(Shader::PropertyToID(name), value); }
+    Texture* GetTexture(int id) const { return properties.GetTexture(id); }
+    Texture* GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
     bool HasProperty(int id) const { return properties.Has(id); }
     bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
 
     // "_Color" and "_MainTex".
     Color color() const;
     void SetColor(Color value);
-    std::shared_ptr<Texture> MainTexture() const;
-    void SetMainTexture(std::shared_ptr<Texture> value);
+    Texture* MainTexture() const;
+    void SetMainTexture(Texture* value);
 
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);

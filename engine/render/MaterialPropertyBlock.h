@@ -8,7 +8,6 @@
 #include "engine/render/ShaderProperties.h"
 #include "engine/render/Texture.h"
 
-#include <memory>
 #include <string_view>
 
 namespace engine {
@@ -29,11 +28,9 @@ public:
     void SetVector(int id, Vector4 value) { properties.SetVector(id, value); }
     void SetVector(std::string_view name, Vector4 value) { SetVector(Shader::PropertyToID(name), value); }
     Vector4 GetVector(int id) const { return properties.GetVector(id); }
-    void SetTexture(int id, std::shared_ptr<Texture> value) { properties.SetTexture(id, std::move(value)); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> value) {
-        SetTexture(Shader::PropertyToID(name), std::move(value));
-    }
-    std::shared_ptr<Texture> GetTexture(int id) const { return properties.GetTexture(id); }
+    void SetTexture(int id, Texture* value) { properties.SetTexture(id, value); }
+    void SetTexture(std::string_view name, Texture* value) { SetTexture(Shader::PropertyToID(name), value); }
+    Texture* GetTexture(int id) const { return properties.GetTexture(id); }
     bool HasProperty(int id) const { return properties.Has(id); }
     bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
 

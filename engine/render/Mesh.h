@@ -7,8 +7,8 @@
 // Assignments that would leave the mesh inconsistent are refused with an error and change
 // nothing: vertex attributes of another count than the vertices, triangle lists whose length is
 // not a multiple of 3 or that index missing vertices, vertices fewer than the triangles use.
-// Meshes are assets shared through std::shared_ptr; Version() moves on with every change, so
-// that the drawing code knows when to upload again.
+// Meshes are engine objects (assets) that filters refer to by weak handles; Version() moves on
+// with every change, so that the drawing code knows when to upload again.
 
 #include "engine/core/Object.h"
 #include "engine/math/Bounds.h"

@@ -6,7 +6,8 @@ namespace engine {
 
 Bounds MeshRenderer::LocalBounds() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
-    return filter && filter->SharedMesh() ? filter->SharedMesh()->bounds() : Bounds();
+    const Mesh* mesh = filter ? filter->SharedMesh() : nullptr;
+    return mesh ? mesh->bounds() : Bounds();
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ void Reset() {
     ambientEquatorColor = {0.114f, 0.125f, 0.133f, 1};
     ambientGroundColor = {0.047f, 0.043f, 0.035f, 1};
     ambientIntensity = 1;
-    skybox.reset();
+    skybox = nullptr;
 }
 
 }  // namespace engine::RenderSettings

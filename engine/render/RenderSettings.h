@@ -2,10 +2,10 @@
 // Scene-wide drawing settings: fog, ambient light and the skybox material. Plain values that the
 // environment code sets and the drawing code reads.
 
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
 
-#include <memory>
 
 namespace engine {
 
@@ -27,7 +27,7 @@ inline Color ambientEquatorColor{0.114f, 0.125f, 0.133f, 1};
 inline Color ambientGroundColor{0.047f, 0.043f, 0.035f, 1};
 inline float ambientIntensity = 1;
 
-inline std::shared_ptr<Material> skybox;
+inline Ref<Material> skybox;
 
 // Back to the values above (tests).
 void Reset();

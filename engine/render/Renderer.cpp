@@ -7,54 +7,54 @@ namespace engine {
 
 bool Renderer::IsDrawn() const { return enabled && gameObject()->ActiveInHierarchy(); }
 
-std::shared_ptr<Material> Renderer::SharedMaterial() const { return materials.empty() ? nullptr : materials.front(); }
+void Renderer::Assign(Slot& slot, Material* value) {
+    if (slot.copy && slot.copy.get() != value) slot.copy.reset();  // frees a copy no longer held
+    slot.material = Ref<Material>(value);
+}
 
-void Renderer::SetSharedMaterial(std::shared_ptr<Material> value) {
-    if (materials.empty()) {
-        materials.push_back(std::move(value));
-        owned.push_back(false);
-    } else {
-        materials.front() = std::move(value);
-        owned.front() = false;
+Material* Renderer::SharedMaterial() const { return slots.empty() ? nullptr : slots.front().material.Get(); }
+
+void Renderer::SetSharedMaterial(Material* value) {
+    if (slots.empty()) slots.emplace_back();
+    Assign(slots.front(), value);
+}
+
+std::vector<Material*> Renderer::SharedMaterials() const {
+    std::vector<Material*> out;
+    out.reserve(slots.size());
+    for (const Slot& s : slots) out.push_back(s.material.Get());
+    return out;
+}
+
+void Renderer::SetSharedMaterials(const std::vector<Material*>& value) {
+    // Copies of this renderer's that the new list keeps stay alive.
+    std::vector<Slot> next(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        next[i].material = Ref<Material>(value[i]);
+        for (Slot& old : slots)
+            if (old.copy && old.copy.get() == value[i]) next[i].copy = std::move(old.copy);
     }
+    slots = std::move(next);
 }
 
-void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> value) {
-    materials = std::move(value);
-    owned.assign(materials.size(), false);
+Material* Renderer::OwnCopy(Slot& slot) {
+    Material* shared = slot.material.Get();
+    if (!shared) return nullptr;
+    if (slot.copy.get() == shared) return shared;
+    auto copy = std::make_unique<Material>(*shared);
+    copy->name += " (Instance)";
+    slot.material = Ref<Material>(copy.get());
+    slot.copy = std::move(copy);
+    return slot.copy.get();
 }
 
-std::shared_ptr<Material> Renderer::material() {
-    if (materials.empty() || !materials.front()) return nullptr;
-    if (!owned.front()) {
-        auto copy = std::make_shared<Material>(*materials.front());
-        copy->name += " (Instance)";
-        materials.front() = std::move(copy);
-        owned.front() = true;
-    }
-    return materials.front();
-}
+Material* Renderer::material() { return slots.empty() ? nullptr : OwnCopy(slots.front()); }
 
-void Renderer::SetMaterial(std::shared_ptr<Material> value) {
-    SetSharedMaterial(std::move(value));
-    owned.front() = materials.front() != nullptr;
-}
-
-std::vector<std::shared_ptr<Material>> Renderer::Materials() {
-    for (std::size_t i = 0; i < materials.size(); ++i) {
-        if (owned[i] || !materials[i]) continue;
-        auto copy = std::make_shared<Material>(*materials[i]);
-        copy->name += " (Instance)";
-        materials[i] = std::move(copy);
-        owned[i] = true;
-    }
-    return materials;
-}
-
-void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> value) {
-    materials = std::move(value);
-    owned.assign(materials.size(), true);
-    for (std::size_t i = 0; i < materials.size(); ++i) owned[i] = materials[i] != nullptr;
+std::vector<Material*> Renderer::Materials() {
+    std::vector<Material*> out;
+    out.reserve(slots.size());
+    for (Slot& s : slots) out.push_back(OwnCopy(s));
+    return out;
 }
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& value) { block = value; }

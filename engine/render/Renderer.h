@@ -2,11 +2,15 @@
 // Base of the components that draw something: its materials (one per sub-mesh), property blocks
 // laid over them, shadow settings, sorting and world bounds.
 //
-// Shared materials are the assets as they are; material() / Materials() give the renderer its
-// own copies (made at the first call, named "<name> (Instance)", kept until a shared material is
-// set again), so that changing them touches no other renderer.
+// Shared materials are the assets as they are, held by weak handles (a freed material reads as
+// null). material() / Materials() give the renderer its own copies, made at the first call and
+// named "<name> (Instance)", so that changing them touches no other renderer. The renderer owns
+// those copies: one lives while a slot of this renderer holds it (other renderers may be given it
+// as their shared material meanwhile) and is freed when the slot is set to something else or the
+// renderer goes.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -32,18 +36,17 @@ public:
     bool IsDrawn() const;
 
     // The first shared material (null when there is none).
-    std::shared_ptr<Material> SharedMaterial() const;
+    Material* SharedMaterial() const;
     // Replaces the first slot (adding one when there is none).
-    void SetSharedMaterial(std::shared_ptr<Material> value);
-    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> value);
+    void SetSharedMaterial(Material* value);
+    std::vector<Material*> SharedMaterials() const;
+    void SetSharedMaterials(const std::vector<Material*>& value);
+    int MaterialCount() const { return static_cast<int>(slots.size()); }
 
     // The renderer's own copy of its first material (null when there is none).
-    std::shared_ptr<Material> material();
-    // Sets the first slot to a material the renderer then counts as its own.
-    void SetMaterial(std::shared_ptr<Material> value);
-    std::vector<std::shared_ptr<Material>> Materials();
-    void SetMaterials(std::vector<std::shared_ptr<Material>> value);
+    Material* material();
+    // The renderer's own copies of all its materials.
+    std::vector<Material*> Materials();
 
     // A block for every material; an empty block removes it.
     void SetPropertyBlock(const MaterialPropertyBlock& block);
@@ -70,8 +73,14 @@ protected:
 private:
     friend class StaticBatching;
 
-    std::vector<std::shared_ptr<Material>> materials;
-    std::vector<bool> owned;  // parallel: the slot holds this renderer's own copy
+    struct Slot {
+        Ref<Material> material;
+        std::unique_ptr<Material> copy;  // this renderer's own copy, when the slot holds it
+    };
+    Material* OwnCopy(Slot& slot);
+    static void Assign(Slot& slot, Material* value);
+
+    std::vector<Slot> slots;
     MaterialPropertyBlock block;
     std::vector<MaterialPropertyBlock> blocks;  // by material index
     bool enabled = true;

@@ -46,8 +46,8 @@ void Shader::SetGlobalVector(int id, Vector4 value) { S().globals.SetVector(id, 
 Vector4 Shader::GetGlobalVector(int id) { return S().globals.GetVector(id); }
 void Shader::SetGlobalColor(int id, Color value) { S().globals.SetColor(id, value); }
 Color Shader::GetGlobalColor(int id) { return S().globals.GetColor(id); }
-void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> value) { S().globals.SetTexture(id, std::move(value)); }
-std::shared_ptr<Texture> Shader::GetGlobalTexture(int id) { return S().globals.GetTexture(id); }
+void Shader::SetGlobalTexture(int id, Texture* value) { S().globals.SetTexture(id, value); }
+Texture* Shader::GetGlobalTexture(int id) { return S().globals.GetTexture(id); }
 
 void Shader::EnableKeyword(std::string_view keyword) {
     auto& k = S().keywords;

@@ -8,7 +8,6 @@
 #include "engine/render/ShaderProperties.h"
 #include "engine/render/Texture.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +36,11 @@ public:
     static void SetGlobalColor(std::string_view name, Color value) { SetGlobalColor(PropertyToID(name), value); }
     static Color GetGlobalColor(int id);
     static Color GetGlobalColor(std::string_view name) { return GetGlobalColor(PropertyToID(name)); }
-    static void SetGlobalTexture(int id, std::shared_ptr<Texture> value);
-    static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> value) {
-        SetGlobalTexture(PropertyToID(name), std::move(value));
-    }
-    static std::shared_ptr<Texture> GetGlobalTexture(int id);
-    static std::shared_ptr<Texture> GetGlobalTexture(std::string_view name) { return GetGlobalTexture(PropertyToID(name)); }
+    // Held by a weak handle: a freed texture reads as null.
+    static void SetGlobalTexture(int id, Texture* value);
+    static void SetGlobalTexture(std::string_view name, Texture* value) { SetGlobalTexture(PropertyToID(name), value); }
+    static Texture* GetGlobalTexture(int id);
+    static Texture* GetGlobalTexture(std::string_view name) { return GetGlobalTexture(PropertyToID(name)); }
 
     static void EnableKeyword(std::string_view keyword);
     static void DisableKeyword(std::string_view keyword);

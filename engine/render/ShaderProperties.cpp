@@ -13,28 +13,28 @@ const ShaderProperties::Entry* ShaderProperties::Find(int id) const {
 ShaderProperties::Entry& ShaderProperties::Slot(int id) {
     for (Entry& e : entries)
         if (e.id == id) return e;
-    return entries.emplace_back(Entry{id, Kind::Float, {}, nullptr});
+    return entries.emplace_back(Entry{id, Kind::Float, {}, {}});
 }
 
 void ShaderProperties::SetFloat(int id, float value) {
     Entry& e = Slot(id);
     e.kind = Kind::Float;
     e.value = Vector4{value, 0, 0, 0};
-    e.texture.reset();
+    e.texture.Reset();
 }
 
 void ShaderProperties::SetVector(int id, Vector4 value) {
     Entry& e = Slot(id);
     e.kind = Kind::Vector;
     e.value = value;
-    e.texture.reset();
+    e.texture.Reset();
 }
 
-void ShaderProperties::SetTexture(int id, std::shared_ptr<Texture> value) {
+void ShaderProperties::SetTexture(int id, Texture* value) {
     Entry& e = Slot(id);
     e.kind = Kind::Texture;
     e.value = {};
-    e.texture = std::move(value);
+    e.texture = Ref<Texture>(value);
 }
 
 bool ShaderProperties::TryGetFloat(int id, float& out) const {
@@ -58,10 +58,10 @@ bool ShaderProperties::TryGetColor(int id, Color& out) const {
     return true;
 }
 
-bool ShaderProperties::TryGetTexture(int id, std::shared_ptr<Texture>& out) const {
+bool ShaderProperties::TryGetTexture(int id, Texture*& out) const {
     const Entry* e = Find(id);
     if (!e || e->kind != Kind::Texture) return false;
-    out = e->texture;
+    out = e->texture.Get();
     return true;
 }
 
@@ -83,8 +83,8 @@ Color ShaderProperties::GetColor(int id) const {
     return c;
 }
 
-std::shared_ptr<Texture> ShaderProperties::GetTexture(int id) const {
-    std::shared_ptr<Texture> t;
+Texture* ShaderProperties::GetTexture(int id) const {
+    Texture* t = nullptr;
     TryGetTexture(id, t);
     return t;
 }

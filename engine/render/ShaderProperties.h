@@ -1,14 +1,14 @@
 #pragma once
 // Shader property values by property id (Shader::PropertyToID): floats (ints are kept as
-// floats), vectors (colours are kept as vectors, so either getter reads either), and textures.
-// Used by materials, property blocks and the global values. A value of one kind replaces a value
-// of another kind under the same id.
+// floats), vectors (colours are kept as vectors, so either getter reads either), and textures
+// (held by weak handles: a freed texture reads as null). Used by materials, property blocks and
+// the global values. A value of one kind replaces a value of another kind under the same id.
 
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Texture.h"
 
-#include <memory>
 #include <vector>
 
 namespace engine {
@@ -20,25 +20,25 @@ public:
         int id = 0;
         Kind kind = Kind::Float;
         Vector4 value;  // x holds a float
-        std::shared_ptr<Texture> texture;
+        Ref<Texture> texture;
     };
 
     void SetFloat(int id, float value);
     void SetVector(int id, Vector4 value);
     void SetColor(int id, Color value) { SetVector(id, Vector4{value.r, value.g, value.b, value.a}); }
-    void SetTexture(int id, std::shared_ptr<Texture> value);
+    void SetTexture(int id, Texture* value);
 
     // False, leaving `out` alone, when the id holds no value of that kind.
     bool TryGetFloat(int id, float& out) const;
     bool TryGetVector(int id, Vector4& out) const;
     bool TryGetColor(int id, Color& out) const;
-    bool TryGetTexture(int id, std::shared_ptr<Texture>& out) const;
+    bool TryGetTexture(int id, Texture*& out) const;
 
     // The value, or 0 / the zero vector / clear black / null.
     float GetFloat(int id) const;
     Vector4 GetVector(int id) const;
     Color GetColor(int id) const;
-    std::shared_ptr<Texture> GetTexture(int id) const;
+    Texture* GetTexture(int id) const;
 
     bool Has(int id) const { return Find(id) != nullptr; }
     bool Has(int id, Kind kind) const;

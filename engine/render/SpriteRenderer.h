@@ -1,17 +1,18 @@
 #pragma once
-// Draws a sprite in the object's x-y plane, tinted by `color`, optionally mirrored.
+// Draws a sprite (held by a weak handle) in the object's x-y plane, tinted by `color`, optionally
+// mirrored.
 
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
-#include <memory>
 
 namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
-    std::shared_ptr<Sprite> sprite;
+    Ref<Sprite> sprite;
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the images that materials sample: a named engine object with a pixel size and how it is
-// sampled. Textures are assets, shared through std::shared_ptr.
+// sampled. Textures are engine objects (assets): what uses one refers to it by a weak handle.
 
 #include "engine/core/Object.h"
 

@@ -25,6 +25,20 @@ Texture2D::Texture2D(int w, int h, TextureFormat textureFormat, bool hasMipChain
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Fit(Color32{0, 0, 0, 0}));
 }
 
+Texture2D::Texture2D(std::string textureName, int w, int h, std::span<const std::uint8_t> rgbaRowsFromTop)
+    : Texture2D(w, h, TextureFormat::RGBA32, false, std::move(textureName)) {
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;  // stored from the bottom
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(row) * width + x) * 4;
+            Color32 c{0, 0, 0, 0};
+            if (at + 3 < rgbaRowsFromTop.size())
+                c = {rgbaRowsFromTop[at], rgbaRowsFromTop[at + 1], rgbaRowsFromTop[at + 2], rgbaRowsFromTop[at + 3]};
+            pixels[static_cast<std::size_t>(y) * width + x] = c;
+        }
+    }
+}
+
 int Texture2D::MipmapCount() const {
     if (!mipChain) return 1;
     const auto largest = static_cast<unsigned>(std::max(width, height));

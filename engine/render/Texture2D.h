@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     // Sizes below 1 are taken as 1 (logged). New pixels are clear (0, 0, 0, 0), as the format allows.
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true,
               std::string name = {});
+    // An RGBA32 texture from 8-bit RGBA bytes whose rows run from the top, as image files store
+    // them (what a PNG decoder gives). Missing bytes are taken as 0, extra ones are ignored.
+    Texture2D(std::string name, int width, int height, std::span<const std::uint8_t> rgbaRowsFromTop);
 
     TextureFormat Format() const { return format; }
     bool HasMipChain() const { return mipChain; }

@@ -43,7 +43,7 @@ protected:
         engine::Application::Shutdown();
     }
 
-    static std::shared_ptr<engine::AnimatorController> Load(std::string_view json) {
+    static std::unique_ptr<engine::AnimatorController> Load(std::string_view json) {
         auto controller = engine::AnimatorController::FromJson(json);
         EXPECT_TRUE(controller);
         return controller;
@@ -61,11 +61,11 @@ protected:
         engine::Animator* animator;
         EventLog* log;
     };
-    static Rig MakeRig(std::shared_ptr<const engine::AnimatorController> controller, std::string name = "Rig") {
+    static Rig MakeRig(const engine::AnimatorController* controller, std::string name = "Rig") {
         Rig rig;
         rig.go = engine::GameObject::Create(std::move(name));
         rig.animator = rig.go->AddComponent<engine::Animator>();
-        rig.animator->SetRuntimeAnimatorController(std::move(controller));
+        rig.animator->SetRuntimeAnimatorController(controller);
         rig.log = rig.go->AddComponent<EventLog>();
         return rig;
     }
@@ -74,7 +74,6 @@ protected:
 // A refinery-like controller: Idle <-> Refine on the bool Working; Hit from any state on a
 // trigger, back to Idle at its end; a second layer with a marker that fades out.
 inline constexpr std::string_view REFINERY = R"({
-  "name": "Refinery",
   "parameters": [
     {"name": "Working", "type": "Bool"},
     {"name": "Hit", "type": "Trigger"},

@@ -25,7 +25,7 @@ protected:
         AnimationTest::SetUp();
         refinery = Load(REFINERY);
     }
-    std::shared_ptr<AnimatorController> refinery;
+    std::unique_ptr<AnimatorController> refinery;
 };
 
 TEST_F(AnimatorTest, LoadsTheDocument) {
@@ -33,7 +33,7 @@ TEST_F(AnimatorTest, LoadsTheDocument) {
     EXPECT_EQ(refinery->layers[0].states[1].events[0].stringParameter, "B");
     EXPECT_EQ(refinery->parameters[1].type, engine::AnimatorControllerParameterType::Trigger);
 
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     Animator& a = *rig.animator;
     EXPECT_EQ(a.LayerCount(), 2);
     EXPECT_EQ(a.GetLayerName(1), "Marker");
@@ -70,7 +70,7 @@ TEST_F(AnimatorTest, DocumentProblemsAreLoggedAndLeftOut) {
     EXPECT_TRUE(capture.Contains("tests parameter 'Level'", LogType::Error));
     EXPECT_TRUE(capture.Contains("is moved into [0, 1]", LogType::Warning));
 
-    Rig rig = MakeRig(controller);
+    Rig rig = MakeRig(controller.get());
     EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("A"));  // the first state
     EXPECT_EQ(rig.animator->GetParameter(0).type, engine::AnimatorControllerParameterType::Bool);
     rig.animator->SetBool("Go", true);
@@ -83,7 +83,7 @@ TEST_F(AnimatorTest, DocumentProblemsAreLoggedAndLeftOut) {
 }
 
 TEST_F(AnimatorTest, ParametersOfTheWrongNameOrTypeAreRefused) {
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     LogCapture capture;
     rig.animator->SetFloat("Nope", 1);
     EXPECT_TRUE(capture.Contains("Parameter 'Nope' does not exist.", LogType::Warning));
@@ -102,7 +102,7 @@ TEST_F(AnimatorTest, ParametersOfTheWrongNameOrTypeAreRefused) {
 }
 
 TEST_F(AnimatorTest, BoolTransitionsAndLoopingTime) {
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     Animator& a = *rig.animator;
     a.SetBool("Working", true);
     Frame(DT);
@@ -124,7 +124,7 @@ TEST_F(AnimatorTest, BoolTransitionsAndLoopingTime) {
 }
 
 TEST_F(AnimatorTest, SeveralEventsInOneLongFrameComeInOrder) {
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     rig.animator->SetBool("Working", true);
     Frame(DT);
     ASSERT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("Refine"));
@@ -137,7 +137,7 @@ TEST_F(AnimatorTest, SeveralEventsInOneLongFrameComeInOrder) {
 }
 
 TEST_F(AnimatorTest, NoEventsWhileDisabledOrInactive) {
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     Animator& a = *rig.animator;
     a.SetBool("Working", true);
     Frame(DT);
@@ -161,7 +161,7 @@ TEST_F(AnimatorTest, NoEventsWhileDisabledOrInactive) {
 TEST_F(AnimatorTest, DeactivationResetsUnlessKept) {
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep);
-        Rig rig = MakeRig(refinery);
+        Rig rig = MakeRig(refinery.get());
         Animator& a = *rig.animator;
         a.keepAnimatorStateOnDisable = keep;
         a.SetBool("Working", true);
@@ -177,7 +177,7 @@ TEST_F(AnimatorTest, DeactivationResetsUnlessKept) {
 }
 
 TEST_F(AnimatorTest, TriggersAreConsumedByTheTransitionThatTestsThem) {
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     Animator& a = *rig.animator;
     a.SetTrigger("Hit");
     Frame(DT);
@@ -208,10 +208,11 @@ TEST_F(AnimatorTest, TriggersAreConsumedByTheTransitionThatTestsThem) {
 }
 
 TEST_F(AnimatorTest, NonLoopingTimeGrowsPastOneAndFiresOnce) {
-    Rig rig = MakeRig(Load(R"({"layers": [{"name": "L", "states": [
+    const auto controller = Load(R"({"layers": [{"name": "L", "states": [
         {"name": "Once", "clip": "c", "length": 1, "speed": 2,
          "events": [{"time": 0, "functionName": "Log", "stringParameter": "start"},
-                    {"time": 0.5, "functionName": "Log", "stringParameter": "mid"}]}]}]})"));
+                    {"time": 0.5, "functionName": "Log", "stringParameter": "mid"}]}]}]})");
+    Rig rig = MakeRig(controller.get());
     auto info = rig.animator->GetCurrentAnimatorStateInfo(0);
     EXPECT_FLOAT_EQ(info.length, 0.5f);  // the clip's length over the state's speed
     EXPECT_FLOAT_EQ(info.speed, 2);
@@ -225,12 +226,13 @@ TEST_F(AnimatorTest, NonLoopingTimeGrowsPastOneAndFiresOnce) {
 }
 
 TEST_F(AnimatorTest, ExitTimeOnALoopWaitsForTheNextPass) {
-    Rig rig = MakeRig(Load(R"({"parameters": [{"name": "Go", "type": "Bool"}],
+    const auto controller = Load(R"({"parameters": [{"name": "Go", "type": "Bool"}],
       "layers": [{"name": "L", "states": [
         {"name": "Loop", "clip": "c", "length": 1, "loop": true,
          "transitions": [{"destination": "Done", "hasExitTime": true, "exitTime": 0.5,
                           "conditions": [{"mode": "If", "parameter": "Go"}]}]},
-        {"name": "Done"}]}]})"));
+        {"name": "Done"}]}]})");
+    Rig rig = MakeRig(controller.get());
     Animator& a = *rig.animator;
     Frame(DT, 6);  // 0.75: past the exit time of the first loop
     a.SetBool("Go", true);
@@ -241,7 +243,7 @@ TEST_F(AnimatorTest, ExitTimeOnALoopWaitsForTheNextPass) {
 }
 
 TEST_F(AnimatorTest, LayersRunTheirOwnMachines) {
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     Animator& a = *rig.animator;
     a.SetTrigger("Hide");
     Frame(DT);
@@ -274,14 +276,15 @@ TEST_F(AnimatorTest, LayersRunTheirOwnMachines) {
 }
 
 TEST_F(AnimatorTest, StatesWithoutClipPlayNoClip) {
-    Rig rig = MakeRig(Load(R"({"layers": [{"name": "L", "states": [{"name": "Empty"}]}]})"));
+    const auto controller = Load(R"({"layers": [{"name": "L", "states": [{"name": "Empty"}]}]})");
+    Rig rig = MakeRig(controller.get());
     EXPECT_EQ(rig.animator->GetCurrentAnimatorClipInfoCount(0), 0);
     Frame(DT, 4);
     EXPECT_FLOAT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);  // counted over 1 s
 }
 
 TEST_F(AnimatorTest, PlayAndRebind) {
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     Animator& a = *rig.animator;
     a.Play("Refine", -1, 0.5f);
     EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Refine"));
@@ -315,7 +318,7 @@ protected:
 };
 
 TEST_F(AnimatorTest, AdvancesBetweenUpdateAndLateUpdate) {
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     auto* probe = rig.go->AddComponent<PhaseProbe>();
     probe->animator = rig.animator;
     Frame(0.25f, 2);
@@ -324,8 +327,8 @@ TEST_F(AnimatorTest, AdvancesBetweenUpdateAndLateUpdate) {
 }
 
 TEST_F(AnimatorTest, UnscaledAnimatorsRunWhileTimeStands) {
-    Rig normal = MakeRig(refinery, "Normal");
-    Rig unscaled = MakeRig(refinery, "Unscaled");
+    Rig normal = MakeRig(refinery.get(), "Normal");
+    Rig unscaled = MakeRig(refinery.get(), "Unscaled");
     unscaled.animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     engine::Time::SetTimeScale(0);
     Frame(DT, 2);
@@ -334,7 +337,7 @@ TEST_F(AnimatorTest, UnscaledAnimatorsRunWhileTimeStands) {
 }
 
 TEST_F(AnimatorTest, ReceiversThatStopTheAnimatorEndTheFramesEvents) {
-    Rig rig = MakeRig(refinery);
+    Rig rig = MakeRig(refinery.get());
     rig.animator->SetBool("Working", true);
     Frame(DT);
     rig.log->onEvent = [&](const std::string&) { rig.animator->SetEnabled(false); };
@@ -342,7 +345,7 @@ TEST_F(AnimatorTest, ReceiversThatStopTheAnimatorEndTheFramesEvents) {
     EXPECT_EQ(rig.log->got, (Strings{"A"}));
 
     // Destroying the object from a receiver is safe.
-    Rig other = MakeRig(refinery, "Other");
+    Rig other = MakeRig(refinery.get(), "Other");
     other.animator->SetBool("Working", true);
     Frame(DT);
     engine::GameObject* go = other.go;
@@ -355,12 +358,27 @@ TEST_F(AnimatorTest, ReceiversThatStopTheAnimatorEndTheFramesEvents) {
 TEST_F(AnimatorTest, EventsWithoutReceiverAreReported) {
     engine::GameObject* go = engine::GameObject::Create("Bare");
     auto* a = go->AddComponent<Animator>();
-    a->SetRuntimeAnimatorController(refinery);
+    a->SetRuntimeAnimatorController(refinery.get());
     a->SetBool("Working", true);
     Frame(DT);
     LogCapture capture;
     Frame(1.0f);
     EXPECT_TRUE(capture.Contains("AnimationEvent 'Log' on state 'Refine' has no receiver!", LogType::Error));
+}
+
+TEST_F(AnimatorTest, AFreedControllerStopsTheAnimator) {
+    auto controller = Load(REFINERY);
+    Rig rig = MakeRig(controller.get());
+    rig.animator->SetBool("Working", true);
+    Frame(DT, 3);
+    EXPECT_EQ(rig.animator->RuntimeAnimatorController(), controller.get());
+    controller.reset();
+    EXPECT_EQ(rig.animator->RuntimeAnimatorController(), nullptr);
+    EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("Refine"));  // answers until its next frame
+    Frame(DT, 16);
+    EXPECT_FALSE(rig.animator->HasController());
+    EXPECT_EQ(rig.animator->LayerCount(), 0);
+    EXPECT_TRUE(rig.log->got.empty());
 }
 
 }  // namespace

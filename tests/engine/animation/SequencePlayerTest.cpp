@@ -19,7 +19,7 @@ constexpr std::string_view ACTORS = R"({"layers": [{"name": "L", "states": [
     {"name": "Wave", "clip": "wave", "length": 1, "loop": true},
     {"name": "Bow", "clip": "bow", "length": 1}]}]})";
 
-constexpr std::string_view INTRO = R"({"name": "Intro", "duration": 2,
+constexpr std::string_view INTRO = R"({"duration": 2,
     "tracks": [{"name": "Camera"},
                {"name": "Player", "clips": [{"start": 0, "duration": 0.5, "state": "Wave"},
                                             {"start": 1, "duration": 0.5, "state": "Bow"}]},
@@ -36,7 +36,7 @@ protected:
 
     // Binds the first output track named `trackName`, as a scene's binding component does.
     static bool Bind(SequencePlayer& player, std::string_view trackName, Animator* animator) {
-        const auto& asset = player.PlayableAsset();
+        const Sequence* asset = player.PlayableAsset();
         for (int i = 0; asset && i < asset->OutputTrackCount(); ++i) {
             const engine::SequenceTrack* track = asset->GetOutputTrack(i);
             if (track->name == trackName) {
@@ -52,21 +52,21 @@ protected:
         go->SetActive(false);
         auto* player = go->AddComponent<SequencePlayer>();
         player->playOnAwake = playOnAwake;
-        player->SetPlayableAsset(intro);
+        player->SetPlayableAsset(intro.get());
         go->SetActive(true);
         return player;
     }
 
     static bool Playing(const Animator* a, const char* state) { return a->GetCurrentAnimatorStateInfo(0).IsName(state); }
 
-    std::shared_ptr<engine::AnimatorController> actors;
-    std::shared_ptr<Sequence> intro;
+    std::unique_ptr<engine::AnimatorController> actors;
+    std::unique_ptr<Sequence> intro;
 };
 
 TEST_F(SequencePlayerTest, BindsTracksByNameAndDrivesTheAnimator) {
     EXPECT_DOUBLE_EQ(intro->Duration(), 2);
-    Rig player = MakeRig(actors, "Player");
-    Rig bystander = MakeRig(actors, "Bystander");
+    Rig player = MakeRig(actors.get(), "Player");
+    Rig bystander = MakeRig(actors.get(), "Bystander");
     SequencePlayer* director = MakePlayer();
     ASSERT_EQ(director->State(), SequencePlayState::Playing);  // played on awake
     ASSERT_TRUE(Bind(*director, "Player", player.animator));
@@ -84,7 +84,7 @@ TEST_F(SequencePlayerTest, BindsTracksByNameAndDrivesTheAnimator) {
 }
 
 TEST_F(SequencePlayerTest, WrapModes) {
-    Rig actor = MakeRig(actors, "Actor");
+    Rig actor = MakeRig(actors.get(), "Actor");
     struct Case {
         SequenceWrapMode mode;
         SequencePlayState state;
@@ -115,7 +115,7 @@ TEST_F(SequencePlayerTest, WrapModes) {
 }
 
 TEST_F(SequencePlayerTest, PauseKeepsTimeAndStopRewinds) {
-    Rig actor = MakeRig(actors, "Actor");
+    Rig actor = MakeRig(actors.get(), "Actor");
     SequencePlayer* director = MakePlayer();
     ASSERT_TRUE(Bind(*director, "Player", actor.animator));
     Frame(0.25f, 2);
@@ -139,7 +139,7 @@ TEST_F(SequencePlayerTest, PauseKeepsTimeAndStopRewinds) {
 }
 
 TEST_F(SequencePlayerTest, ATrackOfAnotherSequenceIsRefused) {
-    Rig actor = MakeRig(actors, "Actor");
+    Rig actor = MakeRig(actors.get(), "Actor");
     SequencePlayer* director = MakePlayer();
     auto other = Sequence::FromJson(INTRO);
     engine::LogCapture capture;

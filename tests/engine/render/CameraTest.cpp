@@ -100,7 +100,8 @@ TEST_F(CameraTest, RectAndTargetSetThePixels) {
     camera->rect = Rect(0.5f, 0, 0.5f, 0.5f);
     EXPECT_EQ(camera->PixelRect(), Rect(540, 0, 540, 960));  // of the headless 1080 x 1920 screen
     ExpectNear(camera->ViewportToScreenPoint({0, 1, 3}), {540, 960, 3});
-    camera->targetTexture = std::make_shared<engine::RenderTexture>(64, 32, 24);
+    engine::RenderTexture target(64, 32, 24);
+    camera->targetTexture = &target;
     EXPECT_EQ(camera->PixelWidth(), 32);
     EXPECT_EQ(camera->PixelHeight(), 16);
     camera->rect = Rect(-1, -1, 5, 5);  // clamped to the target
@@ -110,8 +111,8 @@ TEST_F(CameraTest, RectAndTargetSetThePixels) {
 TEST_F(CameraTest, RenderOnceIntoATextureAndReadItBack) {
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color{1, 0, 0, 1};
-    auto target = std::make_shared<engine::RenderTexture>(8, 4, 24);
-    camera->targetTexture = target;
+    auto target = std::make_unique<engine::RenderTexture>(8, 4, 24);
+    camera->targetTexture = target.get();
     camera->Render();
     EXPECT_TRUE(target->IsCreated());
 
@@ -128,10 +129,14 @@ TEST_F(CameraTest, RenderOnceIntoATextureAndReadItBack) {
     EXPECT_EQ(picture.Version(), 1u);
 
     // Depth-only cameras leave the target as it is.
-    camera->targetTexture = target;
+    camera->targetTexture = target.get();
     camera->clearFlags = CameraClearFlags::Depth;
     camera->Render();
     EXPECT_EQ(target->Pixels()[0], (engine::Color32{0, 0, 0, 0}));
+
+    target.reset();  // a freed target leaves the camera drawing to the screen
+    EXPECT_EQ(camera->targetTexture, nullptr);
+    camera->Render();
 }
 
 TEST_F(CameraTest, MainIsTheFirstRunningCameraTaggedMainCamera) {

@@ -54,11 +54,14 @@ TEST_F(MaterialTest, ValuesByNameOrId) {
     EXPECT_FALSE(m.HasProperty("_Missing"));
     EXPECT_FLOAT_EQ(m.GetFloat("_Missing"), 0);
     EXPECT_EQ(m.GetColor("_Missing"), Color::Clear());
-    auto texture = std::make_shared<engine::Texture2D>(2, 2);
-    m.SetMainTexture(texture);
-    EXPECT_EQ(m.GetTexture("_MainTex"), texture);
-    m.SetFloat("_MainTex", 1);  // a value of another kind replaces it
+    auto texture = std::make_unique<engine::Texture2D>(2, 2);
+    m.SetMainTexture(texture.get());
+    EXPECT_EQ(m.GetTexture("_MainTex"), texture.get());
+    texture.reset();  // a freed texture reads as null
     EXPECT_EQ(m.MainTexture(), nullptr);
+    EXPECT_TRUE(m.HasProperty("_MainTex"));
+    m.SetFloat("_MainTex", 1);  // a value of another kind replaces it
+    EXPECT_FLOAT_EQ(m.GetFloat("_MainTex"), 1);
 }
 
 TEST_F(MaterialTest, CopiesAreIndependent) {
@@ -88,32 +91,45 @@ TEST_F(MaterialTest, CopiesAreIndependent) {
 }
 
 TEST_F(MaterialTest, RenderersCopyTheirSharedMaterialOnDemand) {
-    auto shared = std::make_shared<Material>("Standard", "Wood");
+    auto shared = std::make_unique<Material>("Standard", "Wood");
     auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
     auto* b = GameObject::Create("B")->AddComponent<MeshRenderer>();
     auto* none = GameObject::Create("None")->AddComponent<MeshRenderer>();
-    a->SetSharedMaterial(shared);
-    b->SetSharedMaterial(shared);
+    a->SetSharedMaterial(shared.get());
+    b->SetSharedMaterial(shared.get());
     EXPECT_EQ(none->material(), nullptr);
 
-    auto instance = a->material();
-    EXPECT_NE(instance, shared);
+    Material* instance = a->material();
+    EXPECT_NE(instance, shared.get());
     EXPECT_EQ(instance->name, "Wood (Instance)");
     EXPECT_EQ(a->material(), instance);  // made once
     EXPECT_EQ(a->SharedMaterial(), instance);
     instance->SetFloat("_Visibility", 0);
     EXPECT_FALSE(shared->HasProperty("_Visibility"));
-    EXPECT_EQ(b->SharedMaterial(), shared);
+    EXPECT_EQ(b->SharedMaterial(), shared.get());
 
-    a->SetSharedMaterial(shared);  // back to the shared one: the next call copies again
-    EXPECT_NE(a->material(), instance);
+    // The copy can be shared with other renderers while its renderer holds it.
+    const engine::Ref<Material> copy(instance);
+    b->SetSharedMaterial(instance);
+    EXPECT_EQ(b->SharedMaterial(), instance);
+    a->SetSharedMaterial(shared.get());  // back to the shared one: the copy is freed
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(b->SharedMaterial(), nullptr);
+    EXPECT_NE(a->material(), nullptr);
 
-    auto second = std::make_shared<Material>("Standard", "Metal");
-    b->SetSharedMaterials({shared, second});
+    auto second = std::make_unique<Material>("Standard", "Metal");
+    b->SetSharedMaterials({shared.get(), second.get()});
     auto materials = b->Materials();
     ASSERT_EQ(materials.size(), 2u);
     EXPECT_EQ(materials[1]->name, "Metal (Instance)");
     EXPECT_EQ(b->SharedMaterials()[1], materials[1]);
+    b->SetSharedMaterials({materials[1]});  // a copy the new list keeps stays alive
+    EXPECT_EQ(b->SharedMaterial(), materials[1]);
+    EXPECT_EQ(b->SharedMaterial()->name, "Metal (Instance)");
+
+    second.reset();  // freed assets read as null
+    a->SetSharedMaterials({second.get(), shared.get()});
+    EXPECT_EQ(a->Materials()[0], nullptr);
 }
 
 TEST_F(MaterialTest, PropertyBlocksPerRendererAndMaterialIndex) {
@@ -141,13 +157,13 @@ TEST_F(MaterialTest, GlobalValuesAndKeywords) {
     Shader::SetGlobalInt(Shader::PropertyToID("_UseSkybox"), 1);
     Shader::SetGlobalVector("_CameraUp", Vector4{0, 1, 0, 0});
     Shader::SetGlobalColor("_SkyOverlayColorStart", Color::Red());
-    auto sky = std::make_shared<engine::Texture2D>(4, 4);
-    Shader::SetGlobalTexture("_SkyTexture", sky);
+    auto sky = std::make_unique<engine::Texture2D>(4, 4);
+    Shader::SetGlobalTexture("_SkyTexture", sky.get());
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat(Shader::PropertyToID("_FogStartDistance")), 40);
     EXPECT_EQ(Shader::GetGlobalInt("_UseSkybox"), 1);
     EXPECT_EQ(Shader::GetGlobalVector("_CameraUp"), (Vector4{0, 1, 0, 0}));
     EXPECT_EQ(Shader::GetGlobalColor("_SkyOverlayColorStart"), Color::Red());
-    EXPECT_EQ(Shader::GetGlobalTexture("_SkyTexture"), sky);
+    EXPECT_EQ(Shader::GetGlobalTexture("_SkyTexture"), sky.get());
     Shader::EnableKeyword("FOG");
     EXPECT_TRUE(Shader::IsKeywordEnabled("FOG"));
     Shader::DisableKeyword("FOG");

@@ -65,6 +65,23 @@ TEST_F(RenderModelTest, TextureFormatsAndPixels) {
     EXPECT_EQ(big.MipmapCount(), 9);
 }
 
+TEST_F(RenderModelTest, ImagesFromTopDownBytes) {
+    // Two rows from the top: red, green / blue, white.
+    const std::vector<std::uint8_t> bytes{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    auto texture = std::make_unique<Texture2D>("Icon", 2, 2, bytes);
+    EXPECT_EQ(texture->name, "Icon");
+    EXPECT_EQ(texture->GetPixel(0, 1), Color::Red());  // the top row
+    EXPECT_EQ(texture->GetPixel(1, 1), Color::Green());
+    EXPECT_EQ(texture->GetPixel(0, 0), Color::Blue());
+    EXPECT_EQ(texture->GetPixels32()[1], (Color32{255, 255, 255, 128}));
+    Texture2D* raw = texture.get();
+    engine::Sprite sprite("Icon", std::move(texture));  // owns it
+    EXPECT_EQ(sprite.texture(), raw);
+    EXPECT_EQ(sprite.rect(), Rect(0, 0, 2, 2));
+    EXPECT_EQ(sprite.Pivot(), (engine::Vector2{1, 1}));
+    EXPECT_EQ(sprite.bounds().center, Vector3::Zero());
+}
+
 TEST_F(RenderModelTest, ReadPixelsClipsToBothTextures) {
     engine::RenderTexture target(4, 4, 0);
     target.Fill(Color::Blue());
@@ -83,11 +100,12 @@ TEST_F(RenderModelTest, ReadPixelsClipsToBothTextures) {
 }
 
 TEST_F(RenderModelTest, RendererBoundsInWorldSpace) {
-    auto mesh = std::make_shared<engine::Mesh>("Box");
+    auto mesh = std::make_unique<engine::Mesh>("Box");
     mesh->SetVertices({{-1, -1, -1}, {1, 1, 1}, {1, -1, 1}});
     mesh->SetTriangles({0, 1, 2});
     GameObject* go = GameObject::Create("Box");
-    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    auto* filter = go->AddComponent<engine::MeshFilter>();
+    filter->SetSharedMesh(mesh.get());
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     go->transform()->SetPosition({10, 0, 0});
     go->transform()->SetLocalScale({2, 1, 1});
@@ -98,17 +116,28 @@ TEST_F(RenderModelTest, RendererBoundsInWorldSpace) {
     EXPECT_NEAR(b.extents.y, 1, 1e-5f);
     EXPECT_EQ(renderer->localBounds(), mesh->bounds());
 
-    auto texture = std::make_shared<Texture2D>(200, 100);
-    auto sprite = engine::Sprite::Create(texture, Rect(0, 0, 200, 100), {0, 0});
+    // The filter's own copy: made once, independent, freed with a new mesh.
+    engine::Mesh* own = filter->mesh();
+    EXPECT_NE(own, mesh.get());
+    EXPECT_EQ(own->name, "Box Instance");
+    EXPECT_EQ(filter->mesh(), own);
+    own->SetVertices({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
+    EXPECT_EQ(mesh->VertexCount(), 3);
+    const engine::Ref<engine::Mesh> ownRef(own);
+    filter->SetSharedMesh(mesh.get());
+    EXPECT_FALSE(ownRef);
+
+    auto texture = std::make_unique<Texture2D>(200, 100);
+    auto sprite = engine::Sprite::Create(texture.get(), Rect(0, 0, 200, 100), {0, 0});
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->bounds().center, (Vector3{1, 0.5f, 0}));
     EXPECT_EQ(sprite->bounds().Size(), (Vector3{2, 1, 0}));
     auto* spriteRenderer = GameObject::Create("Sprite")->AddComponent<engine::SpriteRenderer>();
-    spriteRenderer->sprite = sprite;
+    spriteRenderer->sprite = sprite.get();
     spriteRenderer->flipX = true;
     EXPECT_EQ(spriteRenderer->localBounds().center, (Vector3{-1, 0.5f, 0}));
     LogCapture capture;
-    EXPECT_EQ(engine::Sprite::Create(texture, Rect(150, 0, 100, 10), {0, 0}), nullptr);
+    EXPECT_EQ(engine::Sprite::Create(texture.get(), Rect(150, 0, 100, 10), {0, 0}), nullptr);
 
     auto* line = GameObject::Create("Line")->AddComponent<engine::LineRenderer>();
     line->gameObject()->transform()->SetPosition({100, 0, 0});
@@ -123,10 +152,10 @@ TEST_F(RenderModelTest, RendererBoundsInWorldSpace) {
 }
 
 TEST_F(RenderModelTest, StaticBatchingMarksTheMeshRenderersUnderItsRoot) {
-    auto mesh = std::make_shared<engine::Mesh>();
+    auto mesh = std::make_unique<engine::Mesh>();
     GameObject* root = GameObject::Create("Root");
     GameObject* child = GameObject::Create("Child", root->transform());
-    child->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    child->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh.get());
     auto* batched = child->AddComponent<engine::MeshRenderer>();
     auto* withoutMesh = GameObject::Create("Empty", root->transform())->AddComponent<engine::MeshRenderer>();
     auto* outside = GameObject::Create("Outside")->AddComponent<engine::MeshRenderer>();
