@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 using engine::Quaternion;
@@ -50,11 +49,12 @@ BENCHMARK(TileGeometry)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
 
 // A whole planet of tile objects with mesh colliders, or one combined mesh, built and torn down.
 static void PlanetBuild(benchmark::State& state, bool singleMesh) {
+    engine::Material material;
     for (auto _ : state) {
         auto* planet = engine::GameObject::Create("Planet")->AddComponent<Hexsphere>();
         planet->detailLevel = static_cast<int>(state.range(0));
         planet->GenerateAsSingleMesh = singleMesh;
-        planet->GroupMaterials_Hex = {std::make_shared<engine::Material>()};
+        planet->GroupMaterials_Hex = {engine::Ref<engine::Material>(&material)};
         planet->GroupMaterials_Pent = planet->GroupMaterials_Hex;
         planet->BuildPlanet();
         benchmark::DoNotOptimize(planet->TileCount);

@@ -93,20 +93,21 @@ Tile* Hexsphere::CreateTile(Vector3 center, const std::vector<MeshTriangle>& adj
     localCorners.reserve(corners.size());
     for (Vector3 c : worldCorners) localCorners.push_back(t->InverseTransformPoint(c));
     TileMeshData data = TileMeshData::Flat(std::move(localCorners));
-    auto mesh = std::make_shared<Mesh>();
+    auto mesh = std::make_unique<Mesh>();
     mesh->SetVertices(std::move(data.vertices));
     mesh->SetTriangles(std::move(data.triangles));
     mesh->SetUV(std::move(data.uvs));
     mesh->RecalculateBounds();
     mesh->RecalculateNormals();
-    filter->SetSharedMesh(mesh);
+    filter->SetSharedMesh(mesh.get());
 
     Tile* tile = go->AddComponent<Tile>();
+    tile->ownMesh = std::move(mesh);
     tile->tileRenderer = renderer;
     tile->isHexagon = corners.size() == 6;
     if (GenerateTileColliders) {
         // Sphere and box colliders are fitted to the tile's mesh.
-        const engine::Bounds& box = mesh->bounds();
+        const engine::Bounds& box = tile->ownMesh->bounds();
         switch (TileColliderType) {
             case ::TileColliderType::Mesh:
                 go->AddComponent<engine::MeshCollider>();
@@ -138,7 +139,7 @@ void Hexsphere::BuildSingleMesh(const HexsphereLayout& layout) {
     if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
     if (!GetComponent<MeshRenderer>()) {
         MeshRenderer* renderer = gameObject()->AddComponent<MeshRenderer>();
-        if (!GroupMaterials_Hex.empty()) renderer->SetSharedMaterial(GroupMaterials_Hex.front());
+        if (!GroupMaterials_Hex.empty()) renderer->SetSharedMaterial(GroupMaterials_Hex.front().Get());
     }
     GameObject* helper = GameObject::Create("Helper Transform", transform());
 
@@ -147,12 +148,13 @@ void Hexsphere::BuildSingleMesh(const HexsphereLayout& layout) {
     for (const HexsphereLayout::Entry& entry : layout.Entries())
         GenerateTileSubMesh(entry.triangles, vertices, triangles, normals, helper->transform());
 
-    auto mesh = std::make_shared<Mesh>();
+    auto mesh = std::make_unique<Mesh>();
     mesh->SetVertices(std::move(vertices));
     mesh->SetTriangles(std::move(triangles));
     mesh->SetNormals(std::move(normals));
     mesh->RecalculateBounds();
-    filter->SetSharedMesh(std::move(mesh));
+    filter->SetSharedMesh(mesh.get());
+    combinedMesh = std::move(mesh);
     Object::DestroyImmediate(helper);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 #include <memory>
 #include <vector>
@@ -45,10 +46,10 @@ public:
     int tileScale = 1;
     // Material of each tile group for flat and extruded hexagons and pentagons; the length of
     // GroupMaterials_Hex is the number of groups.
-    std::vector<std::shared_ptr<engine::Material>> GroupMaterials_Hex;
-    std::vector<std::shared_ptr<engine::Material>> GroupMaterials_Pent;
-    std::vector<std::shared_ptr<engine::Material>> GroupMaterials_HexExtruded;
-    std::vector<std::shared_ptr<engine::Material>> GroupMaterials_PentExtruded;
+    std::vector<engine::Ref<engine::Material>> GroupMaterials_Hex;
+    std::vector<engine::Ref<engine::Material>> GroupMaterials_Pent;
+    std::vector<engine::Ref<engine::Material>> GroupMaterials_HexExtruded;
+    std::vector<engine::Ref<engine::Material>> GroupMaterials_PentExtruded;
     // Uniform scale of the planet, used when tiles are extruded.
     float planetScale = 1;
     // Vertices and triangle list of the subdivided icosahedron.
@@ -83,4 +84,6 @@ private:
     void BuildTiles(const HexsphereLayout& layout);
 
     int planetId = 0;
+    // The combined mesh of a single-mesh build; the planet's filter refers to it.
+    std::unique_ptr<engine::Mesh> combinedMesh;
 };

@@ -104,7 +104,8 @@ void Tile::Extrude(float heightDelta) {
     ExtrudedHeight += heightDelta;
     const float offset = heightDelta * planet->planetScale;
     const Vector3 planetPosition = planet->transform()->Position();
-    std::shared_ptr<Mesh> mesh = filter->mesh();
+    // The tile's own mesh is changed in place; any other mesh is copied first.
+    Mesh* mesh = filter->SharedMesh() == ownMesh.get() ? ownMesh.get() : filter->mesh();
 
     if (!hasBeenExtruded) {
         std::vector<Vector3> bottom = mesh->Vertices();
@@ -135,7 +136,7 @@ void Tile::Extrude(float heightDelta) {
     }
 }
 
-void Tile::GiveMeshToColliderAndFilter(const std::shared_ptr<Mesh>& mesh) {
+void Tile::GiveMeshToColliderAndFilter(Mesh* mesh) {
     if (MeshCollider* collider = GetComponent<MeshCollider>()) collider->SetSharedMesh(CollisionMeshOf(*mesh));
     GetComponent<MeshFilter>()->SetMesh(mesh);
 }
@@ -148,34 +149,28 @@ void Tile::SetGroupID(int groupId) {
     const auto& materials = isHexagon ? (hasBeenExtruded ? planet->GroupMaterials_HexExtruded : planet->GroupMaterials_Hex)
                                       : (hasBeenExtruded ? planet->GroupMaterials_PentExtruded : planet->GroupMaterials_Pent);
     if (static_cast<std::size_t>(groupId) >= materials.size()) return;
-    r->SetSharedMaterial(materials[static_cast<std::size_t>(groupId)]);
+    r->SetSharedMaterial(materials[static_cast<std::size_t>(groupId)].Get());
     TileMaterial = r->SharedMaterial();
 }
 
 void Tile::SetColor(Color col) {
     engine::Renderer* r = tileRenderer.Get();
-    if (!r || !r->SharedMaterial()) return;
-    auto copy = std::make_shared<Material>(*r->SharedMaterial());
-    copy->SetColor(col);
-    r->SetMaterial(std::move(copy));
+    if (!r) return;
+    if (Material* own = r->material()) own->SetColor(col);
 }
 
-void Tile::SetMaterial(std::shared_ptr<Material> mat) {
+void Tile::SetMaterial(Material* mat) {
     TileMaterial = mat;
-    if (engine::Renderer* r = tileRenderer.Get()) r->SetSharedMaterial(std::move(mat));
+    if (engine::Renderer* r = tileRenderer.Get()) r->SetSharedMaterial(mat);
 }
 
 void Tile::SetHighlight(bool hilighted) {
     engine::Renderer* r = tileRenderer.Get();
     if (!r) return;
-    if (!hilighted) {
-        r->SetSharedMaterial(TileMaterial);
-        return;
-    }
-    if (!TileMaterial) return;
-    auto copy = std::make_shared<Material>(*TileMaterial);
-    copy->SetColor(HilightColor + TileMaterial->color());
-    r->SetMaterial(std::move(copy));
+    r->SetSharedMaterial(TileMaterial.Get());
+    if (!hilighted || !TileMaterial) return;
+    // The renderer's own copy of the base material (a former copy is dropped by the line above).
+    r->material()->SetColor(HilightColor + TileMaterial->color());
 }
 
 std::vector<Tile*> Tile::GetConnectedGroup() {
@@ -207,13 +202,14 @@ void Tile::SaveMeshData() {
 void Tile::RestoreMesh() {
     MeshFilter* filter = GetComponent<MeshFilter>();
     if (filter && !filter->SharedMesh()) {
-        auto mesh = std::make_shared<Mesh>();
+        auto mesh = std::make_unique<Mesh>();
         mesh->SetVertices(Vertices);
         mesh->SetTriangles(Triangles);
         mesh->SetUV(UVs);
         mesh->RecalculateBounds();
         mesh->RecalculateNormals();
-        filter->SetSharedMesh(std::move(mesh));
+        filter->SetSharedMesh(mesh.get());
+        ownMesh = std::move(mesh);
     }
     RestoreCollision();
 }

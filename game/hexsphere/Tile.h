@@ -41,7 +41,7 @@ public:
     bool IsInverted = false;
     std::vector<engine::Ref<engine::GameObject>> PlacedObjects;
     bool hasBeenExtruded = false;
-    std::shared_ptr<engine::Material> TileMaterial;
+    engine::Ref<engine::Material> TileMaterial;
     engine::Color HilightColor{0.2f, 0.2f, 0.2f, 0.5f};
     // Saved copy of the mesh.
     std::vector<engine::Vector3> Vertices;
@@ -79,9 +79,9 @@ public:
     // The group, and the planet's material of that group for the tile's shape and state; a group
     // beyond the material array changes only the group.
     void SetGroupID(int groupId);
-    // A material of its own, copied from the current one with the colour given.
+    // A material of the renderer's own, copied from the current one with the colour given.
     void SetColor(engine::Color col);
-    void SetMaterial(std::shared_ptr<engine::Material> mat);
+    void SetMaterial(engine::Material* mat);
     // On: a copy of `TileMaterial` brightened by `HilightColor`; off: `TileMaterial` again.
     void SetHighlight(bool hilighted);
 
@@ -96,7 +96,12 @@ public:
     void RestoreCollision();
 
 private:
+    friend class Hexsphere;
+
     // Moves a point of the tile's own space along the planet's radius.
     engine::Vector3 Raise(engine::Vector3 localPoint, engine::Vector3 planetPosition, float offset) const;
-    void GiveMeshToColliderAndFilter(const std::shared_ptr<engine::Mesh>& mesh);
+    void GiveMeshToColliderAndFilter(engine::Mesh* mesh);
+
+    // The mesh the tile was built with (or restored from its saved copy); the filter refers to it.
+    std::unique_ptr<engine::Mesh> ownMesh;
 };

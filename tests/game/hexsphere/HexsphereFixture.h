@@ -22,13 +22,19 @@ protected:
     void TearDown() override {
         engine::Application::Shutdown();
         Tile::selectedTile = nullptr;
+        ownedMaterials.clear();
     }
 
     static void Step(int frames = 1) { engine::Application::RunHeadless(frames, 0.02f); }
 
-    static std::vector<std::shared_ptr<engine::Material>> Materials(const std::string& prefix) {
-        std::vector<std::shared_ptr<engine::Material>> list;
-        for (int i = 0; i < 3; ++i) list.push_back(std::make_shared<engine::Material>("Standard", prefix + std::to_string(i)));
+    // Materials that live until the end of the test.
+    static engine::Material* NewMaterial(const std::string& name) {
+        ownedMaterials.push_back(std::make_unique<engine::Material>("Standard", name));
+        return ownedMaterials.back().get();
+    }
+    static std::vector<engine::Ref<engine::Material>> Materials(const std::string& prefix) {
+        std::vector<engine::Ref<engine::Material>> list;
+        for (int i = 0; i < 3; ++i) list.emplace_back(NewMaterial(prefix + std::to_string(i)));
         return list;
     }
 
@@ -65,6 +71,8 @@ protected:
         }
         return best;
     }
+
+    static inline std::vector<std::unique_ptr<engine::Material>> ownedMaterials;
 };
 
 }  // namespace hexspheretest

@@ -56,8 +56,8 @@ TEST_F(HexsphereTest, TileObjectsWithPentagonsNeighboursMeshesAndMaterials) {
             EXPECT_EQ(tile->getID(), firstId + static_cast<int>(i));
             EXPECT_EQ(tile->parentPlanet.Get(), planet);
             EXPECT_EQ(tile->GroupID, 0);
-            const auto& expectedMaterial = tile->isHexagon ? planet->GroupMaterials_Hex[0] : planet->GroupMaterials_Pent[0];
-            EXPECT_EQ(tile->TileMaterial, expectedMaterial);
+            engine::Material* expectedMaterial = tile->isHexagon ? planet->GroupMaterials_Hex[0].Get() : planet->GroupMaterials_Pent[0].Get();
+            EXPECT_EQ(tile->TileMaterial.Get(), expectedMaterial);
             EXPECT_EQ(tile->GetComponent<MeshRenderer>()->SharedMaterial(), expectedMaterial);
 
             const auto& mesh = *tile->GetComponent<MeshFilter>()->SharedMesh();
@@ -168,7 +168,7 @@ TEST_F(HexsphereTest, SingleMeshHoldsEveryTileAndNoTileObjects) {
     EXPECT_FALSE(planet->tilesGenerated);
     EXPECT_EQ(planet->transform()->ChildCount(), 0);  // the helper object is gone
     EXPECT_EQ(planet->transform()->Position(), (Vector3{5, 0, 0}));
-    EXPECT_EQ(planet->GetComponent<MeshRenderer>()->SharedMaterial(), planet->GroupMaterials_Hex[0]);
+    EXPECT_EQ(planet->GetComponent<MeshRenderer>()->SharedMaterial(), planet->GroupMaterials_Hex[0].Get());
 
     const auto& mesh = *planet->GetComponent<MeshFilter>()->SharedMesh();
     const int vertices = 12 * 5 + 30 * 6;
@@ -194,7 +194,7 @@ TEST_F(HexsphereTest, SingleMeshHoldsEveryTileAndNoTileObjects) {
 TEST_F(HexsphereTest, SingleMeshKeepsARendererAlreadyThere) {
     Hexsphere* planet = MakePlanet(0);
     planet->GenerateAsSingleMesh = true;
-    auto own = std::make_shared<engine::Material>("Standard", "own");
+    engine::Material* own = NewMaterial("own");
     planet->gameObject()->AddComponent<MeshRenderer>()->SetSharedMaterial(own);
     planet->BuildPlanet();
     EXPECT_EQ(planet->GetComponent<MeshRenderer>()->SharedMaterial(), own);
@@ -245,7 +245,7 @@ TEST_F(HexsphereTest, RandomRegionsDrawOneGroupPerTile) {
         const Tile& tile = *planet->tiles[i];
         EXPECT_EQ(tile.GroupID, static_cast<int>(i % 3));
         EXPECT_EQ(tile.navigable, i % 3 != 2);
-        EXPECT_EQ(tile.TileMaterial, planet->GroupMaterials_Pent[i % 3]);
+        EXPECT_EQ(tile.TileMaterial.Get(), planet->GroupMaterials_Pent[i % 3].Get());
     }
 }
 

@@ -60,8 +60,8 @@ TEST_F(HexsphereTest, FirstExtrusionBuildsThePrism) {
         EXPECT_EQ(mesh.UV(), c.hexagon ? TileMeshData::HexagonUVs() : TileMeshData::PentagonUVs());
         EXPECT_EQ(mesh.Normals().size(), c.vertices);
         EXPECT_EQ(tile->GetComponent<engine::MeshCollider>()->SharedMesh()->TriangleCount(), static_cast<int>(c.triangles));
-        const auto& extruded = c.hexagon ? planet->GroupMaterials_HexExtruded[0] : planet->GroupMaterials_PentExtruded[0];
-        EXPECT_EQ(tile->TileMaterial, extruded);
+        engine::Material* extruded = c.hexagon ? planet->GroupMaterials_HexExtruded[0].Get() : planet->GroupMaterials_PentExtruded[0].Get();
+        EXPECT_EQ(tile->TileMaterial.Get(), extruded);
         EXPECT_EQ(tile->GetComponent<MeshRenderer>()->SharedMaterial(), extruded);
 
         // The top corners are the flat corners raised along the planet's radius; the walls'
@@ -201,16 +201,16 @@ TEST_F(HexsphereTest, GroupsPickTheMaterialForShapeAndState) {
     auto* renderer = tile->GetComponent<MeshRenderer>();
 
     tile->SetGroupID(2);
-    EXPECT_EQ(renderer->SharedMaterial(), planet->GroupMaterials_Pent[2]);
-    EXPECT_EQ(tile->TileMaterial, planet->GroupMaterials_Pent[2]);
+    EXPECT_EQ(renderer->SharedMaterial(), planet->GroupMaterials_Pent[2].Get());
+    EXPECT_EQ(tile->TileMaterial.Get(), planet->GroupMaterials_Pent[2].Get());
 
     tile->SetGroupID(3);  // beyond the materials: only the group changes
     EXPECT_EQ(tile->GroupID, 3);
-    EXPECT_EQ(renderer->SharedMaterial(), planet->GroupMaterials_Pent[2]);
+    EXPECT_EQ(renderer->SharedMaterial(), planet->GroupMaterials_Pent[2].Get());
 
     tile->GroupID = 1;
     tile->Extrude(0.1f);
-    EXPECT_EQ(renderer->SharedMaterial(), planet->GroupMaterials_PentExtruded[1]);
+    EXPECT_EQ(renderer->SharedMaterial(), planet->GroupMaterials_PentExtruded[1].Get());
 }
 
 TEST_F(HexsphereTest, HighlightStartsFromTheTileMaterialEachTime) {
@@ -221,7 +221,7 @@ TEST_F(HexsphereTest, HighlightStartsFromTheTileMaterialEachTime) {
 
     tile->SetHighlight(true);
     tile->SetHighlight(true);
-    ASSERT_NE(renderer->SharedMaterial(), tile->TileMaterial);
+    ASSERT_NE(renderer->SharedMaterial(), tile->TileMaterial.Get());
     const Color lit = renderer->SharedMaterial()->color();
     EXPECT_FLOAT_EQ(lit.r, 0.7f);
     EXPECT_FLOAT_EQ(lit.g, 0.6f);
@@ -230,16 +230,16 @@ TEST_F(HexsphereTest, HighlightStartsFromTheTileMaterialEachTime) {
     EXPECT_FLOAT_EQ(tile->TileMaterial->color().r, 0.5f);
 
     tile->SetHighlight(false);
-    EXPECT_EQ(renderer->SharedMaterial(), tile->TileMaterial);
+    EXPECT_EQ(renderer->SharedMaterial(), tile->TileMaterial.Get());
 
     tile->SetColor(Color::Red());
     EXPECT_EQ(renderer->SharedMaterial()->color(), Color::Red());
-    EXPECT_EQ(tile->TileMaterial, planet->GroupMaterials_Pent[0]);
+    EXPECT_EQ(tile->TileMaterial.Get(), planet->GroupMaterials_Pent[0].Get());
 
-    auto other = std::make_shared<engine::Material>();
+    engine::Material* other = NewMaterial("other");
     tile->SetMaterial(other);
     EXPECT_EQ(renderer->SharedMaterial(), other);
-    EXPECT_EQ(tile->TileMaterial, other);
+    EXPECT_EQ(tile->TileMaterial.Get(), other);
 }
 
 TEST_F(HexsphereTest, PlacedObjectsSitOnTheTopFace) {
@@ -295,7 +295,7 @@ TEST_F(HexsphereTest, SavedMeshIsRestoredWithItsCollision) {
     EXPECT_EQ(collider->SharedMesh()->TriangleCount(), 16);
 
     // A mesh already there is kept.
-    const auto kept = filter->SharedMesh();
+    engine::Mesh* kept = filter->SharedMesh();
     tile->Vertices.clear();
     tile->RestoreMesh();
     EXPECT_EQ(filter->SharedMesh(), kept);
