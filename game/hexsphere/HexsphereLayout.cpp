@@ -1,0 +1,82 @@
+#include "hexsphere/HexsphereLayout.h"
+
+#include "hexsphere/Geometry.h"
+
+#include "engine/math/Mathf.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+
+using engine::Vector3;
+
+int HexsphereLayout::BuildSphere(std::vector<Vector3>& vectors, std::vector<int>& indices, int detailLevel,
+                                 float radius) {
+    vectors.clear();
+    indices.clear();
+    const int level = engine::Mathf::Clamp(detailLevel, MIN_DETAIL_LEVEL, MAX_DETAIL_LEVEL);
+    Geometry::Icosahedron(vectors, indices);
+    for (int i = 0; i < level; ++i) Geometry::Subdivide(vectors, indices, true);
+    for (Vector3& v : vectors) v = v.Normalized() * radius;
+    return level;
+}
+
+std::size_t HexsphereLayout::PositionHash::operator()(Vector3 v) const {
+    // Adding 0 turns -0 into +0, so positions that compare equal hash alike.
+    const auto bits = [](float f) { return static_cast<std::size_t>(std::bit_cast<std::uint32_t>(f + 0.0f)); };
+    std::size_t h = bits(v.x);
+    h = h * 0x9E3779B97F4A7C15ull + bits(v.y);
+    h = h * 0x9E3779B97F4A7C15ull + bits(v.z);
+    return h ^ (h >> 29);
+}
+
+HexsphereLayout::HexsphereLayout(const std::vector<Vector3>& vectors, const std::vector<int>& indices) {
+    entryOf.reserve(vectors.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const int e0 = static_cast<int>(i);
+        const MeshTriangle triangle(vectors.at(static_cast<std::size_t>(indices[i])),
+                                    vectors.at(static_cast<std::size_t>(indices[i + 1])),
+                                    vectors.at(static_cast<std::size_t>(indices[i + 2])), e0, e0 + 1, e0 + 2);
+        for (Vector3 corner : triangle.Vertices) {
+            auto [it, added] = entryOf.try_emplace(corner, static_cast<int>(entries.size()));
+            if (added) entries.push_back(Entry{corner, {}});
+            entries[static_cast<std::size_t>(it->second)].triangles.push_back(triangle);
+        }
+    }
+}
+
+int HexsphereLayout::IndexOf(Vector3 vertex) const {
+    auto found = entryOf.find(vertex);
+    return found == entryOf.end() ? -1 : found->second;
+}
+
+std::vector<std::vector<int>> HexsphereLayout::NeighbourIndices() const {
+    std::vector<std::vector<int>> result(entries.size());
+    for (std::size_t self = 0; self < entries.size(); ++self) {
+        std::vector<int>& neighbours = result[self];
+        for (const MeshTriangle& triangle : entries[self].triangles) {
+            for (Vector3 corner : triangle.Vertices) {
+                const int other = IndexOf(corner);
+                if (other == static_cast<int>(self)) continue;
+                if (std::find(neighbours.begin(), neighbours.end(), other) == neighbours.end())
+                    neighbours.push_back(other);
+            }
+        }
+    }
+    return result;
+}
+
+std::vector<Vector3> HexsphereLayout::Corners(const std::vector<MeshTriangle>& triangles) {
+    std::vector<Vector3> corners;
+    corners.reserve(triangles.size());
+    for (const MeshTriangle& triangle : triangles) corners.push_back(triangle.GetIncenter());
+    return corners;
+}
+
+Vector3 HexsphereLayout::Average(const std::vector<Vector3>& points) {
+    if (points.empty()) return Vector3::Zero();
+    Vector3 sum = Vector3::Zero();
+    for (Vector3 p : points) sum += p;
+    return sum / static_cast<float>(points.size());
+}
