@@ -1,0 +1,20 @@
+#include "foundation/StaticBatcher.h"
+
+#include "engine/render/StaticBatching.h"
+
+void StaticBatcher::Batch() {
+    engine::GameObject* root = batchRoot.Get();
+    engine::StaticBatching::Combine(root ? root : gameObject());
+}
+
+void StaticBatcher::Awake() {
+    if (batchOn == BatchOnType::Awake) Batch();
+}
+
+void StaticBatcher::Start() {
+    if (batchOn == BatchOnType::Start) Batch();
+}
+
+void StaticBatcher::OnEnable() {
+    if (batchOn == BatchOnType::OnEnable) Batch();
+}
