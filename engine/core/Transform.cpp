@@ -98,6 +98,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         worldScale = LossyScale();
     }
 
+    Transform* const oldParent = parent;
     Scene* scene = go->scene();
     std::unique_ptr<GameObject> owned = DetachFromOwner();
     if (newParent) {
@@ -123,6 +124,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     MarkDirty();
+    ParentChanged(oldParent, worldPositionStays);
     go->RefreshActiveInHierarchy();
 }
 
@@ -240,6 +242,8 @@ void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
 void Transform::LookAt(const Transform* target, Vector3 worldUp) {
     if (target) LookAt(target->Position(), worldUp);
 }
+
+Transform* Transform::CopyKindTo(GameObject& target) const { return target.transform(); }
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) throw std::out_of_range("Transform child out of bounds");

@@ -4,7 +4,7 @@
 
 #include "engine/assets/AudioClipData.h"
 #include "engine/assets/FontData.h"
-#include "engine/assets/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/TempFolder.h"
@@ -177,7 +177,7 @@ TEST_F(AssetCatalogueTest, RoutinesAwaitLoads) {
 TEST_F(AssetCatalogueTest, MediaLoadsAsPixelsAndBytes) {
     auto sprite = AssetCatalogue::LoadAssetNow<Sprite>("TestIcon");
     ASSERT_NE(sprite.Result(), nullptr);
-    const Texture2D* texture = sprite.Result()->Texture();
+    const Texture2D* texture = sprite.Result()->texture();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Width(), 2);
     EXPECT_EQ(texture->Height(), 2);
