@@ -65,7 +65,9 @@ void GameObject::SetLayer(int value) {
         Debug::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]", this);
         return;
     }
+    if (layer == value) return;
     layer = value;
+    for (std::size_t i = 0; i < components.size(); ++i) components[i]->LayerChanged();
 }
 
 bool GameObject::LogIfDestroying(const char* what) const {

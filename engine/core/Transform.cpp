@@ -49,6 +49,8 @@ Matrix4x4 ComposeTRS(const Matrix4x4* parent, Vector3 p, Quaternion q, Vector3 s
 
 }  // namespace
 
+std::uint64_t Transform::parentChanges = 0;
+
 Transform::~Transform() = default;
 
 void Transform::DestroyNow() {
@@ -123,6 +125,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale = worldScale;
         }
     }
+    ++parentChanges;
     MarkDirty();
     ParentChanged(oldParent, worldPositionStays);
     go->RefreshActiveInHierarchy();
@@ -131,6 +134,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 void Transform::MarkDirty() {
     if (worldDirty) return;
     worldDirty = true;
+    if (watcher) watcher->WorldChanged(*this);
     for (auto& child : children) child->transform()->MarkDirty();
 }
 

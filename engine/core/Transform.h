@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,20 @@ namespace engine {
 
 class GameObject;
 class Scene;
+
+namespace detail {
+// Told when a watched transform's world pose changes: engine systems that mirror transforms
+// elsewhere (the physics world) watch them instead of polling.
+class TransformWatcher {
+public:
+    // The world pose was up to date and has now changed. Not told again until the pose has been
+    // read (any world read brings it up to date), so a watcher reads it when it catches up.
+    virtual void WorldChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+}  // namespace detail
 
 // The frame a rotation is given in.
 enum class Space { World = 0, Self = 1 };
@@ -111,6 +126,13 @@ public:
     // True for the transform itself and for any descendant of `ancestor`.
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Engine hook: at most one watcher per transform (null to stop watching).
+    void SetWatcher(detail::TransformWatcher* w) { watcher = w; }
+    detail::TransformWatcher* Watcher() const { return watcher; }
+    // Engine hook: how many times any transform changed its parent (the subtree of a transform
+    // that did is reported to watchers as changed too).
+    static std::uint64_t ParentChanges() { return parentChanges; }
+
 protected:
     Transform() = default;
     // Called at the end of SetParent once the parent has changed (before activation callbacks),
@@ -146,6 +168,8 @@ private:
 
     Transform* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
+    detail::TransformWatcher* watcher = nullptr;
+    static std::uint64_t parentChanges;
 };
 
 }  // namespace engine
