@@ -1,0 +1,40 @@
+#include "foundation/AnimatedMovement.h"
+
+#include "engine/core/Transform.h"
+
+AnimatedMovement::AnimatedMovement() { playbackModule.SetModuleOwner(this); }
+
+void AnimatedMovement::Awake() { playbackModule.SetModuleOwner(this); }
+
+void AnimatedMovement::OnEnable() {
+    playbackToggle = false;
+    lastPlaybackToggle = false;
+    isPlaying = false;
+    if (startMode == AnimationStartMode::OnEnable) Play();
+}
+
+void AnimatedMovement::Update() {
+    if (isPlaying) playbackModule.UpdatePlayback();
+}
+
+void AnimatedMovement::Play() {
+    if (isPlaying || waypoints.empty()) return;
+    playbackToggle = true;
+    isPlaying = true;
+    lastPlaybackToggle = true;
+    playbackModule.StartPlayback();
+    callbackModule.onPlaybackStarted.Invoke();
+}
+
+void AnimatedMovement::Stop() {
+    if (!isPlaying) return;
+    playbackToggle = false;
+    isPlaying = false;
+    lastPlaybackToggle = false;
+    callbackModule.onPlaybackEnded.Invoke();
+}
+
+engine::Transform* AnimatedMovement::AnimateTransform() const {
+    if (engine::Transform* chosen = transformToAnimate.Get()) return chosen;
+    return transform();
+}

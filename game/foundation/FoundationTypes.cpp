@@ -1,0 +1,25 @@
+#include "foundation/FoundationTypes.h"
+
+#include "foundation/AnimatedMovement.h"
+#include "foundation/AnimatedRotation.h"
+#include "foundation/EmptyUIRect.h"
+#include "foundation/RedirectOnCollisionEnter.h"
+#include "foundation/RedirectOnCollisionExit.h"
+#include "foundation/RedirectOnCollisionStay.h"
+#include "foundation/RedirectOnTriggerEnter.h"
+#include "foundation/RedirectOnTriggerExit.h"
+#include "foundation/RedirectOnTriggerStay.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+void RegisterFoundationTypes() {
+    engine::TypeRegistry::Register<AnimatedMovement>("AnimatedMovement");
+    engine::TypeRegistry::Register<AnimatedRotation>("AnimatedRotation");
+    engine::TypeRegistry::Register<EmptyUIRect>("EmptyUIRect");
+    engine::TypeRegistry::Register<RedirectOnTriggerEnter>("RedirectOnTriggerEnter");
+    engine::TypeRegistry::Register<RedirectOnTriggerExit>("RedirectOnTriggerExit");
+    engine::TypeRegistry::Register<RedirectOnTriggerStay>("RedirectOnTriggerStay");
+    engine::TypeRegistry::Register<RedirectOnCollisionEnter>("RedirectOnCollisionEnter");
+    engine::TypeRegistry::Register<RedirectOnCollisionExit>("RedirectOnCollisionExit");
+    engine::TypeRegistry::Register<RedirectOnCollisionStay>("RedirectOnCollisionStay");
+}
