@@ -2,6 +2,8 @@
 
 #include "foundation/AnimatedMovement.h"
 #include "foundation/AnimatedRotation.h"
+#include "foundation/AnimatorEventHandler.h"
+#include "foundation/BindAnimator.h"
 #include "foundation/EmptyUIRect.h"
 #include "foundation/RedirectOnCollisionEnter.h"
 #include "foundation/RedirectOnCollisionExit.h"
@@ -9,12 +11,16 @@
 #include "foundation/RedirectOnTriggerEnter.h"
 #include "foundation/RedirectOnTriggerExit.h"
 #include "foundation/RedirectOnTriggerStay.h"
+#include "foundation/StaticBatcher.h"
 
 #include "engine/assets/TypeRegistry.h"
 
 void RegisterFoundationTypes() {
     engine::TypeRegistry::Register<AnimatedMovement>("AnimatedMovement");
     engine::TypeRegistry::Register<AnimatedRotation>("AnimatedRotation");
+    engine::TypeRegistry::Register<AnimatorEventHandler>("AnimatorEventHandler");
+    engine::TypeRegistry::Register<BindAnimator>("BindAnimator");
+    engine::TypeRegistry::Register<StaticBatcher>("StaticBatcher");
     engine::TypeRegistry::Register<EmptyUIRect>("EmptyUIRect");
     engine::TypeRegistry::Register<RedirectOnTriggerEnter>("RedirectOnTriggerEnter");
     engine::TypeRegistry::Register<RedirectOnTriggerExit>("RedirectOnTriggerExit");
