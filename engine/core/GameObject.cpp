@@ -15,6 +15,7 @@ GameObject::GameObject(std::string objectName) : Object(std::move(objectName)) {
     detail::ComponentOwnerScope scope(this);
     std::unique_ptr<Transform> t(new Transform());
     transform_ = t.get();
+    components.reserve(4);  // the transform and a few components without regrowing
     components.push_back(std::move(t));
 }
 
@@ -35,9 +36,21 @@ GameObject* GameObject::Create(std::string name) {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    GameObject* go = Create(std::move(name));
-    if (parent) go->transform_->SetParent(parent, false);
-    return go;
+    if (!parent || parent->gameObject()->IsDestroyed()) {
+        GameObject* go = Create(std::move(name));
+        if (parent) go->transform_->SetParent(parent, false);  // refused and logged
+        return go;
+    }
+    // Straight under the parent: the same result as a root moved there, without the detour
+    // through the scene's roots. Only the plain transform exists yet, so no callback is due.
+    SceneManager::GetActiveScene();  // as a root would, makes a scene when there is none
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+    GameObject* raw = go.get();
+    raw->activeInHierarchy = parent->gameObject()->activeInHierarchy;
+    raw->transform_->parent = parent;
+    raw->transform_->MarkDirty();
+    parent->children.push_back(std::move(go));
+    return raw;
 }
 
 Scene* GameObject::scene() const {
