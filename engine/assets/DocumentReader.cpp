@@ -101,11 +101,11 @@ struct Builder {
 
         GameObject* go;
         if (isRoot) {
-            go = GameObject::Create(name);
+            go = GameObject::Create(std::move(name));
             go->SetActive(false);
             if (parent) go->transform()->SetParent(parent, false);
         } else {
-            go = GameObject::Create(name, parent);
+            go = GameObject::Create(std::move(name), parent);
         }
         ReadId(entry, go);
 
