@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <deque>
+#include <charconv>
 #include <cmath>
 #include <algorithm>
 
@@ -20,12 +22,13 @@ struct PendingComponent {
     Component* component;
     const TypeInfo* type;
     const Json* entry;
-    std::string where;
+    const std::string* path;  // the object's path, for messages
 };
 
 struct Builder {
     DocumentContext& context;
     std::vector<PendingComponent> pending;
+    std::deque<std::string> paths;  // every object's path (stable addresses for `pending`)
 
     template <std::size_t N>
     void WarnUnknownKeys(const Json& entry, const std::array<std::string_view, N>& known) {
@@ -38,6 +41,21 @@ struct Builder {
         context.where = "object '";
         context.where += path;
         context.where += '\'';
+    }
+
+    // The place of an entry before its name is known: "object 'objects[2]'", "object 'Root/children[0]'".
+    void SetFallbackWhere(const std::string& parentPath, std::size_t index) {
+        std::string& where = context.where;
+        where = "object '";
+        if (parentPath.empty()) {
+            where += "objects[";
+        } else {
+            where += parentPath;
+            where += "/children[";
+        }
+        char digits[24];
+        where.append(digits, std::to_chars(digits, digits + sizeof digits, index).ptr);
+        where += "]'";
     }
 
     bool ReadId(const Json& entry, Object* object) {
@@ -69,27 +87,25 @@ struct Builder {
     // Builds one object entry (and its subtree). Returns null when the entry is not an object.
     GameObject* Build(const Json& entry, Transform* parent, bool isRoot, const std::string& parentPath, std::size_t index,
                       bool& active) {
-        const std::string fallback = parentPath.empty() ? fmt::format("objects[{0}]", index)
-                                                        : fmt::format("{0}/children[{1}]", parentPath, index);
-        context.where = fmt::format("object '{0}'", fallback);
+        SetFallbackWhere(parentPath, index);
         if (!entry.is_object()) {
             context.Error("the entry is not a JSON object; it is skipped");
             return nullptr;
         }
         std::string name = "GameObject";
         ReadKey(entry, "name", name);
-        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        const std::string& path = paths.emplace_back(parentPath.empty() ? name : parentPath + "/" + name);
         SetWhere(path);
         WarnUnknownKeys(entry, std::array<std::string_view, 10>{"id", "name", "active", "layer", "tag", "position",
                                                                  "rotation", "scale", "components", "children"});
 
         GameObject* go;
         if (isRoot) {
-            go = GameObject::Create(name);
+            go = GameObject::Create(std::move(name));
             go->SetActive(false);
             if (parent) go->transform()->SetParent(parent, false);
         } else {
-            go = GameObject::Create(name, parent);
+            go = GameObject::Create(std::move(name), parent);
         }
         ReadId(entry, go);
 
@@ -140,14 +156,11 @@ struct Builder {
     }
 
     void BuildComponent(const Json& entry, GameObject* go, const std::string& path, std::size_t index) {
-        context.where = fmt::format("object '{0}', components[{1}]", path, index);
-        if (!entry.is_object()) {
-            context.Error("the entry is not a JSON object; it is skipped");
-            return;
-        }
-        const auto typeKey = entry.find("type");
-        if (typeKey == entry.end() || !typeKey->is_string()) {
-            context.Error("the component has no \"type\" text; it is skipped");
+        const auto typeKey = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || typeKey == entry.end() || !typeKey->is_string()) {
+            context.where = fmt::format("object '{0}', components[{1}]", path, index);
+            context.Error(entry.is_object() ? "the component has no \"type\" text; it is skipped"
+                                            : "the entry is not a JSON object; it is skipped");
             return;
         }
         const auto& typeName = typeKey->get_ref<const Json::string_t&>();
@@ -167,13 +180,15 @@ struct Builder {
         Component* component = type->addTo(*go);
         if (!component) return;
         ReadId(entry, component);
-        pending.push_back({component, type, &entry, context.where});
+        pending.push_back({component, type, &entry, &path});
     }
 
     // Second pass: every object and id exists now, so references resolve.
     void ReadFields() {
         for (const PendingComponent& p : pending) {
-            context.where = p.where;
+            SetWhere(*p.path);
+            context.where += ", ";
+            context.where += p.type->name;
             if (const auto fields = p.entry->find("fields"); fields != p.entry->end() && !fields->is_null())
                 p.type->read(*fields, *p.component, context);
             if (const auto enabled = p.entry->find("enabled"); enabled != p.entry->end() && !enabled->is_null()) {
@@ -223,7 +238,7 @@ std::optional<Json> DocumentReader::Parse(std::string_view text, DocumentKind ex
 std::vector<BuiltRoot> DocumentReader::BuildObjects(const Json& document, DocumentKind kind, DocumentContext& context,
                                                     Transform* parent) {
     std::vector<BuiltRoot> roots;
-    Builder builder{context, {}};
+    Builder builder{context, {}, {}};
     for (auto it = document.begin(); it != document.end(); ++it)
         if (it.key() != "kind" && it.key() != "objects") context.Warning(fmt::format("unknown key '{0}' is ignored", it.key()));
     const auto objects = document.find("objects");

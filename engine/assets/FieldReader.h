@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,15 +65,19 @@ void ReadChecked(const Json& in, T& value, DocumentContext& context);
 template <HasFields T>
 void ReadFieldsChecked(const Json& in, T& record, DocumentContext& context) {
     const std::size_t mark = context.where.size();
+    std::size_t present = 0;  // keys of the object that name a field
     ForEachField<T>([&](const auto& field) {
         using Member = typename std::decay_t<decltype(field)>::MemberType;
         const auto it = in.find(field.name);
-        if (it == in.end() || it->is_null()) return;
+        if (it == in.end()) return;
+        ++present;
+        if (it->is_null()) return;
         if (mark > 0 && context.where.back() != ' ') context.where += '.';
         context.where += field.name;
         ReadChecked<Member>(*it, field.Of(record), context);
         context.where.resize(mark);
     });
+    if (present == in.size()) return;  // every key is a field: none to warn about
     for (auto it = in.begin(); it != in.end(); ++it) {
         bool known = false;
         ForEachField<T>([&](const auto& field) { known = known || field.name == it.key(); });
@@ -94,7 +99,10 @@ void ReadChecked(const Json& in, T& value, DocumentContext& context) {
         for (std::size_t i = 0; i < in.size(); ++i) {
             Element element{};
             if (!in[i].is_null()) {
-                context.where += fmt::format("[{0}]", i);
+                char digits[24];
+                context.where += '[';
+                context.where.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
+                context.where += ']';
                 ReadChecked<Element>(in[i], element, context);
                 context.where.resize(mark);
             }

@@ -10,11 +10,50 @@
 #include <typeinfo>
 
 namespace engine {
+namespace {
+
+// The lists of one activity refresh, kept for the next one. A callback may start a refresh inside
+// another: each takes its own lists.
+struct RefreshLists {
+    std::vector<Ref<Component>> affected;
+    std::vector<GameObject*> pending;
+};
+
+class BorrowedRefreshLists {
+public:
+    BorrowedRefreshLists() {
+        auto& spare = Spare();
+        if (spare.empty()) {
+            lists = std::make_unique<RefreshLists>();
+        } else {
+            lists = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~BorrowedRefreshLists() {
+        lists->affected.clear();
+        lists->pending.clear();
+        Spare().push_back(std::move(lists));
+    }
+    BorrowedRefreshLists(const BorrowedRefreshLists&) = delete;
+    BorrowedRefreshLists& operator=(const BorrowedRefreshLists&) = delete;
+    RefreshLists* operator->() const { return lists.get(); }
+
+private:
+    static std::vector<std::unique_ptr<RefreshLists>>& Spare() {
+        static auto* spare = new std::vector<std::unique_ptr<RefreshLists>>();  // outlives every static object
+        return *spare;
+    }
+    std::unique_ptr<RefreshLists> lists;
+};
+
+}  // namespace
 
 GameObject::GameObject(std::string objectName) : Object(std::move(objectName)) {
     detail::ComponentOwnerScope scope(this);
     std::unique_ptr<Transform> t(new Transform());
     transform_ = t.get();
+    components.reserve(4);  // the transform and a few components without regrowing
     components.push_back(std::move(t));
 }
 
@@ -35,9 +74,21 @@ GameObject* GameObject::Create(std::string name) {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    GameObject* go = Create(std::move(name));
-    if (parent) go->transform_->SetParent(parent, false);
-    return go;
+    if (!parent || parent->gameObject()->IsDestroyed()) {
+        GameObject* go = Create(std::move(name));
+        if (parent) go->transform_->SetParent(parent, false);  // refused and logged
+        return go;
+    }
+    // Straight under the parent: the same result as a root moved there, without the detour
+    // through the scene's roots. Only the plain transform exists yet, so no callback is due.
+    SceneManager::GetActiveScene();  // as a root would, makes a scene when there is none
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+    GameObject* raw = go.get();
+    raw->activeInHierarchy = parent->gameObject()->activeInHierarchy;
+    raw->transform_->parent = parent;
+    raw->transform_->MarkDirty();
+    parent->children.push_back(std::move(go));
+    return raw;
 }
 
 Scene* GameObject::scene() const {
@@ -89,8 +140,10 @@ void GameObject::RefreshActiveInHierarchy() {
 
     // First the flags of the whole subtree, then the callbacks: a callback sees the final state.
     // Each component then brings itself in line with whatever the state is when its turn comes.
-    std::vector<Ref<Component>> affected;
-    std::vector<GameObject*> pending{this};
+    BorrowedRefreshLists lists;
+    std::vector<Ref<Component>>& affected = lists->affected;
+    std::vector<GameObject*>& pending = lists->pending;
+    pending.push_back(this);
     while (!pending.empty()) {
         GameObject* go = pending.back();
         pending.pop_back();

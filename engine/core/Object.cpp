@@ -12,7 +12,46 @@
 
 namespace engine {
 
-void detail::FreeLife(ObjectLife* life) { delete life; }
+namespace {
+
+// Freed life blocks, handed out again by NewLife. Sanitizer builds allocate each block on its own
+// so that a use after the last release is still caught.
+std::vector<detail::ObjectLife*>& FreeLives() {
+    static auto* lives = new std::vector<detail::ObjectLife*>();  // outlives every static object
+    return *lives;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool POOL_LIVES = false;
+#else
+constexpr bool POOL_LIVES = true;
+#endif
+constexpr std::size_t LIFE_CHUNK = 256;
+
+}  // namespace
+
+detail::ObjectLife* detail::NewLife() {
+    if constexpr (!POOL_LIVES) return new ObjectLife();
+    auto& lives = FreeLives();
+    if (lives.empty()) {
+        // A chunk at a time; chunks are never returned (they stay reachable through the list).
+        auto* chunk = new ObjectLife[LIFE_CHUNK];
+        lives.reserve(lives.size() + LIFE_CHUNK);
+        for (std::size_t i = LIFE_CHUNK; i-- > 0;) lives.push_back(&chunk[i]);
+    }
+    ObjectLife* life = lives.back();
+    lives.pop_back();
+    *life = ObjectLife();
+    return life;
+}
+
+void detail::FreeLife(ObjectLife* life) {
+    if constexpr (!POOL_LIVES) {
+        delete life;
+        return;
+    }
+    FreeLives().push_back(life);
+}
 
 namespace {
 
@@ -39,7 +78,7 @@ bool RefuseTransform(Object* obj) {
 
 }  // namespace
 
-Object::Object() : life(new detail::ObjectLife()), instanceId(NextInstanceId()) {}
+Object::Object() : life(detail::NewLife()), instanceId(NextInstanceId()) {}
 
 Object::Object(std::string objectName) : Object() { name = std::move(objectName); }
 

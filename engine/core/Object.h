@@ -25,6 +25,7 @@ inline void AcquireLife(ObjectLife* life) {
     if (life) ++life->count;
 }
 
+ObjectLife* NewLife();              // from a pool: one per object, so no allocation each
 void FreeLife(ObjectLife* life);  // out of line: the last release is rare
 
 inline void ReleaseLife(ObjectLife* life) {
