@@ -1,0 +1,5 @@
+#include "features/economy/ArmorData.h"
+
+void ArmorData::Setup(const ArmorStatsData* remoteArmorStats) {
+    armorStats = remoteArmorStats ? *remoteArmorStats : GetFallbackArmorStats();
+}

@@ -1,0 +1,13 @@
+#include "features/economy/ResourceData.h"
+
+void ResourceData::Setup(const std::string& levelKey) {
+    const auto it = levelData.find(levelKey);
+    if (it != levelData.end())
+        currentLevelData = it->second;
+    else
+        currentLevelData = GetFallbackLevelData();
+}
+
+ResourceLevelData ResourceData::GetFallbackLevelData() const {
+    return ResourceLevelData(requiredToolLevel, health, regenerationRate, resourcesPerDamage);
+}

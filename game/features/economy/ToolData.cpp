@@ -1,0 +1,9 @@
+#include "features/economy/ToolData.h"
+
+void ToolData::Setup(const ToolStatsData* remoteToolStats) {
+    toolStats = remoteToolStats ? *remoteToolStats : GetFallbackToolStats();
+}
+
+ToolStatsData ToolData::GetFallbackToolStats() const {
+    return ToolStatsData(cooldown, holsterDelay, damage, knockbackUp, knockbackBack, healthBuff);
+}
