@@ -15,6 +15,7 @@ namespace {
 struct LoopState {
     Event<> input;
     Event<> physics;
+    Event<> animation;
     Event<> draw;
     std::int64_t fixedSteps = 0;
     int targetFrameRate = -1;
@@ -49,6 +50,7 @@ void Application::Frame(float unscaledDelta) {
     behaviours.RunStarts();
     behaviours.RunUpdate();
     RoutineScheduler::Main().ResumeUpdate();
+    l.animation.Invoke();
     behaviours.RunLateUpdate();
     l.draw.Invoke();
     RoutineScheduler::Main().ResumeEndOfFrame();
@@ -111,6 +113,7 @@ std::int64_t Application::FixedStepCount() { return L().fixedSteps; }
 
 Event<>& Application::InputHook() { return L().input; }
 Event<>& Application::PhysicsHook() { return L().physics; }
+Event<>& Application::AnimationHook() { return L().animation; }
 Event<>& Application::DrawHook() { return L().draw; }
 
 void Application::Shutdown() {

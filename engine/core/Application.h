@@ -5,10 +5,11 @@
 //   3. for each fixed step due (accumulator of scaled time): pending Starts, FixedUpdate,
 //      PhysicsHook, routines waiting for the fixed step
 //   4. pending Starts, Update, routines (next frame, timed and condition waits)
-//   5. LateUpdate
-//   6. DrawHook
-//   7. routines waiting for the end of the frame
-//   8. deferred destruction (Object::Destroy) that is due
+//   5. AnimationHook (animators and sequences advance)
+//   6. LateUpdate
+//   7. DrawHook
+//   8. routines waiting for the end of the frame
+//   9. deferred destruction (Object::Destroy) that is due
 // Headless runs advance a virtual clock by a fixed delta per frame, so they are deterministic;
 // the real-clock loop measures frame times for windowed use.
 
@@ -48,9 +49,10 @@ public:
     static std::int64_t FixedStepCount();
 
     // Engine systems attach here: input before the fixed steps, the physics step after each
-    // FixedUpdate, drawing after LateUpdate.
+    // FixedUpdate, animation between the update routines and LateUpdate, drawing after LateUpdate.
     static Event<>& InputHook();
     static Event<>& PhysicsHook();
+    static Event<>& AnimationHook();
     static Event<>& DrawHook();
 
     // Unloads every scene (with callbacks), drops pending destructions and routines, resets the

@@ -1,0 +1,184 @@
+#include "engine/animation/AnimatorController.h"
+
+#include "engine/animation/AnimatorHash.h"
+#include "engine/core/Debug.h"
+
+#include <algorithm>
+#include <string>
+
+namespace engine {
+namespace {
+
+using detail::AnimatorHash;
+using Type = AnimatorControllerParameterType;
+using Mode = AnimatorConditionMode;
+
+// The shortest clip loop counted, so that a frame never walks an unbounded number of loops.
+constexpr double MIN_LENGTH = 0.001;
+
+bool ModeFits(Mode mode, Type type) {
+    switch (mode) {
+        case Mode::If:
+        case Mode::IfNot: return type == Type::Bool || type == Type::Trigger;
+        case Mode::Greater:
+        case Mode::Less: return type == Type::Float || type == Type::Int;
+        case Mode::Equals:
+        case Mode::NotEqual: return type == Type::Int;
+    }
+    return false;
+}
+
+class Compiler {
+public:
+    explicit Compiler(const AnimatorController& source) : source(source) {}
+
+    std::shared_ptr<detail::CompiledController> Run() {
+        auto out = std::make_shared<detail::CompiledController>();
+        CompileParameters(*out);
+        for (const auto& layer : source.layers) out->layers.push_back(CompileLayer(*out, layer));
+        return out;
+    }
+
+private:
+    std::string Where() const { return source.name.empty() ? std::string("animator controller") : "'" + source.name + "'"; }
+
+    void CompileParameters(detail::CompiledController& out) {
+        for (const auto& p : source.parameters) {
+            const int hash = AnimatorHash(p.name);
+            if (out.FindParameter(hash) >= 0) {
+                Debug::LogWarningFormat("Animator controller {0}: parameter '{1}' is declared twice; the first counts.",
+                                        Where(), p.name);
+                continue;
+            }
+            out.parameterHashes.push_back(hash);
+            out.parameters.push_back({hash, p.name, p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
+        }
+    }
+
+    detail::CompiledLayer CompileLayer(const detail::CompiledController& controller, const AnimatorControllerLayer& layer) {
+        detail::CompiledLayer out;
+        out.name = layer.name;
+        for (const auto& state : layer.states) {
+            const int hash = AnimatorHash(state.name);
+            const bool duplicate = std::any_of(out.states.begin(), out.states.end(),
+                                               [&](const detail::CompiledState& s) { return s.shortNameHash == hash; });
+            if (duplicate)
+                Debug::LogWarningFormat("Animator controller {0}: state '{1}' appears twice in layer '{2}'; the first counts.",
+                                        Where(), state.name, layer.name);
+            out.states.push_back(CompileState(layer, state));
+        }
+        if (!out.states.empty()) {
+            out.defaultState = 0;
+            if (!layer.defaultState.empty()) {
+                const int found = FindState(layer, layer.defaultState);
+                if (found >= 0)
+                    out.defaultState = found;
+                else
+                    Debug::LogWarningFormat("Animator controller {0}: default state '{1}' of layer '{2}' does not exist; "
+                                            "the first state is used.",
+                                            Where(), layer.defaultState, layer.name);
+            }
+        }
+        for (std::size_t s = 0; s < layer.states.size(); ++s)
+            for (const auto& t : layer.states[s].transitions)
+                out.states[s].transitions.push_back(CompileTransition(controller, layer, layer.states[s].name, t, false));
+        for (const auto& t : layer.anyStateTransitions)
+            out.anyStateTransitions.push_back(CompileTransition(controller, layer, "Any State", t, true));
+        return out;
+    }
+
+    detail::CompiledState CompileState(const AnimatorControllerLayer& layer, const AnimatorState& state) {
+        detail::CompiledState out;
+        out.name = state.name;
+        out.clip = state.clip;
+        out.clipLength = state.length;
+        out.shortNameHash = AnimatorHash(state.name);
+        out.fullPathHash = AnimatorHash(layer.name + "." + state.name);
+        out.hasClip = !state.clip.empty() && state.length > 0;
+        out.length = out.hasClip ? std::max(static_cast<double>(state.length), MIN_LENGTH) : 1.0;
+        out.speed = state.speed;
+        out.loop = state.loop;
+        for (const auto& e : state.events) {
+            float time = e.time;
+            if (!(time >= 0 && time <= 1)) {
+                Debug::LogWarningFormat("Animator controller {0}: event '{1}' of state '{2}' at {3} is moved into [0, 1].",
+                                        Where(), e.functionName, state.name, e.time);
+                time = time > 1 ? 1.0f : 0.0f;
+            }
+            out.events.push_back({time, AnimatorHash(e.functionName), e});
+        }
+        std::stable_sort(out.events.begin(), out.events.end(),
+                         [](const detail::CompiledEvent& a, const detail::CompiledEvent& b) { return a.time < b.time; });
+        return out;
+    }
+
+    static int FindState(const AnimatorControllerLayer& layer, const std::string& name) {
+        for (std::size_t i = 0; i < layer.states.size(); ++i)
+            if (layer.states[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
+
+    detail::CompiledTransition CompileTransition(const detail::CompiledController& controller,
+                                                 const AnimatorControllerLayer& layer, const std::string& from,
+                                                 const AnimatorStateTransition& t, bool fromAny) {
+        detail::CompiledTransition out;
+        out.hasExitTime = t.hasExitTime;
+        out.exitTime = t.exitTime;
+        out.duration = t.duration > 0 ? t.duration : 0;
+        out.interruptible = t.interruptible;
+        out.canTransitionToSelf = t.canTransitionToSelf;
+        out.fromAnyState = fromAny;
+        out.destination = FindState(layer, t.destination);
+        bool valid = out.destination >= 0;
+        if (!valid)
+            Debug::LogErrorFormat("Animator controller {0}: a transition from '{1}' leads to the unknown state '{2}'.", Where(),
+                                  from, t.destination);
+        for (const auto& c : t.conditions) {
+            const int index = controller.FindParameter(AnimatorHash(c.parameter));
+            if (index < 0) {
+                Debug::LogErrorFormat("Animator controller {0}: a transition from '{1}' tests the unknown parameter '{2}'.",
+                                      Where(), from, c.parameter);
+                valid = false;
+                continue;
+            }
+            const auto type = controller.parameters[index].type;
+            if (!ModeFits(c.mode, type)) {
+                Debug::LogErrorFormat("Animator controller {0}: a transition from '{1}' tests parameter '{2}' in a way its "
+                                      "type does not allow.",
+                                      Where(), from, c.parameter);
+                valid = false;
+                continue;
+            }
+            out.conditions.push_back({index, c.mode, c.threshold});
+            if (type == Type::Trigger && std::find(out.triggers.begin(), out.triggers.end(), index) == out.triggers.end())
+                out.triggers.push_back(index);
+        }
+        if (!valid) out.destination = -1;  // never taken
+        return out;
+    }
+
+    const AnimatorController& source;
+};
+
+}  // namespace
+
+std::unique_ptr<AnimatorController> AnimatorController::FromJson(std::string_view text, JsonReadResult* result) {
+    auto controller = std::make_unique<AnimatorController>();
+    JsonReadResult read = engine::FromJson(text, *controller);
+    if (result) *result = read;
+    if (!read) {
+        Debug::LogErrorFormat("Animator controller could not be read: {0}", read.error);
+        return nullptr;
+    }
+    controller->Compiled();
+    return controller;
+}
+
+const detail::CompiledController& AnimatorController::Compiled() const { return *CompiledShared(); }
+
+std::shared_ptr<const detail::CompiledController> AnimatorController::CompiledShared() const {
+    if (!compiled) compiled = Compiler(*this).Run();
+    return compiled;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// An animator controller as authored data: parameters and layers of states with their clips,
+// events and transitions. Loaded from a JSON document whose keys are the field names:
+//
+//   {"parameters": [{"name": "Working", "type": "Bool"}],
+//    "layers": [{"name": "Base Layer", "defaultState": "Idle", "states": [
+//        {"name": "Idle", "transitions": [{"destination": "Refine",
+//                                          "conditions": [{"mode": "If", "parameter": "Working"}]}]},
+//        {"name": "Refine", "clip": "Refine", "length": 2.5, "loop": true,
+//         "events": [{"time": 0.9, "functionName": "CallCustomEvent", "stringParameter": "Refined"}],
+//         "transitions": [{"destination": "Idle",
+//                          "conditions": [{"mode": "IfNot", "parameter": "Working"}]}]}]}]}
+//
+// Parameter types are "Float", "Int", "Bool", "Trigger"; condition modes "If", "IfNot",
+// "Greater", "Less", "Equals", "NotEqual" (see AnimatorCondition, AnimatorStateTransition,
+// AnimatorState). A controller is an engine object (an asset): animators refer to it by a weak
+// handle and share it read-only; change one only before it is first used (Compiled()).
+
+#include "engine/animation/AnimatorControllerLayer.h"
+#include "engine/animation/AnimatorControllerParameter.h"
+#include "engine/animation/CompiledController.h"
+#include "engine/core/Object.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/io/RecordField.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AnimatorController : public Object {
+public:
+    std::vector<AnimatorControllerParameter> parameters;
+    std::vector<AnimatorControllerLayer> layers;
+
+    static constexpr auto Fields() {
+        using C = AnimatorController;
+        return FieldList(Field("parameters", &C::parameters), Field("layers", &C::layers));
+    }
+
+    AnimatorController() = default;
+
+    // Reads a controller document and compiles it (problems are logged). Null, with the reason in
+    // `result` when given, for text that is not a JSON object.
+    static std::unique_ptr<AnimatorController> FromJson(std::string_view text, JsonReadResult* result = nullptr);
+
+    // The compiled form, built at the first call. Problems are logged once, then left out: a
+    // transition to an unknown state, or with a condition on an unknown parameter or of a mode
+    // that does not fit its parameter, is never taken; of two parameters or two states of one
+    // layer with the same name the first counts; an unknown default state means the first state;
+    // event times are clamped to [0, 1].
+    const detail::CompiledController& Compiled() const;
+    std::shared_ptr<const detail::CompiledController> CompiledShared() const;
+
+private:
+    mutable std::shared_ptr<const detail::CompiledController> compiled;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/render/Light.h"
+
+#include "engine/render/SlotList.h"
+
+namespace engine {
+namespace {
+
+detail::SlotList<Light>& Lights() {
+    static auto* list = new detail::SlotList<Light>();  // outlives every static object
+    return *list;
+}
+
+}  // namespace
+
+Light::~Light() { Lights().Remove(listSlot); }
+void Light::OnEnable() { Lights().Add(this, listSlot); }
+void Light::OnDisable() { Lights().Remove(listSlot); }
+
+std::vector<Light*> Light::ActiveLights() {
+    std::vector<Light*> out;
+    Lights().ForEach([&](Light* l) { out.push_back(l); });
+    return out;
+}
+
+}  // namespace engine

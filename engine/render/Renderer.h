@@ -1,0 +1,97 @@
+#pragma once
+// Base of the components that draw something: its materials (one per sub-mesh), property blocks
+// laid over them, shadow settings, sorting and world bounds.
+//
+// Shared materials are the assets as they are, held by weak handles (a freed material reads as
+// null). material() / Materials() give the renderer its own copies, made at the first call and
+// named "<name> (Instance)", so that changing them touches no other renderer. The renderer owns
+// those copies: one lives while a slot of this renderer holds it (other renderers may be given it
+// as their shared material meanwhile) and is freed when the slot is set to something else or the
+// renderer goes.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
+#include "engine/math/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class StaticBatching;
+
+enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+
+class Renderer : public Component {
+public:
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
+    int sortingOrder = 0;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value) { enabled = value; }
+    // Enabled and on an object active in the hierarchy.
+    bool IsDrawn() const;
+
+    // The first shared material (null when there is none).
+    Material* SharedMaterial() const;
+    // Replaces the first slot (adding one when there is none).
+    void SetSharedMaterial(Material* value);
+    std::vector<Material*> SharedMaterials() const;
+    void SetSharedMaterials(const std::vector<Material*>& value);
+    int MaterialCount() const { return static_cast<int>(materials.size()); }
+
+    // The renderer's own copy of its first material (null when there is none).
+    Material* material();
+    // The renderer's own copies of all its materials.
+    std::vector<Material*> Materials();
+
+    // A block for every material; an empty block removes it.
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    // A block for one material index (over the renderer's block); an empty block removes it.
+    void SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex);
+    void GetPropertyBlock(MaterialPropertyBlock& out) const;
+    void GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const;
+    bool HasPropertyBlock() const;
+
+    // Axis-aligned box around what it draws, in world space and in its object's space.
+    Bounds bounds() const { return WorldBounds(); }
+    Bounds localBounds() const { return LocalBounds(); }
+
+    bool IsPartOfStaticBatch() const { return staticBatched; }
+
+    // Authored fields (documents name the shared materials by address).
+    static constexpr auto Fields() {
+        using R = Renderer;
+        return FieldList(Field("enabled", &R::enabled), Field("materials", &R::materials),
+                         Field("shadowCastingMode", &R::shadowCastingMode), Field("receiveShadows", &R::receiveShadows),
+                         Field("sortingOrder", &R::sortingOrder));
+    }
+
+protected:
+    Renderer() = default;
+
+    virtual Bounds LocalBounds() const { return {}; }
+    // The local box carried through the transform (its eight corners); renderers that keep world
+    // positions override it.
+    virtual Bounds WorldBounds() const;
+
+private:
+    friend class StaticBatching;
+
+    // Lines the copies up with the materials and frees copies their slot no longer holds.
+    void Tidy();
+    Material* OwnCopy(std::size_t slot);
+
+    std::vector<Ref<Material>> materials;
+    std::vector<std::unique_ptr<Material>> copies;  // parallel: this renderer's own copy in the slot
+    MaterialPropertyBlock block;
+    std::vector<MaterialPropertyBlock> blocks;  // by material index
+    bool enabled = true;
+    bool staticBatched = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+Bounds SpriteRenderer::LocalBounds() const {
+    if (!sprite) return {};
+    Bounds b = sprite->bounds();
+    if (flipX) b.center.x = -b.center.x;
+    if (flipY) b.center.y = -b.center.y;
+    return b;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Draws a sprite (held by a weak handle) in the object's x-y plane, tinted by `color`, optionally
+// mirrored.
+
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+#include <tuple>
+
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+public:
+    Ref<Sprite> sprite;
+    Color color = Color::White();
+    bool flipX = false;
+    bool flipY = false;
+
+    // Authored fields.
+    static constexpr auto Fields() {
+        using S = SpriteRenderer;
+        return std::tuple_cat(Renderer::Fields(), FieldList(Field("sprite", &S::sprite), Field("color", &S::color),
+                                                            Field("flipX", &S::flipX), Field("flipY", &S::flipY)));
+    }
+
+protected:
+    Bounds LocalBounds() const override;
+};
+
+}  // namespace engine
