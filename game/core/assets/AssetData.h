@@ -9,7 +9,7 @@
 #include "core/remote/RemoteEntryIndex.h"
 #include "core/remote/RemoteToolStats.h"
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"

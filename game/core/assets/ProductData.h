@@ -3,7 +3,7 @@
 // piece or a raft, with the object that carries it and its icon.
 
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"

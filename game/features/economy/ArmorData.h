@@ -3,7 +3,7 @@
 // remote stats in force, or the fallback health buff when the remote document has none.
 
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"

@@ -5,7 +5,7 @@
 
 #include "core/assets/AuthoredValueFields.h"
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"

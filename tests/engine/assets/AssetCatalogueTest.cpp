@@ -4,7 +4,7 @@
 
 #include "engine/assets/AudioClipData.h"
 #include "engine/assets/FontData.h"
-#include "engine/assets/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/TempFolder.h"
@@ -177,13 +177,15 @@ TEST_F(AssetCatalogueTest, RoutinesAwaitLoads) {
 TEST_F(AssetCatalogueTest, MediaLoadsAsPixelsAndBytes) {
     auto sprite = AssetCatalogue::LoadAssetNow<Sprite>("TestIcon");
     ASSERT_NE(sprite.Result(), nullptr);
-    const Texture2D* texture = sprite.Result()->Texture();
+    const Texture2D* texture = sprite.Result()->texture();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Width(), 2);
     EXPECT_EQ(texture->Height(), 2);
-    EXPECT_EQ(texture->PixelAt(0, 0), 0xFF0000FFu);
-    EXPECT_EQ(texture->PixelAt(1, 0), 0x00FF00FFu);
-    EXPECT_EQ(texture->PixelAt(1, 1), 0xFFFFFF80u);
+    // The file's top row is the texture's row 1 (rows count from the bottom).
+    const auto& pixels = texture->GetPixels32();
+    EXPECT_EQ(pixels[2], (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(pixels[3], (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(pixels[1], (Color32{255, 255, 255, 128}));
     EXPECT_EQ(sprite.Result()->Pivot().y, 0.0f);
     EXPECT_EQ(sprite.Result()->PixelsPerUnit(), 2.0f);
 

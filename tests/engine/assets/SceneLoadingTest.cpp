@@ -3,7 +3,7 @@
 // reloads with a kept object; additive loads with held activation awaited from a routine.
 #include "AssetFixture.h"
 
-#include "engine/assets/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/Texture2D.h"
+#include "engine/assets/PngImage.h"
 
 #include <climits>
 
@@ -18,14 +18,9 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-namespace engine {
+namespace engine::PngImage {
 
-Texture2D::Texture2D(std::string textureName, int w, int h, std::vector<std::uint8_t> data)
-    : Object(std::move(textureName)), width(w > 0 ? w : 0), height(h > 0 ? h : 0), pixels(std::move(data)) {
-    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-}
-
-std::unique_ptr<Texture2D> Texture2D::DecodePng(std::span<const std::uint8_t> bytes, std::string name, std::string& error) {
+std::unique_ptr<Texture2D> Decode(std::span<const std::uint8_t> bytes, std::string name, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "the image data is empty or too large";
         return nullptr;
@@ -38,16 +33,9 @@ std::unique_ptr<Texture2D> Texture2D::DecodePng(std::span<const std::uint8_t> by
         return nullptr;
     }
     const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    std::vector<std::uint8_t> pixels(decoded, decoded + size);
+    auto texture = std::make_unique<Texture2D>(std::move(name), w, h, std::span<const std::uint8_t>(decoded, size));
     stbi_image_free(decoded);
-    return std::make_unique<Texture2D>(std::move(name), w, h, std::move(pixels));
+    return texture;
 }
 
-std::uint32_t Texture2D::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return (std::uint32_t{pixels[at]} << 24) | (std::uint32_t{pixels[at + 1]} << 16) | (std::uint32_t{pixels[at + 2]} << 8) |
-           std::uint32_t{pixels[at + 3]};
-}
-
-}  // namespace engine
+}  // namespace engine::PngImage
