@@ -368,8 +368,9 @@ void Animator::Update(float deltaTime) {
 void Animator::SendEvents() {
     const Ref<Animator> self(this);
     const auto keepCompiled = compiled;  // the events point into it
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (!self || !IsActiveAndEnabled() || compiled != keepCompiled) return;
+    for (std::size_t i = 0;; ++i) {
+        // A receiver may have freed the animator: nothing of it is read before this test.
+        if (!self || i >= pending.size() || !IsActiveAndEnabled() || compiled != keepCompiled) return;
         const PendingEvent p = pending[i];
         const AnimationEvent& e = p.event->event;
         if (e.functionName.empty()) {

@@ -65,6 +65,12 @@ void Texture2D::SetPixel(int x, int y, Color color) {
     pixels[static_cast<std::size_t>(y) * width + x] = Fit(Color32::FromColor(color));
 }
 
+std::uint32_t Texture2D::PixelAt(int x, int yFromTop) const {
+    if (x < 0 || yFromTop < 0 || x >= width || yFromTop >= height) return 0;
+    const Color32 c = pixels[static_cast<std::size_t>(height - 1 - yFromTop) * width + x];
+    return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | std::uint32_t{c.a};
+}
+
 std::vector<Color> Texture2D::GetPixels() const {
     std::vector<Color> out;
     out.reserve(pixels.size());

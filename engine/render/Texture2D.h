@@ -38,6 +38,9 @@ public:
     // Fails (logged) when the count is not width x height.
     bool SetPixels(const std::vector<Color>& colors);
     const std::vector<Color32>& GetPixels32() const { return pixels; }
+    // The pixel at column x, row y counted from the top (as image files count), packed as
+    // 0xRRGGBBAA; 0 outside the texture.
+    std::uint32_t PixelAt(int x, int yFromTop) const;
     bool SetPixels32(std::vector<Color32> colors);
 
     // New size (and format); the pixels are cleared.

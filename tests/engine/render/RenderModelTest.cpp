@@ -74,6 +74,9 @@ TEST_F(RenderModelTest, ImagesFromTopDownBytes) {
     EXPECT_EQ(texture->GetPixel(1, 1), Color::Green());
     EXPECT_EQ(texture->GetPixel(0, 0), Color::Blue());
     EXPECT_EQ(texture->GetPixels32()[1], (Color32{255, 255, 255, 128}));
+    EXPECT_EQ(texture->PixelAt(1, 0), 0x00FF00FFu);  // counted from the top again
+    EXPECT_EQ(texture->PixelAt(1, 1), 0xFFFFFF80u);
+    EXPECT_EQ(texture->PixelAt(2, 0), 0u);
     Texture2D* raw = texture.get();
     engine::Sprite sprite("Icon", std::move(texture));  // owns it
     EXPECT_EQ(sprite.texture(), raw);
