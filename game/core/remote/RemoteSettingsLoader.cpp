@@ -71,6 +71,16 @@ int ApplyText(RemoteGameConfig& config, std::string_view text, std::string_view 
     return taken;
 }
 
+int ApplyStore(RemoteGameConfig& config, const engine::RemoteSettingsStore& store) {
+    int taken = 0;
+    for (const std::string& key : store.Keys()) {
+        const engine::RemoteValue* value = store.Find(key);
+        const Json json = value->kind == engine::RemoteValue::Kind::Number ? Json(value->number) : Json(value->text);
+        if (ApplyValue(config, key, json, "publisher SDK")) ++taken;
+    }
+    return taken;
+}
+
 int ApplyFile(RemoteGameConfig& config, const std::filesystem::path& file) {
     if (!engine::File::Exists(file)) return 0;
     const engine::TextResult read = engine::File::ReadAllText(file);

@@ -13,6 +13,7 @@
 
 #include "core/remote/TesmonGameConfig.h"
 #include "engine/io/JsonCodec.h"
+#include "engine/platform/RemoteSettingsStore.h"
 
 #include <filesystem>
 #include <string_view>
@@ -28,6 +29,10 @@ bool ApplyValue(RemoteGameConfig& config, std::string_view key, const engine::Js
 
 // Applies every member of a settings document; returns the number of keys set.
 int ApplyText(RemoteGameConfig& config, std::string_view text, std::string_view source);
+
+// Applies every value the publisher SDK's settings store holds (numbers as numbers, texts as
+// texts); returns the number of keys set.
+int ApplyStore(RemoteGameConfig& config, const engine::RemoteSettingsStore& store);
 
 // Applies a settings file; a missing file applies nothing and logs nothing.
 int ApplyFile(RemoteGameConfig& config, const std::filesystem::path& file);

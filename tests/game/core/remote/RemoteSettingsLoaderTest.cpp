@@ -78,6 +78,23 @@ TEST(RemoteSettingsLoaderTest, RepeatedKeyKeepsTheFirstValueAndBadTextAppliesNot
     }
 }
 
+TEST(RemoteSettingsLoaderTest, TakesTheValuesOfThePublisherSdksStore) {
+    engine::RemoteSettingsStore store;
+    ASSERT_EQ(store.ApplyText(R"({"bannerEnabled": true, "graphicsTargetFrameRate": 45, "cooldownConstruct": 0.25,
+                                  "remotePawnsData": {"remotePawnsData": []}, "hapticsEnabled": 0.5})",
+                              "test"),
+              5);
+    TesmonGameConfig config;
+    LogCapture log;
+    EXPECT_EQ(RemoteSettingsLoader::ApplyStore(config, store), 4);
+    EXPECT_EQ(config.bannerEnabled, 1);
+    EXPECT_EQ(config.graphicsTargetFrameRate, 45);
+    EXPECT_FLOAT_EQ(config.cooldownConstruct, 0.25f);
+    EXPECT_EQ(config.remotePawnsData, R"({"remotePawnsData":[]})");
+    EXPECT_EQ(config.hapticsEnabled, 1);
+    EXPECT_TRUE(log.Contains("hapticsEnabled has a value of the wrong type", LogType::Warning));
+}
+
 TEST(RemoteSettingsLoaderTest, DataFolderDocumentOverridesTheShippedOneKeyByKey) {
     qv::test::TempFolder content;
     qv::test::TempFolder data;
