@@ -176,6 +176,11 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
 
 const detail::CompiledController& AnimatorController::Compiled() const { return *CompiledShared(); }
 
+void AnimatorController::OnLoaded() {
+    compiled.reset();
+    Compiled();
+}
+
 std::shared_ptr<const detail::CompiledController> AnimatorController::CompiledShared() const {
     if (!compiled) compiled = Compiler(*this).Run();
     return compiled;

@@ -13,13 +13,16 @@
 //
 // Parameter types are "Float", "Int", "Bool", "Trigger"; condition modes "If", "IfNot",
 // "Greater", "Less", "Equals", "NotEqual" (see AnimatorCondition, AnimatorStateTransition,
-// AnimatorState). A controller is an engine object (an asset): animators refer to it by a weak
-// handle and share it read-only; change one only before it is first used (Compiled()).
+// AnimatorState). A controller is a data asset: content keeps it as a data document of type
+// "AnimatorController" with these keys as its "fields", loaded by address and compiled once
+// loaded; an Animator's "controller" field in a prefab or scene refers to it by
+// {"address": "..."}. Animators refer to it by a weak handle and share it read-only; change one
+// only before it is first used (Compiled()).
 
 #include "engine/animation/AnimatorControllerLayer.h"
 #include "engine/animation/AnimatorControllerParameter.h"
 #include "engine/animation/CompiledController.h"
-#include "engine/core/Object.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/io/RecordField.h"
 
@@ -30,7 +33,7 @@
 
 namespace engine {
 
-class AnimatorController : public Object {
+class AnimatorController : public DataAsset {
 public:
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;
@@ -53,6 +56,9 @@ public:
     // event times are clamped to [0, 1].
     const detail::CompiledController& Compiled() const;
     std::shared_ptr<const detail::CompiledController> CompiledShared() const;
+
+    // Compiles the fields just read from a document (so its problems are logged as it loads).
+    void OnLoaded() override;
 
 private:
     mutable std::shared_ptr<const detail::CompiledController> compiled;

@@ -5,11 +5,13 @@
 //   {"duration": 4,
 //    "tracks": [{"name": "Player", "clips": [{"start": 0.5, "duration": 2, "state": "Wave"}]}]}
 //
-// The duration is `duration` when positive, else the end of the last clip. A sequence is an engine
-// object (an asset); players refer to it by a weak handle.
+// The duration is `duration` when positive, else the end of the last clip. A sequence is a data
+// asset: content keeps it as a data document of type "Sequence" with these keys as its "fields",
+// loaded by address; a SequencePlayer's "playableAsset" field refers to it by
+// {"address": "..."}. Players refer to it by a weak handle.
 
 #include "engine/animation/SequenceTrack.h"
-#include "engine/core/Object.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/io/RecordField.h"
 
@@ -20,7 +22,7 @@
 
 namespace engine {
 
-class Sequence : public Object {
+class Sequence : public DataAsset {
 public:
     float duration = 0;
     std::vector<SequenceTrack> tracks;

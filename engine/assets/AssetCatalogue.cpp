@@ -4,7 +4,9 @@
 #include "engine/assets/DocumentReader.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/FontData.h"
-#include "engine/assets/PngImage.h"
+#include "engine/assets/PngDecoder.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -13,8 +15,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/io/File.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture2D.h"
 
 #include <fmt/format.h>
 
@@ -170,13 +170,13 @@ bool BuildAsset(AssetEntry& entry, std::string& error) {
             return true;
         }
         case AssetKind::Texture: {
-            entry.owned = PngImage::Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                           entry.address, error);
+            entry.owned = DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                               entry.address, error);
             return entry.owned != nullptr;
         }
         case AssetKind::Sprite: {
-            auto texture = PngImage::Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                            entry.address, error);
+            auto texture = DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                                entry.address, error);
             if (!texture) return false;
             Vector2 pivot{0.5f, 0.5f};
             float pixelsPerUnit = 100;

@@ -18,7 +18,7 @@
 //   prefab   the template: a root GameObject kept inactive in the hierarchy (it never runs);
 //            Instantiate it. A handle of a component type gives the root's component.
 //   data     the DataAsset of the document's type.
-//   texture  Texture2D (engine/render);  sprite  Sprite (owning its texture);  audio  AudioClipData (the WAV
+//   texture  Texture2D;  sprite  Sprite (owning its texture; both engine/render/);  audio  AudioClipData (the WAV
 //            bytes);  font  FontData (the file's bytes).
 //   scene    not loadable as an asset: scenes load through SceneLoader.
 // Documents that refer to other addresses load those first, at once, as part of their own load,

@@ -48,6 +48,10 @@ public:
     // Frees every run-time instance (asset system shutdown).
     static void DestroyAllInstances();
 
+    // Called once a document's fields have been read into the asset (its references resolved):
+    // a type prepares here what it derives from its fields. Nothing by default.
+    virtual void OnLoaded() {}
+
 protected:
     DataAsset() = default;
     void DestroyNow() override;

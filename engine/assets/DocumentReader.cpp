@@ -274,6 +274,7 @@ std::unique_ptr<DataAsset> DocumentReader::BuildDataAsset(const Json& document, 
         type->read(*fields, *asset, context);
         context.where.clear();
     }
+    asset->OnLoaded();
     return asset;
 }
 

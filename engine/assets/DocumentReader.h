@@ -60,8 +60,9 @@ public:
     static std::vector<BuiltRoot> BuildObjects(const Json& document, DocumentKind kind, DocumentContext& context,
                                                Transform* parent);
 
-    // Builds a data document's asset (not adopted by anyone: the caller owns it); null when the
-    // type is missing or not a registered data asset type (logged).
+    // Builds a data document's asset (not adopted by anyone: the caller owns it) and calls its
+    // OnLoaded once the fields are read; null when the type is missing or not a registered data
+    // asset type (logged).
     static std::unique_ptr<DataAsset> BuildDataAsset(const Json& document, DocumentContext& context);
 };
 

@@ -47,6 +47,8 @@ private:
     virtual void RunDestroyCallbacks() {}
     // Called after the component's object changed its active-in-hierarchy state.
     virtual void HierarchyActiveChanged() {}
+    // Called after the component's object moved to another layer.
+    virtual void LayerChanged() {}
 
     GameObject* owner;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace engine {
 
@@ -64,7 +65,9 @@ void GameObject::SetLayer(int value) {
         Debug::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]", this);
         return;
     }
+    if (layer == value) return;
     layer = value;
+    for (std::size_t i = 0; i < components.size(); ++i) components[i]->LayerChanged();
 }
 
 bool GameObject::LogIfDestroying(const char* what) const {
@@ -105,6 +108,37 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     components.push_back(std::move(component));
     if (activeInHierarchy) raw->HierarchyActiveChanged();
+}
+
+bool GameObject::CanReplaceTransform(bool alreadyThatType) const {
+    if (alreadyThatType) return false;
+    if (typeid(*transform_) != typeid(Transform)) {
+        Debug::LogError("The game object already has a specialised transform; it cannot take another.", this);
+        return false;
+    }
+    return true;
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+    Transform* old = transform_;
+    Transform* next = replacement.get();
+    next->localPosition = old->localPosition;
+    next->localRotation = old->localRotation;
+    next->localScale = old->localScale;
+    next->parent = old->parent;
+    next->children = std::move(old->children);
+    for (auto& child : next->children) child->transform_->parent = next;
+    next->watcher = old->watcher;  // a collider watching the object keeps watching it
+    old->watcher = nullptr;
+    next->MarkDirty();
+
+    std::unique_ptr<Component> retired = std::move(components.front());
+    components.front() = std::move(replacement);
+    transform_ = next;
+    old->BeginDestroying();
+    old->MarkDead();
+    retired.reset();
+    if (activeInHierarchy) next->HierarchyActiveChanged();
 }
 
 void GameObject::RemoveComponent(Component* component) {

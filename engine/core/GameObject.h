@@ -57,6 +57,9 @@ public:
     // Adds a component built from `args`. On an object active in the hierarchy its Awake (and,
     // when enabled, OnEnable) runs inside this call; on an inactive one at its first activation.
     // Null (logged) on an object being destroyed.
+    // A type derived from Transform replaces the object's plain transform, keeping its local
+    // values, parent and children (handles to the old transform read null); when the transform
+    // already is a T it is returned; another specialised transform is refused (logged, null).
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
 
@@ -92,6 +95,8 @@ private:
     explicit GameObject(std::string objectName);
 
     void Attach(std::unique_ptr<Component> component);
+    bool CanReplaceTransform(bool alreadyThatType) const;
+    void ReplaceTransform(std::unique_ptr<Transform> replacement);
     void RemoveComponent(Component* component);
     // Brings the cached active-in-hierarchy state in line with the parent and runs the callbacks.
     void RefreshActiveInHierarchy();
@@ -132,14 +137,27 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     static_assert(!std::is_same_v<T, Transform>, "every game object already has its transform");
     if (LogIfDestroying("AddComponent")) return nullptr;
-    std::unique_ptr<T> component;
-    {
-        detail::ComponentOwnerScope scope(this);
-        component = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (std::is_base_of_v<Transform, T>) {
+        T* existing = dynamic_cast<T*>(transform_);
+        if (!CanReplaceTransform(existing != nullptr)) return existing;
+        std::unique_ptr<T> replacement;
+        {
+            detail::ComponentOwnerScope scope(this);
+            replacement = std::make_unique<T>(std::forward<Args>(args)...);
+        }
+        T* raw = replacement.get();
+        ReplaceTransform(std::move(replacement));
+        return raw;
+    } else {
+        std::unique_ptr<T> component;
+        {
+            detail::ComponentOwnerScope scope(this);
+            component = std::make_unique<T>(std::forward<Args>(args)...);
+        }
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
     }
-    T* raw = component.get();
-    Attach(std::move(component));
-    return raw;
 }
 
 template <class T>

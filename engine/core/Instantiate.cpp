@@ -36,8 +36,7 @@ void BuildCopy(const GameObject* original, GameObject* copy, CloneState& state, 
     copy->tag = original->tag;
     state.remap.Add(original, copy);
     const Transform* from = original->transform();
-    Transform* to = copy->transform();
-    state.remap.Add(from, to);
+    Transform* to = from->CopyKindTo(*copy);
     if (!isRoot) {
         to->SetLocalPositionAndRotation(from->LocalPosition(), from->LocalRotation());
         to->SetLocalScale(from->LocalScale());
@@ -56,6 +55,8 @@ void BuildCopy(const GameObject* original, GameObject* copy, CloneState& state, 
         state.remap.Add(component, added);
         state.components.push_back({component, added, type});
     }
+    to = copy->transform();  // a component may have given the object a specialised transform
+    state.remap.Add(from, to);
     for (int i = 0; i < from->ChildCount(); ++i) {
         const GameObject* child = from->GetChild(i)->gameObject();
         GameObject* childCopy = GameObject::Create(child->name, to);
@@ -82,6 +83,7 @@ Object* CloneHierarchy(const GameObject* original, const Placement& placement, c
     Transform* rootTransform = root->transform();
     if (placement.parent) rootTransform->SetParent(placement.parent, false);
     BuildCopy(original, root, state, true);
+    rootTransform = root->transform();
     state.remap.Seal();
 
     for (const ComponentPair& pair : state.components) {

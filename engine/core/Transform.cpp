@@ -49,6 +49,8 @@ Matrix4x4 ComposeTRS(const Matrix4x4* parent, Vector3 p, Quaternion q, Vector3 s
 
 }  // namespace
 
+std::uint64_t Transform::parentChanges = 0;
+
 Transform::~Transform() = default;
 
 void Transform::DestroyNow() {
@@ -98,6 +100,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         worldScale = LossyScale();
     }
 
+    Transform* const oldParent = parent;
     Scene* scene = go->scene();
     std::unique_ptr<GameObject> owned = DetachFromOwner();
     if (newParent) {
@@ -122,13 +125,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale = worldScale;
         }
     }
+    ++parentChanges;
     MarkDirty();
+    ParentChanged(oldParent, worldPositionStays);
     go->RefreshActiveInHierarchy();
 }
 
 void Transform::MarkDirty() {
     if (worldDirty) return;
     worldDirty = true;
+    if (watcher) watcher->WorldChanged(*this);
     for (auto& child : children) child->transform()->MarkDirty();
 }
 
@@ -240,6 +246,8 @@ void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
 void Transform::LookAt(const Transform* target, Vector3 worldUp) {
     if (target) LookAt(target->Position(), worldUp);
 }
+
+Transform* Transform::CopyKindTo(GameObject& target) const { return target.transform(); }
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) throw std::out_of_range("Transform child out of bounds");

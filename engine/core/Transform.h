@@ -3,12 +3,16 @@
 // owns its children's objects, in order. The local values are stored; the world matrix and
 // rotation are cached and recomputed only after a change above or at the transform (a changed
 // transform marks its subtree; reading a clean transform costs a flag test).
+//
+// A specialised transform (the UI's RectTransform) derives from this one and replaces an object's
+// plain transform through GameObject::AddComponent.
 
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,10 +21,24 @@ namespace engine {
 class GameObject;
 class Scene;
 
+namespace detail {
+// Told when a watched transform's world pose changes: engine systems that mirror transforms
+// elsewhere (the physics world) watch them instead of polling.
+class TransformWatcher {
+public:
+    // The world pose was up to date and has now changed. Not told again until the pose has been
+    // read (any world read brings it up to date), so a watcher reads it when it catches up.
+    virtual void WorldChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+}  // namespace detail
+
 // The frame a rotation is given in.
 enum class Space { World = 0, Self = 1 };
 
-class Transform final : public Component {
+class Transform : public Component {
 public:
     ~Transform() override;
 
@@ -94,6 +112,10 @@ public:
     int ChildCount() const { return static_cast<int>(children.size()); }
     // Throws std::out_of_range for an index outside [0, ChildCount()).
     Transform* GetChild(int index) const;
+    // Gives `target` a transform of this one's kind carrying this kind's own values (a plain
+    // transform has none), and returns the target's transform. Used when objects are copied.
+    virtual Transform* CopyKindTo(GameObject& target) const;
+
     // Index among the parent's children, or among the scene's roots.
     int GetSiblingIndex() const;
     // Clamped to the valid range.
@@ -104,12 +126,27 @@ public:
     // True for the transform itself and for any descendant of `ancestor`.
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Engine hook: at most one watcher per transform (null to stop watching).
+    void SetWatcher(detail::TransformWatcher* w) { watcher = w; }
+    detail::TransformWatcher* Watcher() const { return watcher; }
+    // Engine hook: how many times any transform changed its parent (the subtree of a transform
+    // that did is reported to watchers as changed too).
+    static std::uint64_t ParentChanges() { return parentChanges; }
+
+protected:
+    Transform() = default;
+    // Called at the end of SetParent once the parent has changed (before activation callbacks),
+    // so that a derived transform can keep its own layout.
+    virtual void ParentChanged(Transform* oldParent, bool worldPositionStays) {
+        (void)oldParent;
+        (void)worldPositionStays;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class SceneManager;
 
-    Transform() = default;
     void DestroyNow() override;
 
     // The list that owns this transform's object: the parent's children or the scene's roots.
@@ -131,6 +168,8 @@ private:
 
     Transform* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
+    detail::TransformWatcher* watcher = nullptr;
+    static std::uint64_t parentChanges;
 };
 
 }  // namespace engine

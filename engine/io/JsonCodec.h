@@ -155,7 +155,13 @@ bool ReadFloating(const Json& in, T& value) {
             return true;
         case Json::value_t::number_float: {
             const double x = in.get<Json::number_float_t>();
-            if (!(std::abs(x) <= static_cast<double>(std::numeric_limits<T>::max()))) return false;
+            if constexpr (std::is_same_v<T, float>) {
+                // The shortest text of the largest float reads back as a double just above it;
+                // everything below the midpoint to 2^128 still rounds to a finite float.
+                if (!(std::abs(x) < 0x1.ffffffp127)) return false;
+            } else {
+                if (!(std::abs(x) <= std::numeric_limits<T>::max())) return false;
+            }
             value = static_cast<T>(x);
             return true;
         }

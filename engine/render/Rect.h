@@ -4,6 +4,8 @@
 #include "engine/io/RecordField.h"
 #include "engine/math/Vector2.h"
 
+#include <iosfwd>
+
 namespace engine {
 
 struct Rect {
@@ -26,9 +28,15 @@ struct Rect {
     constexpr Vector2 Position() const { return {x, y}; }
     constexpr Vector2 Size() const { return {width, height}; }
     constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr Vector2 Min() const { return {XMin(), YMin()}; }
+    constexpr Vector2 Max() const { return {XMax(), YMax()}; }
 
     // Minimum edges inside, maximum edges outside.
     constexpr bool Contains(Vector2 p) const { return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax(); }
+
+    constexpr bool Overlaps(const Rect& other) const {
+        return other.XMax() > XMin() && other.XMin() < XMax() && other.YMax() > YMin() && other.YMin() < YMax();
+    }
 
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 
@@ -37,5 +45,7 @@ struct Rect {
                          Field("height", &Rect::height));
     }
 };
+
+std::ostream& operator<<(std::ostream& out, const Rect& r);
 
 }  // namespace engine

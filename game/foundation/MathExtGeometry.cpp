@@ -4,6 +4,8 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Frustum.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -32,6 +34,10 @@ Vector2 PixelToScreenPercentage(Vector2 vector, ScreenAxisType axis, int screenW
         case ScreenAxisType::Both: break;
     }
     return {Fraction(vector.x, width), Fraction(vector.y, height)};
+}
+
+Vector2 PixelToScreenPercentage(Vector2 vector, ScreenAxisType axis) {
+    return PixelToScreenPercentage(vector, axis, engine::Screen::Width(), engine::Screen::Height());
 }
 
 float Vector2AngleInDeg(Vector2 vec1, Vector2 vec2) { return Vector2AngleInRad(vec1, vec2) * 180.0f / kPi; }
@@ -159,6 +165,11 @@ Vector3 AveragePosition(std::span<const engine::Transform* const> transforms) {
 
 bool IsInsideFrustum(Vector3 pos, Vector3 boundSize, std::span<const engine::Plane> planes) {
     return engine::Frustum::TestPlanesAABB(planes, engine::Bounds(pos, boundSize));
+}
+
+bool IsInsideFrustum(Vector3 pos, Vector3 boundSize, const engine::Camera& camera) {
+    const auto planes = engine::Frustum::CalculatePlanes(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+    return IsInsideFrustum(pos, boundSize, planes);
 }
 
 CircleLineIntersections GetCircleLineIntersections(Vector2 center, float radius, Vector2 point1, Vector2 point2,

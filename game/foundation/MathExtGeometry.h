@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class Transform;
 }
 
@@ -26,6 +27,8 @@ inline constexpr float STRAIGHT_ANGLE = 180.0f;
 // 0 for its component.
 engine::Vector2 PixelToScreenPercentage(engine::Vector2 vector, ScreenAxisType axis, int screenWidth,
                                         int screenHeight);
+// The same on the screen the game draws to (engine::Screen's width and height).
+engine::Vector2 PixelToScreenPercentage(engine::Vector2 vector, ScreenAxisType axis);
 
 // Direction from vec1 to vec2 (or of vec), in (-180, 180], 0 along +x, counter-clockwise positive.
 float Vector2AngleInDeg(engine::Vector2 vec1, engine::Vector2 vec2);
@@ -85,6 +88,8 @@ engine::Vector3 AveragePosition(std::span<const engine::Transform* const> transf
 
 // The axis-aligned box of that centre and size touches or lies inside every plane.
 bool IsInsideFrustum(engine::Vector3 pos, engine::Vector3 boundSize, std::span<const engine::Plane> planes);
+// The same against the six planes of the camera's view frustum.
+bool IsInsideFrustum(engine::Vector3 pos, engine::Vector3 boundSize, const engine::Camera& camera);
 
 // Where a circle meets the line through two points.
 struct CircleLineIntersections {

@@ -181,11 +181,9 @@ TEST_F(AssetCatalogueTest, MediaLoadsAsPixelsAndBytes) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Width(), 2);
     EXPECT_EQ(texture->Height(), 2);
-    // The file's top row is the texture's row 1 (rows count from the bottom).
-    const auto& pixels = texture->GetPixels32();
-    EXPECT_EQ(pixels[2], (Color32{255, 0, 0, 255}));
-    EXPECT_EQ(pixels[3], (Color32{0, 255, 0, 255}));
-    EXPECT_EQ(pixels[1], (Color32{255, 255, 255, 128}));
+    EXPECT_EQ(texture->PixelAt(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(texture->PixelAt(1, 0), 0x00FF00FFu);
+    EXPECT_EQ(texture->PixelAt(1, 1), 0xFFFFFF80u);
     EXPECT_EQ(sprite.Result()->Pivot().y, 0.0f);
     EXPECT_EQ(sprite.Result()->PixelsPerUnit(), 2.0f);
 

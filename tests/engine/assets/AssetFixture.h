@@ -1,11 +1,13 @@
 #pragma once
-// Fixture of the asset tests: a clean world and asset system around each test, the test types
-// registered, and the content folder of the repository (or a temporary one) as content root.
+// Fixture of the asset tests: a clean world and asset system around each test, the engine's and
+// the test's types registered, and the content folder of the repository (or a temporary one) as
+// content root.
 
 #include "AssetTypes.h"
 #include "engine/core/EngineFixture.h"
 
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/EngineTypes.h"
 #include "engine/core/Application.h"
 #include "engine/io/File.h"
 
@@ -22,6 +24,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::AssetCatalogue::Shutdown();
+        engine::RegisterEngineTypes();
         RegisterTypes();
         engine::AssetCatalogue::SetContentRoot(QV_CONTENT_DIR);
     }

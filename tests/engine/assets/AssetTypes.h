@@ -1,6 +1,7 @@
 #pragma once
 // Component and data-asset types of the asset tests and of the test content under content/test/.
 
+#include "engine/animation/AnimationEventRegistry.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
@@ -96,6 +97,13 @@ protected:
 // A component with no authored fields.
 class Marker : public engine::Behaviour {};
 
+// Receives the "Log" animation events of its object's animator: keeps their string parameters.
+class AnimationEventLog : public engine::Behaviour {
+public:
+    std::vector<std::string> got;
+    void Log(const std::string& what) { got.push_back(what); }
+};
+
 // Not registered: cannot be copied or named by documents.
 class Unregistered : public engine::Behaviour {
 public:
@@ -106,6 +114,8 @@ inline void RegisterTypes() {
     engine::TypeRegistry::Register<Spinner>("Spinner");
     engine::TypeRegistry::Register<Marker>("Marker");
     engine::TypeRegistry::Register<ToolData>("ToolData");
+    engine::TypeRegistry::Register<AnimationEventLog>("AnimationEventLog");
+    engine::AnimationEventRegistry::Register<AnimationEventLog>("Log", &AnimationEventLog::Log);
 }
 
 }  // namespace assettest

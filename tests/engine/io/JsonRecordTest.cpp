@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -248,4 +249,24 @@ TEST(JsonRecord, FieldsBesideADocumentsOwnKeys) {
     ASSERT_TRUE(FromJson(text, back)) << "the document's own keys are ignored";
     EXPECT_EQ(back.amount, 2);
     EXPECT_EQ(back.key, "gem");
+}
+
+TEST(JsonRecord, LargestFloatsAndInfinitiesReadBackAsLimits) {
+    struct Limits {
+        float high = 0;
+        float low = 0;
+        static constexpr auto Fields() { return FieldList(Field("high", &Limits::high), Field("low", &Limits::low)); }
+    };
+    for (float high : {std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
+        Limits limits{high, -high};
+        Limits back;
+        ASSERT_TRUE(FromJson(ToJson(limits), back));
+        EXPECT_EQ(back.high, std::numeric_limits<float>::max());
+        EXPECT_EQ(back.low, -std::numeric_limits<float>::max());
+    }
+    // Beyond the float range the field keeps its default.
+    Limits tooLarge{1, 1};
+    ASSERT_TRUE(FromJson(R"({"high":3.5e38,"low":-1e39})", tooLarge));
+    EXPECT_EQ(tooLarge.high, 1);
+    EXPECT_EQ(tooLarge.low, 1);
 }

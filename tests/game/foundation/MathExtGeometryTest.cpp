@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/MathExpect.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,17 @@ TEST(MathExtGeometryTest, PixelToScreenPercentage) {
     for (const Case& c : cases)
         EXPECT_TRUE(Near(MathExt::PixelToScreenPercentage(c.pixels, c.axis, c.width, c.height), c.expected))
             << static_cast<int>(c.axis) << " " << c.width;
+}
+
+TEST(MathExtGeometryTest, PixelToScreenPercentageOfTheScreen) {
+    engine::Screen::Reset();  // 1080 x 1920
+    EXPECT_TRUE(Near(MathExt::PixelToScreenPercentage(Vector2{540, 960}, ScreenAxisType::Both), Vector2{0.5f, 0.5f}));
+    EXPECT_TRUE(Near(MathExt::PixelToScreenPercentage(Vector2{540, 960}, ScreenAxisType::Width),
+                     Vector2{0.5f, 960.0f / 1080.0f}));
+    // Follows a changed drawing size.
+    engine::Screen::SetResolution(540, 960, false);
+    EXPECT_TRUE(Near(MathExt::PixelToScreenPercentage(Vector2{540, 960}, ScreenAxisType::Height), Vector2{0.5625f, 1.0f}));
+    engine::Screen::Reset();
 }
 
 TEST(MathExtGeometryTest, AnglesOfVectors) {
@@ -172,6 +185,27 @@ TEST(MathExtGeometryTest, BoxAgainstPlanes) {
     EXPECT_TRUE(MathExt::IsInsideFrustum(Vector3{-0.5f, 0, 0}, Vector3{1, 1, 1}, planes));  // touches
     EXPECT_FALSE(MathExt::IsInsideFrustum(Vector3{-0.6f, 0, 0}, Vector3{1, 1, 1}, planes));
     EXPECT_FALSE(MathExt::IsInsideFrustum(Vector3{12, 0, 0}, Vector3{2, 2, 2}, planes));
+}
+
+TEST(MathExtGeometryTest, BoxAgainstACamerasView) {
+    engine::Application::Shutdown();
+    engine::Screen::Reset();
+    auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    camera->fieldOfView = 90;
+    camera->SetAspect(1);
+    camera->nearClipPlane = 1;
+    camera->farClipPlane = 100;
+    EXPECT_TRUE(MathExt::IsInsideFrustum(Vector3{0, 0, 10}, Vector3{1, 1, 1}, *camera));
+    EXPECT_FALSE(MathExt::IsInsideFrustum(Vector3{0, 0, -10}, Vector3{1, 1, 1}, *camera));   // behind
+    EXPECT_TRUE(MathExt::IsInsideFrustum(Vector3{10.5f, 0, 10}, Vector3{1, 1, 1}, *camera));  // across the side
+    EXPECT_FALSE(MathExt::IsInsideFrustum(Vector3{11.6f, 0, 10}, Vector3{1, 1, 1}, *camera));
+    EXPECT_FALSE(MathExt::IsInsideFrustum(Vector3{0, 0, 102}, Vector3{2, 2, 2}, *camera));   // beyond far
+
+    // The planes follow the camera's pose: turned to look along +x.
+    camera->transform()->SetRotation(engine::Quaternion::LookRotation(Vector3::Right()));
+    EXPECT_TRUE(MathExt::IsInsideFrustum(Vector3{10, 0, 0}, Vector3{1, 1, 1}, *camera));
+    EXPECT_FALSE(MathExt::IsInsideFrustum(Vector3{0, 0, 10}, Vector3{1, 1, 1}, *camera));
+    engine::Application::Shutdown();
 }
 
 TEST(MathExtGeometryTest, CircleLineIntersections) {

@@ -1,4 +1,4 @@
-#include "engine/assets/PngImage.h"
+#include "engine/assets/PngDecoder.h"
 
 #include <climits>
 
@@ -18,9 +18,9 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-namespace engine::PngImage {
+namespace engine {
 
-std::unique_ptr<Texture2D> Decode(std::span<const std::uint8_t> bytes, std::string name, std::string& error) {
+std::unique_ptr<Texture2D> DecodePng(std::span<const std::uint8_t> bytes, std::string name, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "the image data is empty or too large";
         return nullptr;
@@ -38,4 +38,4 @@ std::unique_ptr<Texture2D> Decode(std::span<const std::uint8_t> bytes, std::stri
     return texture;
 }
 
-}  // namespace engine::PngImage
+}  // namespace engine

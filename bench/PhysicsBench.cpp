@@ -1,0 +1,214 @@
+// Physics on a planet of the hex-sphere size: 2,562 tile meshes (an icosphere subdivided four
+// times, one tile per vertex), 200 capsule bodies walking on it and 50 static triggers.
+// Goals: one fixed step under 2 ms; 1,000 ground sphere casts (buffer of 3) under 2 ms;
+// 1,000 overlap-sphere queries under 1 ms.
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kRadius = 40.0f;
+constexpr float kTileDepth = 1.0f;
+constexpr int kGroundLayer = 8;
+constexpr int kPawnLayer = 9;
+
+struct Icosphere {
+    std::vector<Vector3> vertices;
+    std::vector<std::array<int, 3>> faces;
+};
+
+Icosphere MakeIcosphere(int subdivisions) {
+    const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+    Icosphere s;
+    s.vertices = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    for (auto& v : s.vertices) v = v.Normalized();
+    s.faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+               {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+               {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    for (int level = 0; level < subdivisions; ++level) {
+        std::map<std::pair<int, int>, int> midpoints;
+        auto mid = [&](int a, int b) {
+            const auto key = std::minmax(a, b);
+            auto it = midpoints.find(key);
+            if (it != midpoints.end()) return it->second;
+            s.vertices.push_back(((s.vertices[a] + s.vertices[b]) * 0.5f).Normalized());
+            const int index = static_cast<int>(s.vertices.size()) - 1;
+            midpoints[key] = index;
+            return index;
+        };
+        std::vector<std::array<int, 3>> next;
+        for (const auto& f : s.faces) {
+            const int ab = mid(f[0], f[1]), bc = mid(f[1], f[2]), ca = mid(f[2], f[0]);
+            next.push_back({f[0], ab, ca});
+            next.push_back({f[1], bc, ab});
+            next.push_back({f[2], ca, bc});
+            next.push_back({ab, bc, ca});
+        }
+        s.faces = std::move(next);
+    }
+    return s;
+}
+
+// Appends triangle abc with its front face along `outward`.
+void AddTriangle(TriangleMesh& m, int a, int b, int c, Vector3 outward) {
+    const Vector3 n = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+    if (Vector3::Dot(n, outward) < 0) std::swap(b, c);
+    m.triangles.insert(m.triangles.end(), {a, b, c});
+}
+
+// A tile as the hex-sphere generator makes it, extruded once: the object sits at the tile's
+// centre with its up axis away from the planet's centre; the mesh (in local space) is the top
+// polygon as a fan and one wall of two triangles per edge down to the planet's surface.
+std::shared_ptr<TriangleMesh> TileMesh(Transform& tile, std::vector<Vector3> corners) {
+    const Vector3 up = tile.Position().Normalized();
+    const Vector3 ref = corners[0] - up * Vector3::Dot(corners[0], up);
+    std::sort(corners.begin(), corners.end(), [&](Vector3 a, Vector3 b) {
+        return Vector3::SignedAngle(ref, a - up, up) < Vector3::SignedAngle(ref, b - up, up);
+    });
+    auto mesh = std::make_shared<TriangleMesh>();
+    const int n = static_cast<int>(corners.size());
+    for (Vector3 c : corners) mesh->vertices.push_back(tile.InverseTransformPoint(c.Normalized() * kRadius));
+    for (Vector3 c : corners)
+        mesh->vertices.push_back(tile.InverseTransformPoint(c.Normalized() * (kRadius - kTileDepth)));
+    for (int i = 2; i < n; ++i) AddTriangle(*mesh, 0, i - 1, i, Vector3::Up());
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const Vector3 side = mesh->vertices[static_cast<std::size_t>(i)] + mesh->vertices[static_cast<std::size_t>(j)];
+        AddTriangle(*mesh, i, n + i, j, side);
+        AddTriangle(*mesh, j, n + i, n + j, side);
+    }
+    return mesh;
+}
+
+struct Planet {
+    std::vector<Vector3> tileNormals;
+    std::vector<Rigidbody*> pawns;
+    std::vector<Vector3> castOrigins;
+    std::vector<Vector3> castDirections;
+    std::vector<Vector3> overlapCentres;
+};
+
+Planet& World() {
+    static Planet* planet = [] {
+        auto* p = new Planet();
+        const Icosphere ico = MakeIcosphere(4);
+        std::vector<std::vector<Vector3>> corners(ico.vertices.size());
+        for (const auto& f : ico.faces) {
+            const Vector3 centroid = ((ico.vertices[f[0]] + ico.vertices[f[1]] + ico.vertices[f[2]]) / 3.0f).Normalized();
+            for (int v : f) corners[static_cast<std::size_t>(v)].push_back(centroid);
+        }
+        for (std::size_t i = 0; i < ico.vertices.size(); ++i) {
+            const Vector3 up = ico.vertices[i];
+            GameObject* tile = GameObject::Create("tile");
+            tile->SetLayer(kGroundLayer);
+            Vector3 centre = Vector3::Zero();
+            for (Vector3 c : corners[i]) centre = centre + c.Normalized() * kRadius;
+            centre = centre / static_cast<float>(corners[i].size());
+            tile->transform()->SetPosition(centre);
+            const Vector3 first = corners[i][0].Normalized() * kRadius - centre;
+            tile->transform()->SetRotation(Quaternion::LookRotation(first, up));
+            tile->AddComponent<MeshCollider>()->SetSharedMesh(TileMesh(*tile->transform(), corners[i]));
+            p->tileNormals.push_back(up);
+        }
+        const int tiles = static_cast<int>(p->tileNormals.size());
+        for (int i = 0; i < 200; ++i) {
+            const Vector3 up = p->tileNormals[static_cast<std::size_t>((i * 12 + 5) % tiles)];
+            GameObject* pawn = GameObject::Create("pawn");
+            pawn->SetLayer(kPawnLayer);
+            pawn->transform()->SetPosition(up * (kRadius + 0.05f));
+            pawn->transform()->SetRotation(Quaternion::FromToRotation(Vector3::Up(), up));
+            auto* capsule = pawn->AddComponent<CapsuleCollider>();
+            capsule->SetRadius(0.4f);
+            capsule->SetHeight(1.8f);
+            capsule->SetCenter({0, 0.9f, 0});
+            auto* rb = pawn->AddComponent<Rigidbody>();
+            rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+            p->pawns.push_back(rb);
+        }
+        for (int i = 0; i < 50; ++i) {
+            const Vector3 up = p->tileNormals[static_cast<std::size_t>((i * 51 + 7) % tiles)];
+            GameObject* zone = GameObject::Create("zone");
+            zone->transform()->SetPosition(up * (kRadius + 1));
+            auto* trigger = zone->AddComponent<SphereCollider>();
+            trigger->SetRadius(1.5f);
+            trigger->SetIsTrigger(true);
+        }
+        for (int i = 0; i < 1000; ++i) {
+            const Vector3 up = p->tileNormals[static_cast<std::size_t>((i * 7 + 3) % tiles)];
+            const Vector3 side = Vector3::Cross(up, Vector3::Forward()).Normalized() * 0.7f;
+            p->castOrigins.push_back(up * (kRadius + 0.9f) + side);
+            p->castDirections.push_back(-up);
+            p->overlapCentres.push_back(up * (kRadius + 0.9f) + side);
+        }
+        // Let the pawns settle on the ground.
+        Application::RunHeadless(25, 0.02f);
+        return p;
+    }();
+    return *planet;
+}
+
+// The per-step velocity writes of the movement code: walk along the surface, pressed to it.
+void DrivePawns(Planet& p) {
+    for (Rigidbody* rb : p.pawns) {
+        const Vector3 up = rb->Position().Normalized();
+        const Vector3 tangent = Vector3::Cross(up, Vector3::Up()).Normalized();
+        rb->SetVelocity(tangent * 2.0f - up * 0.5f);
+    }
+}
+
+void BM_FixedStep(benchmark::State& state) {
+    Planet& p = World();
+    for (auto _ : state) {
+        DrivePawns(p);
+        Application::RunHeadless(1, 0.02f);  // one frame of one fixed step
+    }
+}
+BENCHMARK(BM_FixedStep)->Unit(benchmark::kMillisecond);
+
+void BM_GroundSphereCasts1000(benchmark::State& state) {
+    Planet& p = World();
+    std::array<RaycastHit, 3> hits;
+    const int mask = 1 << kGroundLayer;
+    int found = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < p.castOrigins.size(); ++i)
+            found += Physics::SphereCastNonAlloc(p.castOrigins[i], 0.5f, p.castDirections[i], hits, 1.1f, mask);
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["hits/cast"] = static_cast<double>(found) / (1000.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GroundSphereCasts1000)->Unit(benchmark::kMillisecond);
+
+void BM_OverlapSpheres1000(benchmark::State& state) {
+    Planet& p = World();
+    std::array<Collider*, 8> found{};
+    int total = 0;
+    for (auto _ : state) {
+        for (const Vector3& c : p.overlapCentres) total += Physics::OverlapSphereNonAlloc(c, 0.8f, found);
+    }
+    benchmark::DoNotOptimize(total);
+    state.counters["hits/query"] = static_cast<double>(total) / (1000.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_OverlapSpheres1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

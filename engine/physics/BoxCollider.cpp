@@ -1,0 +1,26 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <cmath>
+
+namespace engine {
+
+void BoxCollider::SetCenter(Vector3 value) {
+    if (center == value) return;
+    center = value;
+    GeometryChanged();
+}
+
+void BoxCollider::SetSize(Vector3 value) {
+    value = Vector3{std::abs(value.x), std::abs(value.y), std::abs(value.z)};
+    if (size == value) return;
+    size = value;
+    GeometryChanged();
+}
+
+void BoxCollider::Describe(detail::ShapeDesc& out) const {
+    out.kind = detail::ShapeDesc::Kind::Box;
+    out.center = center;
+    out.size = size;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// Internal: contacts between a capsule and a small mesh collider (the tile meshes of a planet).
+// The capsule's segment is taken into the mesh's frame, tested against the mesh's tight bounds
+// (most broadphase pairs end there) and then against each triangle's plane before the exact
+// closest points. Larger meshes keep Bullet's own tree walk (with CapsuleTriangleAlgorithm per
+// triangle).
+
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+
+class btPersistentManifold;
+
+namespace engine::detail {
+
+class CapsuleMeshAlgorithm final : public btCollisionAlgorithm {
+public:
+    CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* capsule,
+                         const btCollisionObjectWrapper* mesh, bool swapped);
+    ~CapsuleMeshAlgorithm() override;
+
+    void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
+                          const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifoldArray) override;
+
+    // Whether the wrapped shape is a mesh collider small enough for this algorithm.
+    static bool Handles(const btCollisionObjectWrapper* mesh);
+
+    // Creates this algorithm for small meshes and Bullet's own (`fallback`) for the others.
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithmCreateFunc* fallback = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0Wrap,
+                                                       const btCollisionObjectWrapper* body1Wrap) override;
+    };
+
+private:
+    btPersistentManifold* manifold = nullptr;
+    bool ownManifold = false;
+    bool swapped = false;  // the mesh is the first of the pair
+};
+
+}  // namespace engine::detail

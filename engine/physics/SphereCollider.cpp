@@ -1,0 +1,26 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void SphereCollider::SetCenter(Vector3 value) {
+    if (center == value) return;
+    center = value;
+    GeometryChanged();
+}
+
+void SphereCollider::SetRadius(float value) {
+    value = std::max(value, 0.0f);
+    if (radius == value) return;
+    radius = value;
+    GeometryChanged();
+}
+
+void SphereCollider::Describe(detail::ShapeDesc& out) const {
+    out.kind = detail::ShapeDesc::Kind::Sphere;
+    out.center = center;
+    out.radius = radius;
+}
+
+}  // namespace engine

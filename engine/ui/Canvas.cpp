@@ -1,0 +1,142 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenSpace.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+std::vector<Canvas*>& Running() {
+    static auto* canvases = new std::vector<Canvas*>();  // in the order they were enabled
+    return *canvases;
+}
+
+}  // namespace
+
+Canvas::Canvas() { RectTransform::Ensure(gameObject()); }
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+void Canvas::OnEnable() { Running().push_back(this); }
+
+void Canvas::OnDisable() {
+    auto& running = Running();
+    running.erase(std::remove(running.begin(), running.end(), this), running.end());
+    elements.clear();
+    clips.clear();
+}
+
+float Canvas::ScaleFactor() const {
+    if (renderMode != RenderMode::ScreenSpaceOverlay) return 1;
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+    const Vector2 screen = ScreenSpace::ScreenSize();
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    const float logWidth = std::log2(screen.x / referenceResolution.x);
+    const float logHeight = std::log2(screen.y / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = transform()->Parent(); t; t = t->Parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() const {
+    const Canvas* root = this;
+    for (const Transform* t = transform()->Parent(); t; t = t->Parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    return const_cast<Canvas*>(root);
+}
+
+void Canvas::FitToScreen() {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    const Vector2 screen = ScreenSpace::ScreenSize();
+    const float s = ScaleFactor();
+    rt->SetAnchorMin(Vector2::Zero());
+    rt->SetAnchorMax(Vector2::Zero());
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({screen.x / s, screen.y / s});
+    if (rt->LocalScale() != Vector3{s, s, s}) rt->SetLocalScale({s, s, s});
+    if (rt->LocalRotation() != Quaternion::Identity()) rt->SetLocalRotation(Quaternion::Identity());
+    const Vector3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+    const Vector3 local = rt->LocalPosition();
+    if (local.x != centre.x || local.y != centre.y || local.z != centre.z) rt->SetLocalPosition(centre);
+}
+
+void Canvas::Rebuild() {
+    elements.clear();
+    clips.clear();
+    if (!IsActiveAndEnabled() || !IsRootCanvas()) return;
+    if (renderMode == RenderMode::ScreenSpaceOverlay) FitToScreen();
+    Collect(gameObject(), GroupState{1, true, true}, -1);
+}
+
+void Canvas::Collect(GameObject* go, GroupState state, int clip) {
+    Graphic* graphic = nullptr;
+    const int n = go->ComponentCount();
+    for (int i = 0; i < n; ++i) {
+        Component* c = go->GetComponentAtIndex(i);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(c)) {
+            if (auto* g = dynamic_cast<Graphic*>(behaviour)) {
+                if (!graphic) graphic = g;
+            } else if (auto* group = dynamic_cast<CanvasGroup*>(behaviour)) {
+                if (!group->Enabled()) continue;
+                if (group->ignoreParentGroups)
+                    state = {group->Alpha(), group->interactable, group->blocksRaycasts};
+                else
+                    state = {state.alpha * group->Alpha(), state.interactable && group->interactable,
+                             state.blocksRaycasts && group->blocksRaycasts};
+            } else if (auto* mask = dynamic_cast<RectMask*>(behaviour)) {
+                if (!mask->Enabled()) continue;
+                if (RectTransform* rt = mask->rectTransform()) {
+                    clips.push_back(CanvasClip{rt->GetWorldCorners(), clip});
+                    clip = static_cast<int>(clips.size()) - 1;
+                }
+            } else if (auto* nested = dynamic_cast<Canvas*>(behaviour)) {
+                if (nested != this && !nested->Enabled()) return;  // a disabled canvas hides its subtree
+            }
+        }
+    }
+    if (graphic && graphic->Enabled()) {
+        if (RectTransform* rt = graphic->rectTransform()) {
+            CanvasElement e;
+            e.graphic = Ref<Graphic>(graphic);
+            e.corners = rt->GetWorldCorners();
+            e.alpha = state.alpha;
+            e.blocksRaycasts = state.blocksRaycasts;
+            e.interactable = state.interactable;
+            e.clip = clip;
+            elements.push_back(std::move(e));
+        }
+    }
+    Transform* t = go->transform();
+    const int children = t->ChildCount();
+    for (int i = 0; i < children; ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        if (child->ActiveSelf()) Collect(child, state, clip);
+    }
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Running())
+        if (c->IsRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+void Canvas::RebuildAll() {
+    for (Canvas* c : RootCanvasesInDrawOrder()) c->Rebuild();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Base of the UI controls the player operates (buttons, sliders, toggles): a control reacts only
+// while it is interactable, enabled, active, and every canvas group above it allows interaction.
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+class RectTransform;
+
+class Selectable : public Behaviour {
+public:
+    bool interactable = true;
+
+    bool IsInteractable() const;
+    RectTransform* rectTransform() const;
+
+protected:
+    // Gives the object a RectTransform when it has none.
+    Selectable();
+};
+
+}  // namespace engine

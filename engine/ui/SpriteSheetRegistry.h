@@ -1,0 +1,29 @@
+#pragma once
+// The sprite sheets that rich text can name, by name. The asset layer registers a sheet when it
+// has loaded it and unregisters it when it releases it; the registry holds sheets by handle, so a
+// destroyed sheet reads as absent.
+
+#include "engine/ui/SpriteSheet.h"
+
+#include <string_view>
+
+namespace engine {
+
+class SpriteSheetRegistry {
+public:
+    // Registers the sheet under its name, replacing a sheet registered under that name before.
+    static void Register(SpriteSheet* sheet);
+    // False when no sheet of that name is registered.
+    static bool Unregister(std::string_view name);
+    // Null when none of that name is registered (or it was destroyed).
+    static SpriteSheet* Find(std::string_view name);
+    // The sprite at `index` of the named sheet; null when either is missing.
+    static Sprite* FindSprite(std::string_view sheetName, int index);
+    static int Count();
+    static void Clear();
+    // Counts registrations and removals, so that a label can tell when to resolve its sprite
+    // tags again.
+    static unsigned Generation();
+};
+
+}  // namespace engine
