@@ -11,6 +11,9 @@
 //               "components": [{"id": 2, "type": "Spinner", "enabled": true, "fields": {...}}],
 //               "children": [<object>, ...]}
 //
+// A specialised transform of a registered type (a RectTransform) is listed among the components,
+// with its own fields; it replaces the object's plain transform, keeping "position" and the rest.
+//
 // Every key but "kind" and "objects" may be left out (defaults: no id, "GameObject", active,
 // layer 0, "Untagged", the identity transform, no components, no children). Ids are integers,
 // unique in the document, shared by objects and components; fields refer to them as {"id": n}

@@ -15,9 +15,13 @@
 namespace engine {
 namespace {
 
+// The first component written: the transform when it is of a registered kind (a RectTransform),
+// else the one after it. A plain transform is given by the object's own keys.
+int FirstWritten(const GameObject* go) { return TypeRegistry::Of(*go->transform()) ? 0 : 1; }
+
 void AssignIds(const GameObject* go, DocumentContext& context) {
     context.AssignId(go);
-    for (int i = 1; i < go->ComponentCount(); ++i) {
+    for (int i = FirstWritten(go); i < go->ComponentCount(); ++i) {
         const Component* c = go->GetComponentAtIndex(i);
         if (TypeRegistry::Of(*c)) context.AssignId(c);
     }
@@ -44,7 +48,7 @@ void WriteObject(JsonWriter& out, const GameObject* go, DocumentContext& context
     WriteKey(out, "scale", t->LocalScale());
     out.Key("components");
     out.BeginArray();
-    for (int i = 1; i < go->ComponentCount(); ++i) {
+    for (int i = FirstWritten(go); i < go->ComponentCount(); ++i) {
         const Component* c = go->GetComponentAtIndex(i);
         const TypeInfo* type = TypeRegistry::Of(*c);
         if (!type) {

@@ -7,6 +7,11 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/render/Camera.h"
@@ -15,6 +20,17 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RaycastGraphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -38,6 +54,24 @@ void RegisterEngineTypes() {
     // Audio.
     TypeRegistry::Register<AudioSource>("AudioSource");
     TypeRegistry::Register<AudioListener>("AudioListener");
+    // Physics.
+    TypeRegistry::Register<Rigidbody>("Rigidbody");
+    TypeRegistry::Register<SphereCollider>("SphereCollider");
+    TypeRegistry::Register<BoxCollider>("BoxCollider");
+    TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
+    TypeRegistry::Register<MeshCollider>("MeshCollider");
+    // UI.
+    TypeRegistry::Register<RectTransform>("RectTransform");
+    TypeRegistry::Register<Canvas>("Canvas");
+    TypeRegistry::Register<CanvasGroup>("CanvasGroup");
+    TypeRegistry::Register<Image>("Image");
+    TypeRegistry::Register<Text>("Text");
+    TypeRegistry::Register<RaycastGraphic>("RaycastGraphic");
+    TypeRegistry::Register<RectMask>("RectMask");
+    TypeRegistry::Register<Button>("Button");
+    TypeRegistry::Register<Slider>("Slider");
+    TypeRegistry::Register<Toggle>("Toggle");
+    TypeRegistry::Register<ScrollRect>("ScrollRect");
 }
 
 }  // namespace engine

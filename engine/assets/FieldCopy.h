@@ -81,18 +81,33 @@ void RemapInPlace(T& value, const ObjectRemap& remap) {
         if (!original) return;
         if (Object* copy = remap.Find(original)) value = T(ConvertObject<Target>(copy));
     } else {
-        ForEachField<T>([&](const auto& field) { RemapInPlace(field.Of(value), remap); });
+        ForEachField<T>([&](const auto& field) {
+            if constexpr (IsMemberField<std::decay_t<decltype(field)>>) {
+                RemapInPlace(field.Of(value), remap);
+            } else if constexpr (ContainsRefs<typename std::decay_t<decltype(field)>::MemberType>()) {
+                auto inner = field.Get(value);
+                RemapInPlace(inner, remap);
+                field.Set(value, std::move(inner));
+            }
+        });
     }
 }
 
 }  // namespace detail
 
-// Assigns every declared field of `source` to `target`, then remaps the references.
+// Assigns every declared field of `source` to `target` (accessor fields through their setters, in
+// the order listed), remapping the references.
 template <HasFields T>
 void CopyFields(const T& source, T& target, const ObjectRemap& remap) {
     ForEachField<T>([&](const auto& field) {
-        field.Of(target) = field.Of(source);
-        detail::RemapInPlace(field.Of(target), remap);
+        if constexpr (IsMemberField<std::decay_t<decltype(field)>>) {
+            field.Of(target) = field.Of(source);
+            detail::RemapInPlace(field.Of(target), remap);
+        } else {
+            auto value = field.Get(source);
+            detail::RemapInPlace(value, remap);
+            field.Set(target, std::move(value));
+        }
     });
 }
 

@@ -4,8 +4,10 @@
 // document context with the document's name and the field's path ("Spinner.speed",
 // "Spawner.waves[2].count") and the field keeps its default; unknown keys are logged as
 // warnings. Records and lists are walked field by field and element by element, so one bad value
-// costs only itself. Every other kind is read by its JsonCodec.
+// costs only itself. Every other kind is read by its JsonCodec (a codec may name what it expects
+// by a static Expected()). Accessor fields are read over a copy and set only when taken.
 
+#include "engine/assets/AudioClipCodec.h"
 #include "engine/assets/CurveCodecs.h"
 #include "engine/assets/DocumentContext.h"
 #include "engine/assets/RefCodec.h"
@@ -36,7 +38,9 @@ struct IsRef<Ref<U>> : std::true_type {};
 // What the document should hold for a field of type T, for messages.
 template <class T>
 std::string_view ExpectedKind() {
-    if constexpr (std::is_same_v<T, bool>)
+    if constexpr (requires { JsonCodec<T>::Expected(); })
+        return JsonCodec<T>::Expected();
+    else if constexpr (std::is_same_v<T, bool>)
         return "true or false";
     else if constexpr (std::is_enum_v<T>)
         return "a whole number (an enumeration value) that fits";
@@ -58,8 +62,9 @@ std::string_view ExpectedKind() {
         return "an object";
 }
 
+// Reads one value; false (logged) when the value was not taken and keeps what it was.
 template <class T>
-void ReadChecked(const Json& in, T& value, DocumentContext& context);
+bool ReadChecked(const Json& in, T& value, DocumentContext& context);
 
 // Reads the fields of a record from a JSON object (which the caller has checked).
 template <HasFields T>
@@ -74,7 +79,14 @@ void ReadFieldsChecked(const Json& in, T& record, DocumentContext& context) {
         if (it->is_null()) return;
         if (mark > 0 && context.where.back() != ' ') context.where += '.';
         context.where += field.name;
-        ReadChecked<Member>(*it, field.Of(record), context);
+        if constexpr (IsMemberField<std::decay_t<decltype(field)>>) {
+            ReadChecked<Member>(*it, field.Of(record), context);
+        } else {
+            // An accessor field: read over its current value; the setter runs only when the value
+            // was taken, so a wrongly typed one leaves the component as it was.
+            Member value = field.Get(record);
+            if (ReadChecked<Member>(*it, value, context)) field.Set(record, std::move(value));
+        }
         context.where.resize(mark);
     });
     if (present == in.size()) return;  // every key is a field: none to warn about
@@ -86,12 +98,12 @@ void ReadFieldsChecked(const Json& in, T& record, DocumentContext& context) {
 }
 
 template <class T>
-void ReadChecked(const Json& in, T& value, DocumentContext& context) {
+bool ReadChecked(const Json& in, T& value, DocumentContext& context) {
     if constexpr (IsVector<T>::value) {
         using Element = typename T::value_type;
         if (!in.is_array()) {
             context.Error(fmt::format("expected {0}; the field keeps its default", ExpectedKind<T>()));
-            return;
+            return false;
         }
         T result;
         result.reserve(in.size());
@@ -109,15 +121,18 @@ void ReadChecked(const Json& in, T& value, DocumentContext& context) {
             result.push_back(std::move(element));
         }
         value = std::move(result);
+        return true;
     } else if constexpr (HasFields<T>) {
         if (!in.is_object()) {
             context.Error(fmt::format("expected {0}; the field keeps its default", ExpectedKind<T>()));
-            return;
+            return false;
         }
         ReadFieldsChecked<T>(in, value, context);
+        return true;
     } else {
-        if (!JsonCodec<T>::Read(in, value, &context))
-            context.Error(fmt::format("expected {0}, found {1}; the field keeps its default", ExpectedKind<T>(), in.dump()));
+        if (JsonCodec<T>::Read(in, value, &context)) return true;
+        context.Error(fmt::format("expected {0}, found {1}; the field keeps its default", ExpectedKind<T>(), in.dump()));
+        return false;
     }
 }
 

@@ -22,7 +22,12 @@
 // std::tuple_cat(Base::Fields(), engine::FieldList(...)).
 //
 // The transform is not registered: its local position, rotation and scale are the object's own
-// keys in documents and are copied with every object.
+// keys in documents and are copied with every object. A specialised transform (RectTransform) is
+// registered: documents list it as a component, and instantiation copies its kind with the object.
+//
+// A field kept behind a getter and a setter is listed as `engine::Property(name, getter, setter)`:
+// reading sets it through the setter only when the document's value is taken, writing reads the
+// getter, and copying sets the copy through the setter, in the order the fields are listed.
 
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/DocumentContext.h"

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Behaviour.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/AnimationCurve.h"
 
 #include <cstdint>
@@ -32,6 +33,17 @@ public:
     AnimationCurve customRolloffCurve;      // for AudioRolloffMode::Custom, over distance / maxDistance
     float spread = 0;                       // degrees
     float dopplerLevel = 1;                 // kept as a setting; motion does not bend the pitch
+
+    // Authored fields. Documents name the clip by its sound's address (engine/assets/AudioClipCodec.h).
+    // The output group is not authored: mixers are built in code, so a source is routed there.
+    static constexpr auto Fields() {
+        return FieldList(Field("clip", &AudioSource::clip), Field("volume", &AudioSource::volume),
+                         Field("pitch", &AudioSource::pitch), Field("loop", &AudioSource::loop),
+                         Field("spatialBlend", &AudioSource::spatialBlend), Field("rolloffMode", &AudioSource::rolloffMode),
+                         Field("minDistance", &AudioSource::minDistance), Field("maxDistance", &AudioSource::maxDistance),
+                         Field("customRolloffCurve", &AudioSource::customRolloffCurve), Field("spread", &AudioSource::spread),
+                         Field("dopplerLevel", &AudioSource::dopplerLevel));
+    }
 
     ~AudioSource() override;
 

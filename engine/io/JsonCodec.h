@@ -22,7 +22,8 @@
 //   {"r","g","b","a"}: they are records of floats, so a missing component keeps its default.
 // - records (types with a field list, see RecordField.h): a JSON object with the fields in
 //   declaration order, every field written. Read in place: a present key replaces its field, a
-//   missing or null key keeps the field as it is, unknown keys are ignored.
+//   missing or null key keeps the field as it is, unknown keys are ignored. An accessor field is
+//   read over a copy of its value and set (through its setter) only when the read succeeded.
 // New kinds are added by specialising JsonCodec<T> with
 //     static void Write(JsonWriter& out, const T& value);
 //     static bool Read(const Json& in, T& value, JsonContext* context);
@@ -322,7 +323,7 @@ void WriteFields(JsonWriter& out, const T& record) {
     ForEachField<T>([&](const auto& field) {
         using Member = typename std::decay_t<decltype(field)>::MemberType;
         out.Key(field.name);
-        JsonCodec<Member>::Write(out, field.Of(record));
+        JsonCodec<Member>::Write(out, field.Get(record));
     });
 }
 
@@ -338,7 +339,14 @@ struct JsonCodec<T> {
         ForEachField<T>([&](const auto& field) {
             using Member = typename std::decay_t<decltype(field)>::MemberType;
             const auto it = in.find(field.name);
-            if (it != in.end() && !it->is_null()) JsonCodec<Member>::Read(*it, field.Of(record), context);
+            if (it == in.end() || it->is_null()) return;
+            if constexpr (IsMemberField<std::decay_t<decltype(field)>>) {
+                JsonCodec<Member>::Read(*it, field.Of(record), context);
+            } else {
+                // An accessor field: read over its current value, set only what was taken.
+                Member value = field.Get(record);
+                if (JsonCodec<Member>::Read(*it, value, context)) field.Set(record, std::move(value));
+            }
         });
         return true;
     }

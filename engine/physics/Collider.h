@@ -12,6 +12,7 @@
 // Trigger and collision callbacks: see Physics.h.
 
 #include "engine/core/Component.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Vector3.h"
 
 #include <memory>
@@ -50,6 +51,12 @@ public:
 
     bool IsTrigger() const { return isTrigger; }
     void SetIsTrigger(bool value);
+
+    // Authored fields shared by every collider (each kind lists them before its own).
+    static constexpr auto Fields() {
+        return FieldList(Property("isTrigger", &Collider::IsTrigger, &Collider::SetIsTrigger),
+                         Property("enabled", &Collider::Enabled, &Collider::SetEnabled));
+    }
 
     // The rigidbody this collider belongs to, null when it is static or out of the world.
     Rigidbody* AttachedRigidbody() const;

@@ -17,6 +17,9 @@ public:
     // Replaces the mesh (also to apply changes made to the same mesh data).
     void SetSharedMesh(std::shared_ptr<const TriangleMesh> value);
 
+    // The mesh is not authored: there is no mesh asset to name yet (set it in code).
+    static constexpr auto Fields() { return Collider::Fields(); }
+
 protected:
     void Describe(detail::ShapeDesc& out) const override;
 

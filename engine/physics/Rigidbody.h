@@ -13,6 +13,7 @@
 // Freezing constraints act along the world axes.
 
 #include "engine/core/Component.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -66,6 +67,16 @@ public:
     void SetIsKinematic(bool value);
     RigidbodyConstraints Constraints() const { return constraints; }
     void SetConstraints(RigidbodyConstraints value);
+
+    // Authored fields; the constraints as the integer of their flags.
+    static constexpr auto Fields() {
+        return FieldList(Property("mass", &Rigidbody::Mass, &Rigidbody::SetMass),
+                         Property("drag", &Rigidbody::Drag, &Rigidbody::SetDrag),
+                         Property("angularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag),
+                         Property("useGravity", &Rigidbody::UseGravity, &Rigidbody::SetUseGravity),
+                         Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetIsKinematic),
+                         Property("constraints", &Rigidbody::Constraints, &Rigidbody::SetConstraints));
+    }
 
     // Linear velocity of the centre of mass; angular velocity in radians per second.
     Vector3 Velocity() const;

@@ -15,6 +15,9 @@ public:
 
     Event<> onClick;
 
+    // Listeners are added in code.
+    static constexpr auto Fields() { return Selectable::Fields(); }
+
     // Clicks the button as a pointer would: raises onClick when it is interactable.
     void Press();
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/CameraView.h"
@@ -61,6 +62,14 @@ public:
     float matchWidthOrHeight = 0;
     // The camera that sees a world-space canvas (unset: pointers do not reach it).
     std::function<CameraView()> worldCamera;
+
+    // Authored fields (the world camera is set in code).
+    static constexpr auto Fields() {
+        return FieldList(Field("renderMode", &Canvas::renderMode), Field("sortingOrder", &Canvas::sortingOrder),
+                         Field("scaleMode", &Canvas::scaleMode), Field("scaleFactor", &Canvas::scaleFactor),
+                         Field("referenceResolution", &Canvas::referenceResolution),
+                         Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight));
+    }
 
     RectTransform* rectTransform() const;
     // The scale factor in force for an overlay canvas (see above); 1 for a world-space canvas.

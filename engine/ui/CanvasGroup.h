@@ -6,6 +6,7 @@
 // effect.
 
 #include "engine/core/Behaviour.h"
+#include "engine/io/RecordField.h"
 
 namespace engine {
 
@@ -22,6 +23,12 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    static constexpr auto Fields() {
+        return FieldList(Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha),
+                         Field("interactable", &CanvasGroup::interactable), Field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
+                         Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
+    }
 
     // The combined effect of the enabled groups on `gameObject` and above it.
     static float GroupAlpha(const GameObject* gameObject);

@@ -5,6 +5,7 @@
 // above it blocks raycasts.
 
 #include "engine/core/Behaviour.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -16,6 +17,11 @@ class Graphic : public Behaviour {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
+
+    // Authored fields of every graphic (each kind lists them before its own).
+    static constexpr auto Fields() {
+        return FieldList(Field("color", &Graphic::color), Field("raycastTarget", &Graphic::raycastTarget));
+    }
 
     RectTransform* rectTransform() const;
     // The nearest canvas on this object or above it; null when none.

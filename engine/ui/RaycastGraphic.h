@@ -9,6 +9,8 @@ class RaycastGraphic : public Graphic {
 public:
     RaycastGraphic() = default;
     bool DrawsGeometry() const override { return false; }
+
+    static constexpr auto Fields() { return Graphic::Fields(); }
 };
 
 }  // namespace engine

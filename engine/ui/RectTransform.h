@@ -15,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Rect.h"
@@ -48,6 +49,17 @@ public:
     // With the local z.
     Vector3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(Vector3 value);
+
+    // Authored fields (a document lists the RectTransform among the object's components; the
+    // object's own "position" gives the local z). The anchored position comes last: it is kept
+    // through changes of the anchors and pivot, and placed in the final rectangle.
+    static constexpr auto Fields() {
+        return FieldList(Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin),
+                         Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax),
+                         Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot),
+                         Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta),
+                         Property("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition));
+    }
 
     // The rectangle in the element's own space (the pivot at the origin).
     Rect rect() const;

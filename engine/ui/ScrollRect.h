@@ -9,6 +9,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +35,13 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
+
+    static constexpr auto Fields() {
+        return FieldList(Field("content", &ScrollRect::content), Field("viewport", &ScrollRect::viewport),
+                         Field("horizontal", &ScrollRect::horizontal), Field("vertical", &ScrollRect::vertical),
+                         Field("movementType", &ScrollRect::movementType), Field("elasticity", &ScrollRect::elasticity),
+                         Field("inertia", &ScrollRect::inertia), Field("decelerationRate", &ScrollRect::decelerationRate));
+    }
 
     // Canvas units per second.
     Vector2 Velocity() const { return velocity; }

@@ -3,6 +3,7 @@
 // while it is interactable, enabled, active, and every canvas group above it allows interaction.
 
 #include "engine/core/Behaviour.h"
+#include "engine/io/RecordField.h"
 
 namespace engine {
 
@@ -11,6 +12,9 @@ class RectTransform;
 class Selectable : public Behaviour {
 public:
     bool interactable = true;
+
+    // Authored fields of every control (each kind lists them before its own).
+    static constexpr auto Fields() { return FieldList(Field("interactable", &Selectable::interactable)); }
 
     bool IsInteractable() const;
     RectTransform* rectTransform() const;

@@ -21,6 +21,12 @@ public:
     float fontSize = 36;
     bool richText = true;
 
+    static constexpr auto Fields() {
+        return std::tuple_cat(Graphic::Fields(),
+                              FieldList(Property("text", &Text::text, &Text::SetText), Field("fontSize", &Text::fontSize),
+                                        Field("richText", &Text::richText)));
+    }
+
     // The runs and sprites of the current text.
     const RichText& Parsed() const;
 

@@ -22,6 +22,13 @@ public:
     void SetIsOn(bool value);
     void SetIsOnWithoutNotify(bool value);
 
+    // The state after its graphic, set without notifying.
+    static constexpr auto Fields() {
+        return std::tuple_cat(Selectable::Fields(),
+                              FieldList(Field("graphic", &Toggle::graphic),
+                                        Property("isOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify)));
+    }
+
     void OnPointerClick(PointerEventData& eventData) override;
 
 protected:
