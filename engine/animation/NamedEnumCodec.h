@@ -34,10 +34,12 @@ struct NamedEnumCodec {
         out.Int(static_cast<std::int64_t>(static_cast<Underlying>(value)));
     }
 
-    static bool Read(const Json& in, E& value, JsonContext*) {
-        if (const auto* text = in.get_ptr<const Json::string_t*>()) {
+    template <class J>
+    static bool Read(const J& in, E& value, JsonContext*) {
+        if (in.is_string()) {
+            const auto text = in.template get<std::string_view>();
             for (const auto& entry : Names) {
-                if (entry.name == *text) {
+                if (entry.name == text) {
                     value = entry.value;
                     return true;
                 }

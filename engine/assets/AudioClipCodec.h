@@ -37,7 +37,8 @@ struct JsonCodec<std::shared_ptr<const AudioClip>> {
         out.Null();
     }
 
-    static bool Read(const Json& in, std::shared_ptr<const AudioClip>& clip, JsonContext* rawContext) {
+    template <class J>
+    static bool Read(const J& in, std::shared_ptr<const AudioClip>& clip, JsonContext* rawContext) {
         if (in.is_null()) {
             clip = nullptr;
             return true;
@@ -46,7 +47,7 @@ struct JsonCodec<std::shared_ptr<const AudioClip>> {
         if (!in.is_object() || !context) return false;
         const auto address = in.find("address");
         if (address == in.end() || !address->is_string()) return false;
-        const auto& text = address->get_ref<const Json::string_t&>();
+        const auto text = address->template get<std::string_view>();
         Object* target = context->ResolveAddress(text);
         if (!target) {
             context->Error(fmt::format("the address '{0}' does not load; the clip is left as it was", text));

@@ -43,9 +43,10 @@ inline void WriteTangent(JsonWriter& out, float tangent) {
         out.Float(tangent);
 }
 
-inline void ReadTangent(const Json& in, float& tangent) {
+template <class J>
+void ReadTangent(const J& in, float& tangent) {
     if (in.is_string()) {
-        const auto& text = in.get_ref<const Json::string_t&>();
+        const auto text = in.template get<std::string_view>();
         if (text == "Infinity") tangent = std::numeric_limits<float>::infinity();
         if (text == "-Infinity") tangent = -std::numeric_limits<float>::infinity();
         return;
@@ -77,14 +78,15 @@ struct JsonCodec<AnimationCurve> {
         out.EndObject();
     }
 
-    static bool Read(const Json& in, AnimationCurve& curve, JsonContext*) {
+    template <class J>
+    static bool Read(const J& in, AnimationCurve& curve, JsonContext*) {
         if (!in.is_object()) return false;
         const auto keys = in.find("keys");
         if (keys == in.end()) return true;
         if (!keys->is_array()) return false;
         std::vector<Keyframe> result;
         result.reserve(keys->size());
-        for (const Json& element : *keys) {
+        for (const auto& element : *keys) {
             Keyframe key;
             if (element.is_object()) {
                 if (auto it = element.find("time"); it != element.end()) json_detail::ReadFloating(*it, key.time);
@@ -112,7 +114,8 @@ struct JsonCodec<Gradient> {
         out.EndObject();
     }
 
-    static bool Read(const Json& in, Gradient& gradient, JsonContext* context) {
+    template <class J>
+    static bool Read(const J& in, Gradient& gradient, JsonContext* context) {
         if (!in.is_object()) return false;
         if (auto it = in.find("mode"); it != in.end()) JsonCodec<GradientMode>::Read(*it, gradient.mode, context);
         if (auto it = in.find("colorKeys"); it != in.end()) {

@@ -21,7 +21,7 @@ namespace {
 struct PendingComponent {
     Component* component;
     const TypeInfo* type;
-    const Json* entry;
+    JsonView entry;
     const std::string* path;  // the object's path, for messages
 };
 
@@ -31,7 +31,7 @@ struct Builder {
     std::deque<std::string> paths;  // every object's path (stable addresses for `pending`)
 
     template <std::size_t N>
-    void WarnUnknownKeys(const Json& entry, const std::array<std::string_view, N>& known) {
+    void WarnUnknownKeys(JsonView entry, const std::array<std::string_view, N>& known) {
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (std::find(known.begin(), known.end(), it.key()) == known.end())
                 context.Warning(fmt::format("unknown key '{0}' is ignored", it.key()));
@@ -58,7 +58,7 @@ struct Builder {
         where += "]'";
     }
 
-    bool ReadId(const Json& entry, Object* object) {
+    bool ReadId(JsonView entry, Object* object) {
         const auto it = entry.find("id");
         if (it == entry.end() || it->is_null()) return true;
         std::int64_t id = 0;
@@ -74,7 +74,7 @@ struct Builder {
     }
 
     template <class T>
-    void ReadKey(const Json& entry, std::string_view key, T& value) {
+    void ReadKey(JsonView entry, std::string_view key, T& value) {
         const auto it = entry.find(key);
         if (it == entry.end() || it->is_null()) return;
         const std::size_t mark = context.where.size();
@@ -85,7 +85,7 @@ struct Builder {
     }
 
     // Builds one object entry (and its subtree). Returns null when the entry is not an object.
-    GameObject* Build(const Json& entry, Transform* parent, bool isRoot, const std::string& parentPath, std::size_t index,
+    GameObject* Build(JsonView entry, Transform* parent, bool isRoot, const std::string& parentPath, std::size_t index,
                       bool& active) {
         SetFallbackWhere(parentPath, index);
         if (!entry.is_object()) {
@@ -138,7 +138,8 @@ struct Builder {
             if (!components->is_array()) {
                 context.Error("'components' is not a list; the object has no components");
             } else {
-                for (std::size_t i = 0; i < components->size(); ++i) BuildComponent((*components)[i], go, path, i);
+                std::size_t i = 0;
+                for (const JsonView component : *components) BuildComponent(component, go, path, i++);
             }
         }
         if (const auto children = entry.find("children"); children != entry.end() && !children->is_null()) {
@@ -146,16 +147,17 @@ struct Builder {
             if (!children->is_array()) {
                 context.Error("'children' is not a list; the object has no children");
             } else {
-                for (std::size_t i = 0; i < children->size(); ++i) {
+                std::size_t i = 0;
+                for (const JsonView child : *children) {
                     bool childActive = true;
-                    Build((*children)[i], go->transform(), false, path, i, childActive);
+                    Build(child, go->transform(), false, path, i++, childActive);
                 }
             }
         }
         return go;
     }
 
-    void BuildComponent(const Json& entry, GameObject* go, const std::string& path, std::size_t index) {
+    void BuildComponent(JsonView entry, GameObject* go, const std::string& path, std::size_t index) {
         const auto typeKey = entry.is_object() ? entry.find("type") : entry.end();
         if (!entry.is_object() || typeKey == entry.end() || !typeKey->is_string()) {
             context.where = fmt::format("object '{0}', components[{1}]", path, index);
@@ -163,7 +165,7 @@ struct Builder {
                                             : "the entry is not a JSON object; it is skipped");
             return;
         }
-        const auto& typeName = typeKey->get_ref<const Json::string_t&>();
+        const auto typeName = typeKey->get<std::string_view>();
         SetWhere(path);
         context.where += ", ";
         context.where += typeName;
@@ -180,7 +182,7 @@ struct Builder {
         Component* component = type->addTo(*go);
         if (!component) return;
         ReadId(entry, component);
-        pending.push_back({component, type, &entry, &path});
+        pending.push_back({component, type, entry, &path});
     }
 
     // Second pass: every object and id exists now, so references resolve.
@@ -189,9 +191,9 @@ struct Builder {
             SetWhere(*p.path);
             context.where += ", ";
             context.where += p.type->name;
-            if (const auto fields = p.entry->find("fields"); fields != p.entry->end() && !fields->is_null())
+            if (const auto fields = p.entry.find("fields"); fields != p.entry.end() && !fields->is_null())
                 p.type->read(*fields, *p.component, context);
-            if (const auto enabled = p.entry->find("enabled"); enabled != p.entry->end() && !enabled->is_null()) {
+            if (const auto enabled = p.entry.find("enabled"); enabled != p.entry.end() && !enabled->is_null()) {
                 bool value = true;
                 if (!enabled->is_boolean())
                     context.Error(fmt::format("'enabled' is {0}, not true or false; it stays true", enabled->dump()));
@@ -218,25 +220,27 @@ std::string_view DocumentReader::KindName(DocumentKind kind) {
     return "";
 }
 
-std::optional<Json> DocumentReader::Parse(std::string_view text, DocumentKind expected, const std::string& document) {
-    Json parsed;
-    const JsonReadResult result = ParseJsonObject(text, parsed);
+std::optional<JsonDocument> DocumentReader::Parse(std::string_view text, DocumentKind expected, const std::string& document) {
+    JsonDocument parsed;
+    const JsonReadResult result = JsonDocument::ParseObject(text, parsed);
     if (!result) {
         Debug::LogErrorFormat("{0}: the document cannot be read: {1}", document, result.error);
         return std::nullopt;
     }
-    const auto kind = parsed.find("kind");
+    const JsonView root = parsed.Root();
+    const auto kind = root.find("kind");
     const std::string_view wanted = KindName(expected);
-    if (kind == parsed.end() || !kind->is_string() || kind->get_ref<const Json::string_t&>() != wanted) {
+    if (kind == root.end() || !kind->is_string() || kind->get<std::string_view>() != wanted) {
         Debug::LogErrorFormat("{0}: the document's \"kind\" is {1}, not \"{2}\"", document,
-                              kind == parsed.end() ? std::string("missing") : kind->dump(), wanted);
+                              kind == root.end() ? std::string("missing") : kind->dump(), wanted);
         return std::nullopt;
     }
     return parsed;
 }
 
-std::vector<BuiltRoot> DocumentReader::BuildObjects(const Json& document, DocumentKind kind, DocumentContext& context,
+std::vector<BuiltRoot> DocumentReader::BuildObjects(const JsonDocument& parsed, DocumentKind kind, DocumentContext& context,
                                                     Transform* parent) {
+    const JsonView document = parsed.Root();
     std::vector<BuiltRoot> roots;
     Builder builder{context, {}, {}};
     for (auto it = document.begin(); it != document.end(); ++it)
@@ -252,15 +256,17 @@ std::vector<BuiltRoot> DocumentReader::BuildObjects(const Json& document, Docume
                                   count > 1 ? "; only the first is built" : ""));
         count = std::min<std::size_t>(count, 1);
     }
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    for (auto it = objects->begin(); i < count; ++it, ++i) {
         bool active = true;
-        if (GameObject* go = builder.Build((*objects)[i], parent, true, "", i, active)) roots.push_back({go, active});
+        if (GameObject* go = builder.Build(*it, parent, true, "", i, active)) roots.push_back({go, active});
     }
     builder.ReadFields();
     return roots;
 }
 
-std::unique_ptr<DataAsset> DocumentReader::BuildDataAsset(const Json& document, DocumentContext& context) {
+std::unique_ptr<DataAsset> DocumentReader::BuildDataAsset(const JsonDocument& parsed, DocumentContext& context) {
+    const JsonView document = parsed.Root();
     context.where.clear();
     for (auto it = document.begin(); it != document.end(); ++it)
         if (it.key() != "kind" && it.key() != "type" && it.key() != "name" && it.key() != "fields")
@@ -270,7 +276,7 @@ std::unique_ptr<DataAsset> DocumentReader::BuildDataAsset(const Json& document, 
         context.Error("the data document has no \"type\" text; nothing is built");
         return nullptr;
     }
-    const auto& typeName = typeKey->get_ref<const Json::string_t&>();
+    const auto typeName = typeKey->get<std::string_view>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || type->IsComponent()) {
         context.Error(fmt::format("unknown data asset type '{0}'; nothing is built", typeName));
@@ -280,7 +286,7 @@ std::unique_ptr<DataAsset> DocumentReader::BuildDataAsset(const Json& document, 
     asset->name = context.Document();
     if (const auto name = document.find("name"); name != document.end() && !name->is_null()) {
         if (name->is_string())
-            asset->name = name->get<std::string>();
+            asset->name = name->get<std::string_view>();
         else
             context.Error(fmt::format("the name {0} is not a text; the document's name is kept", name->dump()));
     }

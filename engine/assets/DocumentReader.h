@@ -26,7 +26,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/DocumentContext.h"
-#include "engine/io/JsonCodec.h"
+#include "engine/io/JsonView.h"
 
 #include <memory>
 #include <optional>
@@ -53,20 +53,20 @@ class DocumentReader {
 public:
     // Parses the text; logs the error (naming the document) and gives none when it is not a JSON
     // object, or when its "kind" is not the one expected.
-    static std::optional<Json> Parse(std::string_view text, DocumentKind expected, const std::string& document);
+    static std::optional<JsonDocument> Parse(std::string_view text, DocumentKind expected, const std::string& document);
 
     static std::string_view KindName(DocumentKind kind);
 
     // Builds the document's objects: the roots go under `parent` (null: roots of the active
     // scene), inactive; the ids of the document are entered into the context. A prefab document
     // with more than one root builds the first (logged).
-    static std::vector<BuiltRoot> BuildObjects(const Json& document, DocumentKind kind, DocumentContext& context,
+    static std::vector<BuiltRoot> BuildObjects(const JsonDocument& document, DocumentKind kind, DocumentContext& context,
                                                Transform* parent);
 
     // Builds a data document's asset (not adopted by anyone: the caller owns it) and calls its
     // OnLoaded once the fields are read; null when the type is missing or not a registered data
     // asset type (logged).
-    static std::unique_ptr<DataAsset> BuildDataAsset(const Json& document, DocumentContext& context);
+    static std::unique_ptr<DataAsset> BuildDataAsset(const JsonDocument& document, DocumentContext& context);
 };
 
 }  // namespace engine

@@ -63,12 +63,13 @@ std::string_view ExpectedKind() {
 }
 
 // Reads one value; false (logged) when the value was not taken and keeps what it was.
-template <class T>
-bool ReadChecked(const Json& in, T& value, DocumentContext& context);
+// `in` is a parsed value: a JsonView (documents) or nlohmann::json (manifest settings).
+template <class T, class J>
+bool ReadChecked(const J& in, T& value, DocumentContext& context);
 
 // Reads the fields of a record from a JSON object (which the caller has checked).
-template <HasFields T>
-void ReadFieldsChecked(const Json& in, T& record, DocumentContext& context) {
+template <HasFields T, class J>
+void ReadFieldsChecked(const J& in, T& record, DocumentContext& context) {
     const std::size_t mark = context.where.size();
     std::size_t present = 0;  // keys of the object that name a field
     ForEachField<T>([&](const auto& field) {
@@ -97,8 +98,8 @@ void ReadFieldsChecked(const Json& in, T& record, DocumentContext& context) {
     }
 }
 
-template <class T>
-bool ReadChecked(const Json& in, T& value, DocumentContext& context) {
+template <class T, class J>
+bool ReadChecked(const J& in, T& value, DocumentContext& context) {
     if constexpr (IsVector<T>::value) {
         using Element = typename T::value_type;
         if (!in.is_array()) {
@@ -108,17 +109,19 @@ bool ReadChecked(const Json& in, T& value, DocumentContext& context) {
         T result;
         result.reserve(in.size());
         const std::size_t mark = context.where.size();
-        for (std::size_t i = 0; i < in.size(); ++i) {
+        std::size_t i = 0;
+        for (const auto& item : in) {
             Element element{};
-            if (!in[i].is_null()) {
+            if (!item.is_null()) {
                 char digits[24];
                 context.where += '[';
                 context.where.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
                 context.where += ']';
-                ReadChecked<Element>(in[i], element, context);
+                ReadChecked<Element>(item, element, context);
                 context.where.resize(mark);
             }
             result.push_back(std::move(element));
+            ++i;
         }
         value = std::move(result);
         return true;

@@ -85,7 +85,8 @@ struct JsonCodec<Ref<T>> {
         out.Null();
     }
 
-    static bool Read(const Json& in, Ref<T>& ref, JsonContext* rawContext) {
+    template <class J>
+    static bool Read(const J& in, Ref<T>& ref, JsonContext* rawContext) {
         if (in.is_null()) {
             ref = nullptr;
             return true;
@@ -97,7 +98,7 @@ struct JsonCodec<Ref<T>> {
         Object* target = nullptr;
         if (address != in.end()) {
             if (!address->is_string()) return false;
-            const auto& text = address->template get_ref<const Json::string_t&>();
+            const auto text = address->template get<std::string_view>();
             target = context->ResolveAddress(text);
             if (!target) {
                 context->Error(fmt::format("the address '{0}' does not load; the reference is left as it was", text));

@@ -37,6 +37,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonCodec.h"
+#include "engine/io/JsonView.h"
 
 #include <memory>
 #include <string>
@@ -59,7 +60,7 @@ struct TypeInfo {
     // Data assets: a new instance with the type's defaults.
     std::unique_ptr<DataAsset> (*create)() = nullptr;
     // Reads the declared fields from a JSON object into the target (reporting what it cannot take).
-    void (*read)(const Json& fields, Object& target, DocumentContext& context) = nullptr;
+    void (*read)(JsonView fields, Object& target, DocumentContext& context) = nullptr;
     // Writes the declared fields as one JSON object.
     void (*write)(JsonWriter& out, const Object& source) = nullptr;
     // Copies the declared fields, remapping references into the copied hierarchy.
@@ -91,7 +92,7 @@ private:
 namespace detail {
 
 template <class T>
-void ReadRegistered(const Json& fields, Object& target, DocumentContext& context) {
+void ReadRegistered(JsonView fields, Object& target, DocumentContext& context) {
     if constexpr (HasFields<T>) {
         if (!fields.is_object()) {
             context.Error("the fields are not a JSON object; every field keeps its default");

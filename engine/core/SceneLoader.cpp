@@ -20,7 +20,7 @@ struct SceneLoadState : detail::AsyncState {
     std::string address;
     LoadSceneMode mode = LoadSceneMode::Single;
     bool allowActivation = true;
-    std::optional<Json> document;
+    std::optional<JsonDocument> document;
     int sceneHandle = 0;
 };
 

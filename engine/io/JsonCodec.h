@@ -26,7 +26,11 @@
 //   read over a copy of its value and set (through its setter) only when the read succeeded.
 // New kinds are added by specialising JsonCodec<T> with
 //     static void Write(JsonWriter& out, const T& value);
-//     static bool Read(const Json& in, T& value, JsonContext* context);
+//     template <class J>
+//     static bool Read(const J& in, T& value, JsonContext* context);
+// Read takes the parsed value as either nlohmann::json (saves, settings) or JsonView (documents,
+// see JsonView.h), so it uses only what both answer: the is_...() tests, find(), begin()/end()
+// with key(), size(), get<T>() for bool, std::int64_t, std::uint64_t, double and std::string_view.
 // Kinds that need state of the document being read or written (references between objects of one
 // document, for example) reach it through the context.
 
@@ -107,68 +111,60 @@ concept JsonCodable = requires(JsonWriter& writer, const T& value, const Json& j
 
 namespace json_detail {
 
-template <class T>
-bool ReadInteger(const Json& in, T& value) {
-    switch (in.type()) {
-        case Json::value_t::number_integer: {
-            const auto i = in.get<Json::number_integer_t>();
-            if (!std::in_range<T>(i)) return false;
-            value = static_cast<T>(i);
-            return true;
-        }
-        case Json::value_t::number_unsigned: {
-            const auto u = in.get<Json::number_unsigned_t>();
-            if (!std::in_range<T>(u)) return false;
-            value = static_cast<T>(u);
-            return true;
-        }
-        case Json::value_t::number_float: {
-            const double x = in.get<Json::number_float_t>();
-            if (!std::isfinite(x) || std::trunc(x) != x) return false;
-            if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) {
-                const auto whole = static_cast<std::int64_t>(x);
-                if (!std::in_range<T>(whole)) return false;
-                value = static_cast<T>(whole);
-                return true;
-            }
-            if (x >= 0 && x < 18446744073709551616.0) {
-                const auto whole = static_cast<std::uint64_t>(x);
-                if (!std::in_range<T>(whole)) return false;
-                value = static_cast<T>(whole);
-                return true;
-            }
-            return false;
-        }
-        default:
-            return false;
+template <class T, class J>
+bool ReadInteger(const J& in, T& value) {
+    if (in.is_number_unsigned()) {
+        const auto u = in.template get<std::uint64_t>();
+        if (!std::in_range<T>(u)) return false;
+        value = static_cast<T>(u);
+        return true;
     }
+    if (in.is_number_integer()) {
+        const auto i = in.template get<std::int64_t>();
+        if (!std::in_range<T>(i)) return false;
+        value = static_cast<T>(i);
+        return true;
+    }
+    if (!in.is_number_float()) return false;
+    const double x = in.template get<double>();
+    if (!std::isfinite(x) || std::trunc(x) != x) return false;
+    if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) {
+        const auto whole = static_cast<std::int64_t>(x);
+        if (!std::in_range<T>(whole)) return false;
+        value = static_cast<T>(whole);
+        return true;
+    }
+    if (x >= 0 && x < 18446744073709551616.0) {
+        const auto whole = static_cast<std::uint64_t>(x);
+        if (!std::in_range<T>(whole)) return false;
+        value = static_cast<T>(whole);
+        return true;
+    }
+    return false;
 }
 
-template <class T>
-bool ReadFloating(const Json& in, T& value) {
-    switch (in.type()) {
-        // Integers convert directly (one rounding), not through a double.
-        case Json::value_t::number_integer:
-            value = static_cast<T>(in.get<Json::number_integer_t>());
-            return true;
-        case Json::value_t::number_unsigned:
-            value = static_cast<T>(in.get<Json::number_unsigned_t>());
-            return true;
-        case Json::value_t::number_float: {
-            const double x = in.get<Json::number_float_t>();
-            if constexpr (std::is_same_v<T, float>) {
-                // The shortest text of the largest float reads back as a double just above it;
-                // everything below the midpoint to 2^128 still rounds to a finite float.
-                if (!(std::abs(x) < 0x1.ffffffp127)) return false;
-            } else {
-                if (!(std::abs(x) <= std::numeric_limits<T>::max())) return false;
-            }
-            value = static_cast<T>(x);
-            return true;
-        }
-        default:
-            return false;
+template <class T, class J>
+bool ReadFloating(const J& in, T& value) {
+    // Integers convert directly (one rounding), not through a double.
+    if (in.is_number_unsigned()) {
+        value = static_cast<T>(in.template get<std::uint64_t>());
+        return true;
     }
+    if (in.is_number_integer()) {
+        value = static_cast<T>(in.template get<std::int64_t>());
+        return true;
+    }
+    if (!in.is_number_float()) return false;
+    const double x = in.template get<double>();
+    if constexpr (std::is_same_v<T, float>) {
+        // The shortest text of the largest float reads back as a double just above it;
+        // everything below the midpoint to 2^128 still rounds to a finite float.
+        if (!(std::abs(x) < 0x1.ffffffp127)) return false;
+    } else {
+        if (!(std::abs(x) <= std::numeric_limits<T>::max())) return false;
+    }
+    value = static_cast<T>(x);
+    return true;
 }
 
 template <class K>
@@ -185,7 +181,7 @@ std::string KeyText(const K& key) {
 }
 
 template <MapKey K>
-bool ParseKey(const std::string& text, K& key) {
+bool ParseKey(std::string_view text, K& key) {
     if constexpr (std::same_as<K, std::string>) {
         key = text;
         return true;
@@ -206,13 +202,13 @@ void WriteMap(JsonWriter& out, const Map& map) {
     out.EndObject();
 }
 
-template <class Map>
-bool ReadMap(const Json& in, Map& map, JsonContext* context) {
+template <class Map, class J>
+bool ReadMap(const J& in, Map& map, JsonContext* context) {
     if (!in.is_object()) return false;
     Map result;
     for (auto it = in.begin(); it != in.end(); ++it) {
         typename Map::key_type key{};
-        if (!ParseKey(it.key(), key)) continue;
+        if (!ParseKey(std::string_view(it.key()), key)) continue;
         typename Map::mapped_type value{};
         if (!it->is_null()) JsonCodec<typename Map::mapped_type>::Read(*it, value, context);
         result.insert_or_assign(std::move(key), std::move(value));
@@ -226,9 +222,10 @@ bool ReadMap(const Json& in, Map& map, JsonContext* context) {
 template <>
 struct JsonCodec<bool> {
     static void Write(JsonWriter& out, bool value) { out.Bool(value); }
-    static bool Read(const Json& in, bool& value, JsonContext*) {
+    template <class J>
+    static bool Read(const J& in, bool& value, JsonContext*) {
         if (!in.is_boolean()) return false;
-        value = in.get<bool>();
+        value = in.template get<bool>();
         return true;
     }
 };
@@ -242,19 +239,22 @@ struct JsonCodec<T> {
         else
             out.UInt(static_cast<std::uint64_t>(value));
     }
-    static bool Read(const Json& in, T& value, JsonContext*) { return json_detail::ReadInteger(in, value); }
+    template <class J>
+    static bool Read(const J& in, T& value, JsonContext*) { return json_detail::ReadInteger(in, value); }
 };
 
 template <>
 struct JsonCodec<float> {
     static void Write(JsonWriter& out, float value) { out.Float(value); }
-    static bool Read(const Json& in, float& value, JsonContext*) { return json_detail::ReadFloating(in, value); }
+    template <class J>
+    static bool Read(const J& in, float& value, JsonContext*) { return json_detail::ReadFloating(in, value); }
 };
 
 template <>
 struct JsonCodec<double> {
     static void Write(JsonWriter& out, double value) { out.Double(value); }
-    static bool Read(const Json& in, double& value, JsonContext*) { return json_detail::ReadFloating(in, value); }
+    template <class J>
+    static bool Read(const J& in, double& value, JsonContext*) { return json_detail::ReadFloating(in, value); }
 };
 
 template <class T>
@@ -262,7 +262,8 @@ template <class T>
 struct JsonCodec<T> {
     using Underlying = std::underlying_type_t<T>;
     static void Write(JsonWriter& out, T value) { JsonCodec<Underlying>::Write(out, static_cast<Underlying>(value)); }
-    static bool Read(const Json& in, T& value, JsonContext*) {
+    template <class J>
+    static bool Read(const J& in, T& value, JsonContext*) {
         Underlying raw{};
         if (!json_detail::ReadInteger(in, raw)) return false;
         value = static_cast<T>(raw);
@@ -273,10 +274,10 @@ struct JsonCodec<T> {
 template <>
 struct JsonCodec<std::string> {
     static void Write(JsonWriter& out, const std::string& value) { out.String(value); }
-    static bool Read(const Json& in, std::string& value, JsonContext*) {
-        const auto* text = in.get_ptr<const Json::string_t*>();
-        if (!text) return false;
-        value = *text;
+    template <class J>
+    static bool Read(const J& in, std::string& value, JsonContext*) {
+        if (!in.is_string()) return false;
+        value = in.template get<std::string_view>();
         return true;
     }
 };
@@ -288,11 +289,12 @@ struct JsonCodec<std::vector<T, Allocator>> {
         for (const auto& item : list) JsonCodec<T>::Write(out, item);
         out.EndArray();
     }
-    static bool Read(const Json& in, std::vector<T, Allocator>& list, JsonContext* context) {
+    template <class J>
+    static bool Read(const J& in, std::vector<T, Allocator>& list, JsonContext* context) {
         if (!in.is_array()) return false;
         std::vector<T, Allocator> result;
         result.reserve(in.size());
-        for (const Json& element : in) {
+        for (const auto& element : in) {
             T item{};
             if (!element.is_null()) JsonCodec<T>::Read(element, item, context);
             result.push_back(std::move(item));
@@ -306,14 +308,16 @@ template <json_detail::MapKey K, class V, class Compare, class Allocator>
 struct JsonCodec<std::map<K, V, Compare, Allocator>> {
     using Map = std::map<K, V, Compare, Allocator>;
     static void Write(JsonWriter& out, const Map& map) { json_detail::WriteMap(out, map); }
-    static bool Read(const Json& in, Map& map, JsonContext* context) { return json_detail::ReadMap(in, map, context); }
+    template <class J>
+    static bool Read(const J& in, Map& map, JsonContext* context) { return json_detail::ReadMap(in, map, context); }
 };
 
 template <json_detail::MapKey K, class V, class Hash, class Equal, class Allocator>
 struct JsonCodec<std::unordered_map<K, V, Hash, Equal, Allocator>> {
     using Map = std::unordered_map<K, V, Hash, Equal, Allocator>;
     static void Write(JsonWriter& out, const Map& map) { json_detail::WriteMap(out, map); }
-    static bool Read(const Json& in, Map& map, JsonContext* context) { return json_detail::ReadMap(in, map, context); }
+    template <class J>
+    static bool Read(const J& in, Map& map, JsonContext* context) { return json_detail::ReadMap(in, map, context); }
 };
 
 // Writes the record's fields as members of the object being written, without the braces, so that a
@@ -334,7 +338,8 @@ struct JsonCodec<T> {
         WriteFields(out, record);
         out.EndObject();
     }
-    static bool Read(const Json& in, T& record, JsonContext* context) {
+    template <class J>
+    static bool Read(const J& in, T& record, JsonContext* context) {
         if (!in.is_object()) return false;
         ForEachField<T>([&](const auto& field) {
             using Member = typename std::decay_t<decltype(field)>::MemberType;

@@ -28,7 +28,8 @@ struct JsonCodec<std::optional<T>> {
         else
             out.Null();
     }
-    static bool Read(const Json& in, std::optional<T>& value, JsonContext* context) {
+    template <class J>
+    static bool Read(const J& in, std::optional<T>& value, JsonContext* context) {
         if (in.is_null()) {
             value.reset();
             return true;

@@ -1,5 +1,7 @@
 #include "engine/io/JsonRecord.h"
 
+#include "SampleRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,49 +17,10 @@ using engine::FromJson;
 using engine::JsonReadStatus;
 using engine::ToJson;
 
-namespace {
-
-enum class Kind { None = 0, Wood = 3, Crab = 31 };
-
-struct Pickup {
-    int amount = 5;
-    std::string key = "rock";
-    static constexpr auto Fields() { return FieldList(Field("amount", &Pickup::amount), Field("key", &Pickup::key)); }
-};
-
-struct RecordBase {
-    std::string saveVersion = "1.7.3";
-    std::string savePath = "/not/saved";  // not listed: never written or read
-};
-
-struct Record : RecordBase {
-    int level = 1;
-    float volume = 0.1f;
-    double ratio = 0.25;
-    bool muted = true;
-    std::int64_t tick = 638500000000000000;
-    Kind kind = Kind::Wood;
-    std::string name = "Kelvo";
-    std::vector<int> numbers{1, 2};
-    std::vector<Pickup> pickups;
-    Pickup best;
-    std::map<int, float> tiers;
-    std::uint8_t small = 7;
-
-    static constexpr auto Fields() {
-        return FieldList(Field("saveVersion", &Record::saveVersion), Field("level", &Record::level),
-                         Field("volume", &Record::volume), Field("ratio", &Record::ratio), Field("muted", &Record::muted),
-                         Field("tick", &Record::tick), Field("kind", &Record::kind), Field("name", &Record::name),
-                         Field("numbers", &Record::numbers), Field("pickups", &Record::pickups),
-                         Field("best", &Record::best), Field("tiers", &Record::tiers), Field("small", &Record::small));
-    }
-};
-
-constexpr const char* DEFAULT_TEXT =
-    R"({"saveVersion":"1.7.3","level":1,"volume":0.1,"ratio":0.25,"muted":true,"tick":638500000000000000,)"
-    R"("kind":3,"name":"Kelvo","numbers":[1,2],"pickups":[],"best":{"amount":5,"key":"rock"},"tiers":{},"small":7})";
-
-}  // namespace
+using sample::DEFAULT_TEXT;
+using sample::Kind;
+using sample::Pickup;
+using sample::Record;
 
 TEST(JsonRecord, WritesEveryFieldCompactInDeclarationOrder) {
     EXPECT_EQ(ToJson(Record{}), DEFAULT_TEXT);
@@ -148,23 +111,7 @@ TEST(JsonRecord, PresentKeysReplaceTheirFields) {
 }
 
 TEST(JsonRecord, TextThatIsNotARecordIsReportedAndChangesNothing) {
-    const struct {
-        const char* text;
-        JsonReadStatus status;
-    } cases[] = {
-        {"", JsonReadStatus::Empty},
-        {" \n\t", JsonReadStatus::Empty},
-        {"null", JsonReadStatus::Empty},
-        {" null ", JsonReadStatus::Empty},
-        {"not json", JsonReadStatus::NotJson},
-        {"{\"level\":4", JsonReadStatus::NotJson},
-        {"{\"level\":4}}", JsonReadStatus::NotJson},
-        {"{\"level\":NaN}", JsonReadStatus::NotJson},
-        {"[{\"level\":4}]", JsonReadStatus::NotObject},
-        {"5", JsonReadStatus::NotObject},
-        {"\"text\"", JsonReadStatus::NotObject},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : sample::NOT_A_RECORD) {
         Record r;
         r.level = 42;
         const auto result = FromJson(c.text, r);
