@@ -15,8 +15,9 @@ const JsonNode NULL_NODE{};
 
 // Documents are parsed on the loading thread; one parser per thread keeps its buffers between
 // documents (allocating them is slower than parsing a megabyte). A parser that grew for a very
-// large text is let go, so that it does not hold that memory for the rest of the run.
-constexpr std::size_t KEPT_PARSER_CAPACITY = 8u << 20;
+// large text is let go, so that it does not hold that memory for the rest of the run (a parser
+// holds about 15 bytes for each byte of the largest text it has read).
+constexpr std::size_t KEPT_PARSER_CAPACITY = 2u << 20;
 
 simdjson::dom::parser& Parser() {
     thread_local simdjson::dom::parser parser;
