@@ -1,6 +1,7 @@
 #include "engine/math/Vector2.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/math/VectorSmoothDamp.h"
 #include "engine/math/Vector3.h"
 
 #include <ostream>
@@ -27,23 +28,7 @@ Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceD
 
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const Vector2 originalTarget = target;
-    const float maxChange = maxSpeed * smoothTime;
-    const Vector2 change = ClampMagnitude(current - target, maxChange);
-    target = current - change;
-    const Vector2 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector2 output = target + (change + temp) * decay;
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = Zero();
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 Vector2 Vector2::Reflect(Vector2 inDirection, Vector2 inNormal) {
