@@ -10,15 +10,18 @@ namespace RemoteJson {
 
 namespace {
 
-// Builds the document tree from the parser's events; a repeated member name skips its value.
-class FirstWinsBuilder {
-public:
+// The value types the JSON parser's event handlers take.
+struct SaxTypes {
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
     using number_float_t = Json::number_float_t;
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
+};
 
+// Builds the document tree from the parser's events; a repeated member name skips its value.
+class FirstWinsBuilder : public SaxTypes {
+public:
     Json root;
     std::vector<std::string> repeated;
     std::string error;
@@ -132,14 +135,8 @@ namespace detail {
 namespace {
 
 // Fills a record from the parser's events through the type-erased slots of RemoteJson.h.
-class RecordReader {
+class RecordReader : public SaxTypes {
 public:
-    using number_integer_t = Json::number_integer_t;
-    using number_unsigned_t = Json::number_unsigned_t;
-    using number_float_t = Json::number_float_t;
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
-
     RecordReader(Slot root, std::string_view source) : root(root), source(source) {}
 
     RecordRead result;
