@@ -5,7 +5,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/io/JsonRecord.h"
 
 #include <fmt/format.h>
 
