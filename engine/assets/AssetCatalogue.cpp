@@ -105,6 +105,23 @@ void EnsureManifest() {
         return;
     }
     c.manifest = AssetManifest::Parse(text.text, file.string());
+    // The parts kept by each feature beside its content, in name order.
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (fs::directory_iterator it(c.root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& folder : folders) {
+        if (!AssetManifest::IsSafePath(folder)) continue;
+        const fs::path partFile = c.root / folder / AssetManifest::FILE_NAME;
+        if (!fs::is_regular_file(partFile, ec)) continue;
+        const TextResult part = File::ReadAllText(partFile);
+        if (!part) {
+            Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", partFile.string(), part.error);
+            continue;
+        }
+        c.manifest->MergePart(AssetManifest::Parse(part.text, partFile.string()), folder, partFile.string());
+    }
     if (c.init) c.init->Complete(AsyncStatus::Succeeded);
 }
 

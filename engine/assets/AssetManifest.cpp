@@ -104,6 +104,17 @@ AssetManifest AssetManifest::Parse(std::string_view text, const std::string& sou
     return manifest;
 }
 
+void AssetManifest::MergePart(AssetManifest&& part, std::string_view folder, const std::string& source) {
+    for (auto& [address, entry] : part.entries) {
+        if (entries.count(address) > 0) {
+            Debug::LogErrorFormat("{0}: the address '{1}' is listed already; its first entry stands", source, address);
+            continue;
+        }
+        entry.path = std::string(folder) + "/" + entry.path;
+        entries.emplace(address, std::move(entry));
+    }
+}
+
 const ManifestEntry* AssetManifest::Find(std::string_view address) const {
     const auto it = entries.find(address);
     return it == entries.end() ? nullptr : &it->second;

@@ -15,6 +15,11 @@
 // to the content folder, with '/' between names, and may not be absolute, empty, hold a
 // backslash, a colon, an empty name, "." or ".."; an entry with such a path, an unknown type or
 // a malformed shape is logged and left out (the rest of the manifest stands).
+//
+// A feature keeps its own part of the list beside its content: every direct subfolder of the
+// content folder may hold a "manifest.json" of the same shape, whose paths are relative to that
+// subfolder. Parts are read in name order after the root manifest; an address that is already
+// listed keeps its first entry (logged).
 
 #include "engine/io/JsonCodec.h"
 
@@ -39,6 +44,9 @@ public:
 
     // Reads a manifest text; `source` names it in messages. Invalid text gives an empty manifest.
     static AssetManifest Parse(std::string_view text, const std::string& source);
+
+    // Adds the entries of a part read from the subfolder `folder` (their paths gain "folder/").
+    void MergePart(AssetManifest&& part, std::string_view folder, const std::string& source);
 
     const ManifestEntry* Find(std::string_view address) const;
     std::size_t Count() const { return entries.size(); }

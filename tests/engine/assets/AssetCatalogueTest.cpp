@@ -62,6 +62,20 @@ TEST_F(AssetCatalogueTest, OnlyListedAddressesWithSafePathsExist) {
     EXPECT_TRUE(called);
 }
 
+TEST_F(AssetCatalogueTest, SubfolderPartsAddTheirEntriesRelativeToTheirFolder) {
+    LogCapture log;
+    Write(folder.Path(), "world/manifest.json", R"({"assets": {
+        "Rock": {"type": "data", "path": "data/Rock.json"},
+        "Good": {"type": "data", "path": "Other.json"}}})");
+    Write(folder.Path(), "world/data/Rock.json", R"({"kind": "data", "type": "ToolData"})");
+    UseFolder(R"({"assets": {"Good": {"type": "data", "path": "data/Good.json"}}})");
+    auto rock = AssetCatalogue::LoadAssetNow<ToolData>("Rock");
+    EXPECT_EQ(rock.Status(), AsyncStatus::Succeeded);
+    EXPECT_NE(rock.Result(), nullptr);
+    // The root manifest's entry stands over a part's entry of the same address.
+    EXPECT_TRUE(log.Contains("the address 'Good' is listed already", LogType::Error));
+}
+
 TEST_F(AssetCatalogueTest, AListedFileThatLeadsOutOfTheFolderIsRefused) {
     engine::test::TempFolder outside;
     Write(outside.Path(), "Secret.json", R"({"kind": "data", "type": "ToolData"})");
