@@ -1,5 +1,9 @@
 #include "world/level/Prop.h"
 
+#include "core/assets/AssetManager.h"
+#include "engine/core/Debug.h"
+#include "world/level/EnvironmentManager.h"
+
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TriangleMesh.h"
@@ -41,4 +45,35 @@ void Prop::SetOrientation() {
     const float y = angle(randomRotationY, current.y);
     const float z = angle(randomRotationZ, current.z);
     transform()->SetEulerAngles(engine::Vector3{x, y, z});
+}
+
+void Prop::SetCurrentSkin() {
+    const EnvironmentManager* manager = EnvironmentManager::I();
+    SetSkin(manager ? manager->LevelCurrentEnvironmentData() : nullptr);
+}
+
+void Prop::SetSkin(EnvironmentData* environmentData) {
+    environment = engine::Ref<EnvironmentData>(environmentData);
+    const AssetManager* manager = AssetManager::I();
+    const std::string defaultKey =
+        manager && manager->Assets() ? manager->Assets()->DefaultEnvironmentKey() : AssetData{}.defaultEnvironmentKey;
+    const std::string environmentKey = environmentData && !environmentData->Key().empty() ? environmentData->Key() : defaultKey;
+
+    std::string address = environmentKey + key;
+    auto location = AssetManager::AssetAddressToLocation(address, false);
+    if (!location) {
+        const EnvironmentManager* environments = EnvironmentManager::I();
+        if (environments && environments->LogMissingPropSkins()) engine::Debug::LogError("Prop Skin not found " + address);
+        address = defaultKey + key;
+        location = AssetManager::AssetAddressToLocation(address, false);
+        if (!location) return;
+    }
+    const auto& loaded = AssetManager::LoadedAssets();
+    const auto found = loaded.find(*location);
+    const PropSkinData* skin = found == loaded.end() ? nullptr : dynamic_cast<const PropSkinData*>(found->second.Result());
+    if (!skin) {
+        engine::Debug::LogError("Prop Skin has not been not loaded " + address);
+        return;
+    }
+    SetSkin(skin);
 }
