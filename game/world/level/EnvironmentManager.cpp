@@ -127,7 +127,7 @@ engine::Routine EnvironmentManager::LoadLevelPropSkins(engine::Ref<Level> level,
         auto location = AssetManager::AssetAddressToLocation(environmentKey + key, false);
         if (!location) location = AssetManager::AssetAddressToLocation(defaultKey + key, false);
         if (location) {
-            engine::Routine load = AssetManager::LoadAssetAsync<PropSkinData>(location, [](PropSkinData*) {});
+            engine::Routine load = AssetManager::LoadAssetAsync<engine::Object>(location, [](engine::Object*) {});
             co_await std::move(load);
         }
         if (updateProgressBar) WorldServices::AddLoadingProgress(step);

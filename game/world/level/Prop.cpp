@@ -11,10 +11,13 @@
 #include <memory>
 
 void Prop::SetSkin(const PropSkinData* propSkinData) {
-    if (!propSkinData) return;
-    const std::size_t count = std::min(parts.size(), propSkinData->parts.size());
+    if (propSkinData) SetSkin(propSkinData->parts);
+}
+
+void Prop::SetSkin(std::span<const PropSkinPart> skinParts) {
+    const std::size_t count = std::min(parts.size(), skinParts.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const PropSkinPart& skin = propSkinData->parts[i];
+        const PropSkinPart& skin = skinParts[i];
         PropPart& part = parts[i];
         if (engine::Mesh* mesh = skin.mesh.Get()) {
             if (engine::MeshFilter* filter = part.meshFilter.Get()) filter->SetSharedMesh(mesh);
@@ -70,10 +73,12 @@ void Prop::SetSkin(EnvironmentData* environmentData) {
     }
     const auto& loaded = AssetManager::LoadedAssets();
     const auto found = loaded.find(*location);
-    const PropSkinData* skin = found == loaded.end() ? nullptr : dynamic_cast<const PropSkinData*>(found->second.Result());
-    if (!skin) {
+    const engine::Object* asset = found == loaded.end() ? nullptr : found->second.Result();
+    if (const auto* skin = dynamic_cast<const PropSkinData*>(asset)) {
+        SetSkin(skin);
+    } else if (const auto* model = dynamic_cast<const engine::GameObject*>(asset)) {
+        SetSkin(PropSkinData::PartsOf(*model));
+    } else {
         engine::Debug::LogError("Prop Skin has not been not loaded " + address);
-        return;
     }
-    SetSkin(skin);
 }
