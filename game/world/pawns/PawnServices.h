@@ -1,9 +1,17 @@
 #pragma once
-// The services outside the world that pawns call: the game state, the debug god mode, the touch
-// controls, the camera rig's rotation for world widgets, the info popups, the shark and the sound
-// effects.
-// Each is a hook that the owning subsystem sets when it starts; an unset hook answers as a
-// running game without that service would (gameplay on, god mode off, nothing shown or played).
+// The services outside the world that pawns call: the game state, the debug god mode, the camera
+// rig's rotation for world widgets, the info popups, the shark and the sound effects (the touch
+// controls go through WorldServices). Each is a hook that the owning subsystem sets when it
+// starts; an unset hook answers as a running game without that service would (gameplay on, god
+// mode off, nothing shown or played).
+//
+// TO WIRE (start-up sets them once its services exist):
+//   gameplayActive      -> GameManager::I()->State() == GameState::Gameplay
+//   godMode             -> the debug profile's god mode
+//   worldCameraRotation -> CameraManager::I()->WorldCameraRotation()
+//   showInfoPopup       -> an InfoPopup from the pool of the asset data's world-info template
+//   toggleShark, respawnShark -> the level's shark: Toggle(enable, true, false) and Respawn()
+//   sounds              -> SoundManager::I()
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
@@ -33,7 +41,6 @@ public:
 struct PawnServices {
     std::function<bool()> gameplayActive;                 // the game state is Gameplay
     std::function<bool()> godMode;                        // the debug god mode is on
-    std::function<void(bool)> toggleControls;             // touch controls on or off
     std::function<engine::Quaternion()> worldCameraRotation;
     // Shows a world text popup (from the world-info popup pool) at a point.
     std::function<void(const std::string& text, engine::Vector3 position, engine::Quaternion rotation)> showInfoPopup;
@@ -46,9 +53,6 @@ struct PawnServices {
 
     bool GameplayActive() const { return !gameplayActive || gameplayActive(); }
     bool GodMode() const { return godMode && godMode(); }
-    void ToggleControls(bool enable) const {
-        if (toggleControls) toggleControls(enable);
-    }
     engine::Quaternion WorldCameraRotation() const {
         return worldCameraRotation ? worldCameraRotation() : engine::Quaternion::Identity();
     }

@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "world/level/Level.h"
+#include "world/level/WorldServices.h"
 #include "world/pawns/PawnActions.h"
 #include "world/pawns/PawnInventory.h"
 #include "world/pawns/PawnMovement.h"
@@ -40,8 +41,8 @@ void Player::OnFixedUpdate(float fixedDeltaTime) {
 
 void Player::Death(AttackType attackType, Pawn* killer) {
     Pawn::Death(attackType, killer);
-    PawnServices::I().ToggleControls(false);
-    Respawn(RESPAWN_DELAY, [] { PawnServices::I().ToggleControls(true); });
+    WorldServices::ToggleControls(false);
+    Respawn(RESPAWN_DELAY, [] { WorldServices::ToggleControls(true); });
 }
 
 void Player::Respawn(float delay, std::function<void()> callback) {
