@@ -1,0 +1,13 @@
+#include "GameTypes.h"
+
+#include "core/BootTypes.h"
+#include "core/assets/GameDataTypes.h"
+#include "engine/assets/EngineTypes.h"
+#include "foundation/FoundationTypes.h"
+
+void RegisterGameTypes() {
+    engine::RegisterEngineTypes();
+    RegisterFoundationTypes();
+    RegisterGameDataTypes();
+    RegisterBootTypes();
+}

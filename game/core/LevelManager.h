@@ -1,0 +1,92 @@
+#pragma once
+// Decides which level a level index stands for, and loads it into the game scene. A forced level
+// of the debug profile comes first, then the remote fixed list, then the weighted groups that
+// repeat in cycles (each group shuffled with a seed from the index, so the sequence is the same
+// on every run). The level documents are parsed at every start of the game scene.
+//
+// The level's own steps (its Level component's Initialize and Setup, and the environment's prop
+// skins) are reached through WorldSteps, which the world fills in; without them a level object
+// loads as it is.
+
+#include "core/LevelInfo.h"
+#include "core/LevelType.h"
+#include "core/assets/LevelData.h"
+#include "core/remote/DisabledGangData.h"
+#include "core/remote/ManualLevels.h"
+#include "core/remote/PlanetData.h"
+#include "core/remote/RandomLevels.h"
+#include "core/remote/RemoteLevels.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LevelManager : public engine::Behaviour {
+public:
+    // What loading asks of the world, by the level object.
+    struct WorldSteps {
+        // Level.Initialize(levelIndex, data, activate); false when the object has no level.
+        std::function<bool(engine::GameObject* level, int levelIndex, LevelData* data, bool activate)> initialize;
+        // EnvironmentManager.LoadLevelPropSkins(level, true), run to its end.
+        std::function<engine::Routine(engine::GameObject* level)> loadPropSkins;
+        // EnvironmentManager.UnloadLevelPropSkins(level).
+        std::function<void(engine::GameObject* level)> unloadPropSkins;
+        // Level.Setup().
+        std::function<void(engine::GameObject* level)> setup;
+        // EnvironmentManager.Initialize(), from the load sequence.
+        std::function<void()> initializeEnvironments;
+    };
+    static WorldSteps& World();
+
+    using LevelCallback = std::function<void(engine::GameObject* level)>;
+
+    static LevelManager* I();
+    static int SpawnPointIndex() { return spawnPointIndex; }
+    static void SetSpawnPointIndex(int index) { spawnPointIndex = index; }
+
+    engine::GameObject* CurrentLevel() const { return currentLevel.Get(); }
+    engine::GameObject* PreviousLevel() const { return previousLevel.Get(); }
+
+    void Initialize();
+    LevelData* GetLevelData(int levelIndex);
+    engine::Routine LoadLevel(LevelData* levelData, bool activate, LevelCallback onLevelLoaded);
+    engine::Routine LoadLevel(int levelIndex, bool activate, LevelCallback onLevelLoaded);
+
+    static bool GetDebugLevel(const std::string& debugLevel, const std::vector<RemoteLevel>* remoteLevels,
+                              LevelInfo& levelInfo);
+    static bool GetManualLevel(int levelIndex, const std::vector<ManualLevel>* manualLevels,
+                               const std::vector<RemoteLevel>* remoteLevels, LevelInfo& levelInfo);
+    static bool GetRandomLevel(int levelIndex, const std::vector<RandomLevel>* randomLevels,
+                               const std::vector<RemoteLevel>* remoteLevels, LevelInfo& levelInfo);
+    static bool GetRemoteLevel(const std::string& levelKey, const std::vector<RemoteLevel>* remoteLevels,
+                               LevelInfo& levelInfo);
+    const std::vector<ConstructionStagesRemoteData>* GetConstructionStagesRemoteData(const std::string& planetKey) const;
+    std::string GetLevelGangRemote(const std::string& planetKey) const;
+
+    // The parsed documents; none until Initialize finds them.
+    const std::optional<std::vector<RemoteLevel>>& RemoteLevels() const { return remoteLevels; }
+    const std::optional<std::vector<ManualLevel>>& ManualLevels() const { return manualLevels; }
+    const std::optional<std::vector<RandomLevel>>& RandomLevels() const { return randomLevels; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static engine::Routine LoadLevelSequence(engine::Ref<LevelManager> self, LevelData* levelData, bool activate,
+                                             LevelCallback onLevelLoaded);
+    static inline int spawnPointIndex = -1;
+
+    engine::Ref<engine::GameObject> currentLevel;
+    engine::Ref<engine::GameObject> previousLevel;
+    std::optional<std::vector<RemoteLevel>> remoteLevels;
+    std::optional<std::vector<ManualLevel>> manualLevels;
+    std::optional<std::vector<RandomLevel>> randomLevels;
+    std::optional<std::vector<LevelConstructionsRemoteData>> remoteLevelConstructionsData;
+    std::optional<std::vector<RemoteDisabledGangs>> remoteDisabledGangsData;
+};
