@@ -20,6 +20,8 @@
 //   data     the DataAsset of the document's type.
 //   texture  Texture2D;  sprite  Sprite (owning its texture; both engine/render/);  audio  AudioClipData (the WAV
 //            bytes);  font  FontData (the file's bytes).
+//   model    a .glb (ModelAsset.h): like a prefab, the template root of its node hierarchy, with
+//            meshes, materials, textures and clips that live as long as the asset.
 //   scene    not loadable as an asset: scenes load through SceneLoader.
 // Documents that refer to other addresses load those first, at once, as part of their own load,
 // and hold them until they are freed themselves; a circular chain of documents is logged and the

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 7> KINDS{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 8> KINDS{{
     {AssetKind::Scene, "scene"},
     {AssetKind::Prefab, "prefab"},
     {AssetKind::Data, "data"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 7> KINDS{{
     {AssetKind::Sprite, "sprite"},
     {AssetKind::Audio, "audio"},
     {AssetKind::Font, "font"},
+    {AssetKind::Model, "model"},
 }};
 
 }  // namespace

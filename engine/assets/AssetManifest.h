@@ -9,7 +9,8 @@
 //       "AxeIcon":    {"type": "sprite", "path": "sprites/axe.png", "pivot": {"x": 0.5, "y": 0}, "pixelsPerUnit": 100},
 //       "Grass":      {"type": "texture", "path": "textures/grass.png"},
 //       "Hit":        {"type": "audio",  "path": "sounds/hit.wav"},
-//       "Main":       {"type": "font",   "path": "fonts/main.ttf"}}}
+//       "Main":       {"type": "font",   "path": "fonts/main.ttf"},
+//       "Pawn":       {"type": "model",  "path": "models/pawn.glb"}}}
 //
 // An address is only ever looked up in this list; it never becomes a path. Paths are relative
 // to the content folder, with '/' between names, and may not be absolute, empty, hold a
@@ -30,7 +31,7 @@
 
 namespace engine {
 
-enum class AssetKind { Scene, Prefab, Data, Texture, Sprite, Audio, Font };
+enum class AssetKind { Scene, Prefab, Data, Texture, Sprite, Audio, Font, Model };
 
 struct ManifestEntry {
     AssetKind kind = AssetKind::Data;
