@@ -9,7 +9,7 @@
 #include "core/save/Save.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Debug.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/DataFolder.h"

@@ -13,7 +13,7 @@
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"
 #include "engine/core/Debug.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/QualitySettings.h"

@@ -7,7 +7,7 @@
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Random.h"
 #include "foundation/CollectionExt.h"
 
