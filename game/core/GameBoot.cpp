@@ -1,6 +1,7 @@
 #include "core/GameBoot.h"
 
 #include "GameTypes.h"
+#include "core/BootServices.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/remote/RemoteSettingsLoader.h"
@@ -54,6 +55,7 @@ GameBoot::GameBoot(const Options& options) {
     engine::AssetCatalogue::SetContentRoot(options.contentFolder.empty() ? QV_CONTENT_DIR : options.contentFolder);
     if (!options.dataFolder.empty()) engine::DataFolder::SetPath(options.dataFolder);
     RegisterGameTypes();
+    InstallBootServices();
 
     engine::PlatformSettings settings;
     if (!options.platformSettingsText.empty()) settings.ApplyText(options.platformSettingsText, "the boot options");
@@ -168,8 +170,8 @@ std::string GameBoot::Summary(int frames) {
     summary["loaded"] = manager && manager->Loaded();
     summary["level"] = Save::GameData().currentLevel;
     summary["planet"] = Save::GameData().currentPlanet;
-    engine::GameObject* level = manager ? manager->LoadedLevel() : nullptr;
-    summary["levelObject"] = level ? level->name : "";
+    Level* level = manager ? manager->LoadedLevel() : nullptr;
+    summary["levelObject"] = level ? level->gameObject()->name : "";
     GameUI* ui = GameUI::I();
     GameScreen* screen = ui ? ui->CurrentGameScreen() : nullptr;
     summary["screen"] = screen ? GameScreenTypeName(screen->type) : "None";

@@ -95,7 +95,7 @@ engine::Routine GameManager::LoadGameSequence(engine::Ref<GameManager> self) {
     engine::Ref<LoadingScreen> loadingRef(loading);
     if (loading) loading->Progress = 0.2f;
     self->ApplySettings();
-    if (const auto& initializeEnvironments = LevelManager::World().initializeEnvironments) initializeEnvironments();
+    if (const auto& initializeEnvironments = LevelManager::Environment().initialize) initializeEnvironments();
     if (loading) loading->Progress = 0.3f;
     LevelManager* levels = LevelManager::I();
     if (!levels) {
@@ -107,10 +107,10 @@ engine::Routine GameManager::LoadGameSequence(engine::Ref<GameManager> self) {
     if (assets && assets->LevelAssetsData() && assets->Assets())
         assets->LevelAssetsData()->Setup(levelData->Key(), *assets->Assets());
     self->loadedLevel = nullptr;
-    auto slot = std::make_shared<engine::Ref<engine::GameObject>>();
+    auto slot = std::make_shared<engine::Ref<Level>>();
     // Routines and callbacks are named before they are awaited: GCC 12 may destroy a temporary of
     // a co_await expression twice.
-    LevelManager::LevelCallback keepLevel = [slot](engine::GameObject* level) { *slot = level; };
+    LevelManager::LevelCallback keepLevel = [slot](Level* level) { *slot = level; };
     engine::Routine loadLevel = levels->LoadLevel(levelData, true, std::move(keepLevel));
     co_await std::move(loadLevel);
     if (!self) co_return;

@@ -14,6 +14,8 @@
 #include "engine/core/Transform.h"
 #include "engine/io/RecordField.h"
 
+class Level;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,7 +41,7 @@ public:
     // that did not load.
     bool Loaded() const { return loaded; }
     // The loaded level of this scene, or null.
-    engine::GameObject* LoadedLevel() const { return loadedLevel.Get(); }
+    Level* LoadedLevel() const { return loadedLevel.Get(); }
 
     void SetGameState(GameState gameState, bool visual, bool force);
     void StartGame(float delay);
@@ -96,5 +98,5 @@ private:
     float levelFailedTime = 0;
     float levelCompletedTime = 0;
     bool gameStarted = false;
-    engine::Ref<engine::GameObject> loadedLevel;
+    engine::Ref<Level> loadedLevel;
 };

@@ -43,8 +43,8 @@ void ParseInto(const std::string& overrideText, const std::string& remoteText, c
 
 }  // namespace
 
-LevelManager::WorldSteps& LevelManager::World() {
-    static WorldSteps steps;
+LevelManager::EnvironmentSteps& LevelManager::Environment() {
+    static EnvironmentSteps steps;
     return steps;
 }
 
@@ -192,7 +192,7 @@ engine::Routine LevelManager::LoadLevel(int levelIndex, bool activate, LevelCall
 
 engine::Routine LevelManager::LoadLevelSequence(engine::Ref<LevelManager> self, LevelData* levelData, bool activate,
                                                 LevelCallback onLevelLoaded) {
-    auto done = [&onLevelLoaded](engine::GameObject* level) {
+    auto done = [&onLevelLoaded](Level* level) {
         if (onLevelLoaded) onLevelLoaded(level);
     };
     if (!levelData || levelData->Key().empty() || levelData->Prefab().empty()) {
@@ -205,47 +205,40 @@ engine::Routine LevelManager::LoadLevelSequence(engine::Ref<LevelManager> self, 
         done(nullptr);
         co_return;
     }
-    auto template_ = std::make_shared<engine::Ref<engine::GameObject>>();
+    auto template_ = std::make_shared<engine::Ref<Level>>();
     // Named before awaiting: GCC 12 may destroy a temporary of a co_await expression twice.
-    AssetManager::Callback<engine::GameObject> keepTemplate = [template_](engine::GameObject* loaded) { *template_ = loaded; };
-    engine::Routine load = AssetManager::LoadAssetAsync<engine::GameObject>(location, std::move(keepTemplate));
+    AssetManager::Callback<Level> keepTemplate = [template_](Level* loaded) { *template_ = loaded; };
+    engine::Routine load = AssetManager::LoadAssetAsync<Level>(location, std::move(keepTemplate));
     co_await std::move(load);
-    if (!self || !*template_) {
+    if (!self) co_return;
+    if (!*template_) {
+        engine::Debug::LogErrorFormat("The level template {0} did not load or has no level", address);
         done(nullptr);
         co_return;
     }
-    engine::GameObject* level = engine::Instantiate(template_->Get());
+    engine::GameObject* made = engine::Instantiate((*template_)->gameObject());
+    Level* level = made ? made->GetComponent<Level>() : nullptr;
     if (!level) {
         done(nullptr);
         co_return;
     }
-    level->SetActive(true);
-    const WorldSteps& world = World();
-    const engine::Ref<engine::GameObject> formerCurrent = self->currentLevel;
-    const engine::Ref<engine::GameObject> formerPrevious = self->previousLevel;
     if (activate) {
         self->previousLevel = self->currentLevel;
         self->currentLevel = level;
     }
-    if (world.initialize && !world.initialize(level, Save::GameData().currentLevel, levelData, activate)) {
-        engine::Debug::LogErrorFormat("The level template {0} has no level", address);
-        self->currentLevel = formerCurrent;
-        self->previousLevel = formerPrevious;
-        engine::Object::Destroy(level);
-        done(nullptr);
-        co_return;
-    }
-    engine::Ref<engine::GameObject> levelRef(level);
-    if (world.loadPropSkins) {
-        engine::Routine propSkins = world.loadPropSkins(level);
+    level->Initialize(Save::GameData().currentLevel, levelData, activate);
+    engine::Ref<Level> levelRef(level);
+    const EnvironmentSteps& environment = Environment();
+    if (environment.loadPropSkins) {
+        engine::Routine propSkins = environment.loadPropSkins(level);
         co_await std::move(propSkins);
     }
     if (!self || !levelRef) {
         done(nullptr);
         co_return;
     }
-    if (engine::GameObject* previous = self->previousLevel.Get(); previous && world.unloadPropSkins)
-        world.unloadPropSkins(previous);
-    if (world.setup) world.setup(levelRef.Get());
+    if (Level* previous = self->previousLevel.Get(); previous && environment.unloadPropSkins)
+        environment.unloadPropSkins(previous);
+    levelRef->Setup();
     done(levelRef.Get());
 }

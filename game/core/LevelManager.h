@@ -4,9 +4,9 @@
 // repeat in cycles (each group shuffled with a seed from the index, so the sequence is the same
 // on every run). The level documents are parsed at every start of the game scene.
 //
-// The level's own steps (its Level component's Initialize and Setup, and the environment's prop
-// skins) are reached through WorldSteps, which the world fills in; without them a level object
-// loads as it is.
+// The environment's steps (its start and the prop skins of a level) are reached through
+// EnvironmentSteps, which the environment manager fills in; without them a level loads without
+// prop skins.
 
 #include "core/LevelInfo.h"
 #include "core/LevelType.h"
@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "world/level/Level.h"
 
 #include <functional>
 #include <optional>
@@ -28,29 +29,26 @@
 
 class LevelManager : public engine::Behaviour {
 public:
-    // What loading asks of the world, by the level object.
-    struct WorldSteps {
-        // Level.Initialize(levelIndex, data, activate); false when the object has no level.
-        std::function<bool(engine::GameObject* level, int levelIndex, LevelData* data, bool activate)> initialize;
-        // EnvironmentManager.LoadLevelPropSkins(level, true), run to its end.
-        std::function<engine::Routine(engine::GameObject* level)> loadPropSkins;
-        // EnvironmentManager.UnloadLevelPropSkins(level).
-        std::function<void(engine::GameObject* level)> unloadPropSkins;
-        // Level.Setup().
-        std::function<void(engine::GameObject* level)> setup;
+    // What loading asks of the environment manager.
+    struct EnvironmentSteps {
         // EnvironmentManager.Initialize(), from the load sequence.
-        std::function<void()> initializeEnvironments;
+        std::function<void()> initialize;
+        // EnvironmentManager.LoadLevelPropSkins(level, true), run to its end.
+        std::function<engine::Routine(Level* level)> loadPropSkins;
+        // EnvironmentManager.UnloadLevelPropSkins(level).
+        std::function<void(Level* level)> unloadPropSkins;
     };
-    static WorldSteps& World();
+    static EnvironmentSteps& Environment();
 
-    using LevelCallback = std::function<void(engine::GameObject* level)>;
+    using LevelCallback = std::function<void(Level* level)>;
 
     static LevelManager* I();
-    static int SpawnPointIndex() { return spawnPointIndex; }
+    // -1 at application start; read and reset to -1 by the level when it places the player.
+    static int& SpawnPointIndex() { return spawnPointIndex; }
     static void SetSpawnPointIndex(int index) { spawnPointIndex = index; }
 
-    engine::GameObject* CurrentLevel() const { return currentLevel.Get(); }
-    engine::GameObject* PreviousLevel() const { return previousLevel.Get(); }
+    Level* CurrentLevel() const { return currentLevel.Get(); }
+    Level* PreviousLevel() const { return previousLevel.Get(); }
 
     void Initialize();
     LevelData* GetLevelData(int levelIndex);
@@ -82,8 +80,8 @@ private:
                                              LevelCallback onLevelLoaded);
     static inline int spawnPointIndex = -1;
 
-    engine::Ref<engine::GameObject> currentLevel;
-    engine::Ref<engine::GameObject> previousLevel;
+    engine::Ref<Level> currentLevel;
+    engine::Ref<Level> previousLevel;
     std::optional<std::vector<RemoteLevel>> remoteLevels;
     std::optional<std::vector<ManualLevel>> manualLevels;
     std::optional<std::vector<RandomLevel>> randomLevels;

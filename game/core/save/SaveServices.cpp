@@ -1,6 +1,8 @@
 #include "core/save/SaveServices.h"
 
-#include "core/remote/TesmonGameConfig.h"
+#include "core/DeviceInfo.h"
+#include "core/LevelManager.h"
+#include "core/remote/Remotes.h"
 
 #include <utility>
 
@@ -13,17 +15,14 @@ SaveServices::Hooks& CurrentHooks() {
 
 }  // namespace
 
-// TO WIRE: Remotes::Config().
 const RemoteGameConfig& SaveServices::RemoteConfig() {
     if (CurrentHooks().remoteConfig) return CurrentHooks().remoteConfig();
-    static const TesmonGameConfig defaults;
-    return defaults;
+    return Remotes::Config();
 }
 
-// TO WIRE: DeviceInfo::deviceTier. A desktop counts as the high tier until then.
 int SaveServices::DeviceTier() {
     if (CurrentHooks().deviceTier) return CurrentHooks().deviceTier();
-    return 1;
+    return static_cast<int>(DeviceInfo::deviceTier());
 }
 
 // TO WIRE: Quorvane::Vibration::Toggle(enabled).
@@ -31,10 +30,11 @@ void SaveServices::ToggleHaptics(bool enabled) {
     if (CurrentHooks().toggleHaptics) CurrentHooks().toggleHaptics(enabled);
 }
 
-// TO WIRE: the name of LevelManager::I()->CurrentLevel(), empty when no level is loaded.
 std::string SaveServices::CurrentLevelName() {
     if (CurrentHooks().currentLevelName) return CurrentHooks().currentLevelName();
-    return {};
+    const LevelManager* levels = LevelManager::I();
+    const Level* level = levels ? levels->CurrentLevel() : nullptr;
+    return level ? level->gameObject()->name : std::string();
 }
 
 // TO WIRE: AssetManager::I()->Assets().

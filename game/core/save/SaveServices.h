@@ -7,10 +7,7 @@
 //
 // TO WIRE: the defaults stand in for services that are not in the game yet. Replace each default's
 // body in SaveServices.cpp once its service exists:
-//   RemoteConfig      -> Remotes::Config()
-//   DeviceTier        -> DeviceInfo::deviceTier
 //   ToggleHaptics     -> Quorvane::Vibration::Toggle(enabled)
-//   CurrentLevelName  -> the name of LevelManager::I()->CurrentLevel() (empty without a level)
 //   Assets            -> AssetManager::I()->Assets()
 //   LevelAssets       -> AssetManager::I()->LevelAssetsData()
 // Main thread only.
