@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/io/DataFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.seeded) engine::Random::InitState(options.seed);
+    if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
 
     auto* demo = engine::GameObject::Create("Demo")->AddComponent<DemoSpinner>();
     const int frames = engine::Application::RunHeadless(options.frames, options.frameDelta);
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
                 frames, static_cast<double>(engine::Time::Time()),
                 static_cast<long long>(engine::Application::FixedStepCount()), demo->updates,
                 options.seeded ? std::to_string(options.seed).c_str() : "none",
-                options.dataDir.empty() ? "default" : options.dataDir.c_str(), static_cast<double>(at.x),
+                options.dataDir.empty() ? "default" : engine::DataFolder::Path().c_str(), static_cast<double>(at.x),
                 static_cast<double>(at.y), static_cast<double>(at.z));
     engine::Application::Shutdown();
     return 0;
