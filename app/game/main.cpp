@@ -3,6 +3,7 @@
 #include "core/GameBoot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/File.h"
 
 #include <cstdio>
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.seeded) engine::Random::InitState(options.seed);
+    if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
 
     GameBoot::Options bootOptions;
     bootOptions.contentFolder = QV_CONTENT_DIR;
