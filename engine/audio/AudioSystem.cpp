@@ -215,7 +215,8 @@ void AudioSystem::Update() {
         device->Submit(scratch);
     }
 
-    for (auto& [id, e] : emitters) {
+    for (auto& entry : emitters) {
+        Emitter& e = entry.second;
         Advance(e, now);
         if (e.main && !Sounding(*e.main, e, true, now)) e.main.reset();
         std::erase_if(e.oneShots, [&](const Sound& s) { return !Sounding(s, e, false, now); });

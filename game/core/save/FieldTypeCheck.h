@@ -11,25 +11,12 @@
 #include <type_traits>
 #include <vector>
 
-namespace field_type_check_detail {
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
-template <class T>
-struct IsShared : std::false_type {};
-template <class T>
-struct IsShared<std::shared_ptr<T>> : std::true_type {};
-
-}  // namespace field_type_check_detail
-
 template <class T>
 bool FieldTypesMatch(const engine::Json& value) {
-    using namespace field_type_check_detail;
+    using engine::IsSharedPtr;
+    using engine::IsVector;
     if (value.is_null()) return false;
-    if constexpr (IsShared<T>::value) {
+    if constexpr (IsSharedPtr<T>::value) {
         return FieldTypesMatch<typename T::element_type>(value);
     } else if constexpr (IsVector<T>::value) {
         if (!value.is_array()) return false;
