@@ -207,11 +207,14 @@ double Milliseconds(std::chrono::steady_clock::time_point from) {
 // the world; the tiles are destroyed again outside the measured time.
 void BM_BuildTilesThenStep(benchmark::State& state) {
     World();
-    double build = 0, firstStep = 0;
+    double build = 0, sync = 0, firstStep = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         const std::vector<GameObject*> tiles = BuildTiles({1000, 0, 0});
         build += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        (void)Physics::Raycast({1000, 100, 0}, {0, -1, 0});  // brings the tiles into the world
+        sync += Milliseconds(start);
         start = std::chrono::steady_clock::now();
         Application::RunHeadless(1, 0.02f);
         firstStep += Milliseconds(start);
@@ -223,6 +226,7 @@ void BM_BuildTilesThenStep(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["build ms"] = build / n;
     state.counters["first step ms"] = firstStep / n;
+    state.counters["sync ms"] = sync / n;
 }
 BENCHMARK(BM_BuildTilesThenStep)->Unit(benchmark::kMillisecond);
 

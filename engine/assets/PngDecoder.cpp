@@ -62,12 +62,15 @@ bool InflatesWithin(const std::vector<std::uint8_t>& compressed, std::uint64_t l
 }
 
 // Walks the chunk list; an empty text when the file is whole and its image within the limits.
-std::string CheckChunks(std::span<const std::uint8_t> bytes) {
+// Empty IDAT chunks (which the decoder mishandles) are left out of `cleaned`, a copy of the file
+// made only when it has any.
+std::string CheckChunks(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& cleaned) {
     if (bytes.size() < sizeof SIGNATURE || std::memcmp(bytes.data(), SIGNATURE, sizeof SIGNATURE) != 0)
         return "the data is not a PNG file";
     std::size_t at = sizeof SIGNATURE;
     const std::uint8_t* header = nullptr;
     std::vector<std::uint8_t> imageData;
+    std::vector<std::size_t> emptyData;  // where empty IDAT chunks start
     while (true) {
         if (bytes.size() - at < 12) return "the file is truncated (it ends before its IEND chunk)";
         const std::uint32_t length = BigEndian(&bytes[at]);
@@ -84,6 +87,7 @@ std::string CheckChunks(std::span<const std::uint8_t> bytes) {
                        std::to_string(MAX_PNG_SIDE) + " a side and " + std::to_string(MAX_PNG_PIXELS) + " in all";
             header = data;
         } else if (type == "IDAT") {
+            if (length == 0) emptyData.push_back(at);
             imageData.insert(imageData.end(), data, data + length);
         } else if (type == "IEND") {
             break;
@@ -91,6 +95,14 @@ std::string CheckChunks(std::span<const std::uint8_t> bytes) {
         at += 12 + std::size_t{length};
     }
     if (!InflatesWithin(imageData, InflatedLimit(header))) return "the image data expands beyond the image's size";
+    if (!emptyData.empty()) {
+        std::size_t from = 0;
+        for (const std::size_t chunk : emptyData) {
+            cleaned.insert(cleaned.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(chunk));
+            from = chunk + 12;
+        }
+        cleaned.insert(cleaned.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end());
+    }
     return {};
 }
 
@@ -101,10 +113,12 @@ std::unique_ptr<Texture2D> DecodePng(std::span<const std::uint8_t> bytes, std::s
         error = "the image data is too large";
         return nullptr;
     }
-    if (std::string problem = CheckChunks(bytes); !problem.empty()) {
+    std::vector<std::uint8_t> cleaned;
+    if (std::string problem = CheckChunks(bytes, cleaned); !problem.empty()) {
         error = std::move(problem);
         return nullptr;
     }
+    if (!cleaned.empty()) bytes = cleaned;
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!decoded) {

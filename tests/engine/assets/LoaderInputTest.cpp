@@ -167,6 +167,15 @@ TEST_F(LoaderInputTest, DamagedAndHugePngsAreRefusedBeforeDecoding) {
     const std::string whole = MakePng(2, 2, row2 + row2);
     EXPECT_EQ(Decode(whole.substr(0, whole.size() - 6), error), nullptr);
     EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+
+    // An empty IDAT chunk before the image data is passed over.
+    const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4));
+    std::string empty("\0\0\0\0IDAT", 8);
+    for (int shift = 24; shift >= 0; shift -= 8) empty.push_back(static_cast<char>((crc >> shift) & 0xff));
+    const std::string withEmpty = whole.substr(0, 33) + empty + whole.substr(33);
+    texture = Decode(withEmpty, error);
+    ASSERT_NE(texture, nullptr) << error;
+    EXPECT_EQ(texture->Height(), 2);
 }
 
 }  // namespace
