@@ -22,10 +22,8 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
-
 template <class T>
-struct JsonCodec<std::optional<T>> {
+struct engine::JsonCodecHook<std::optional<T>> {
     static void Write(JsonWriter& out, const std::optional<T>& value) {
         if (value)
             JsonCodec<T>::Write(out, *value);
@@ -44,8 +42,6 @@ struct JsonCodec<std::optional<T>> {
         return true;
     }
 };
-
-}  // namespace engine
 
 namespace RemoteJson {
 
@@ -88,15 +84,8 @@ struct ParseResult {
 // naming `source`; the parse failure itself is left to the caller to report.
 ParseResult Parse(std::string_view text, Json& out, std::string_view source);
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using engine::IsOptional;
+using engine::IsVector;
 
 namespace detail {
 
