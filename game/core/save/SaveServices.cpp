@@ -2,7 +2,9 @@
 
 #include "core/DeviceInfo.h"
 #include "core/LevelManager.h"
+#include "core/assets/AssetManager.h"
 #include "core/remote/Remotes.h"
+#include "foundation/Vibration.h"
 
 #include <utility>
 
@@ -25,9 +27,11 @@ int SaveServices::DeviceTier() {
     return static_cast<int>(DeviceInfo::deviceTier());
 }
 
-// TO WIRE: Quorvane::Vibration::Toggle(enabled).
 void SaveServices::ToggleHaptics(bool enabled) {
-    if (CurrentHooks().toggleHaptics) CurrentHooks().toggleHaptics(enabled);
+    if (CurrentHooks().toggleHaptics)
+        CurrentHooks().toggleHaptics(enabled);
+    else
+        Quorvane::Vibration::Toggle(enabled);
 }
 
 std::string SaveServices::CurrentLevelName() {
@@ -37,16 +41,16 @@ std::string SaveServices::CurrentLevelName() {
     return level ? level->gameObject()->name : std::string();
 }
 
-// TO WIRE: AssetManager::I()->Assets().
 const AssetData* SaveServices::Assets() {
     if (CurrentHooks().assets) return CurrentHooks().assets();
-    return nullptr;
+    const AssetManager* manager = AssetManager::I();
+    return manager ? manager->Assets() : nullptr;
 }
 
-// TO WIRE: AssetManager::I()->LevelAssetsData().
 const LevelAssetsData* SaveServices::LevelAssets() {
     if (CurrentHooks().levelAssets) return CurrentHooks().levelAssets();
-    return nullptr;
+    const AssetManager* manager = AssetManager::I();
+    return manager ? manager->LevelAssetsData() : nullptr;
 }
 
 void SaveServices::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks); }
