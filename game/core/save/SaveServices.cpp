@@ -1,6 +1,8 @@
 #include "core/save/SaveServices.h"
 
+#include "core/assets/AssetManager.h"
 #include "core/remote/TesmonGameConfig.h"
+#include "foundation/Vibration.h"
 
 #include <utility>
 
@@ -26,9 +28,11 @@ int SaveServices::DeviceTier() {
     return 1;
 }
 
-// TO WIRE: Quorvane::Vibration::Toggle(enabled).
 void SaveServices::ToggleHaptics(bool enabled) {
-    if (CurrentHooks().toggleHaptics) CurrentHooks().toggleHaptics(enabled);
+    if (CurrentHooks().toggleHaptics)
+        CurrentHooks().toggleHaptics(enabled);
+    else
+        Quorvane::Vibration::Toggle(enabled);
 }
 
 // TO WIRE: the name of LevelManager::I()->CurrentLevel(), empty when no level is loaded.
@@ -37,16 +41,16 @@ std::string SaveServices::CurrentLevelName() {
     return {};
 }
 
-// TO WIRE: AssetManager::I()->Assets().
 const AssetData* SaveServices::Assets() {
     if (CurrentHooks().assets) return CurrentHooks().assets();
-    return nullptr;
+    const AssetManager* manager = AssetManager::I();
+    return manager ? manager->Assets() : nullptr;
 }
 
-// TO WIRE: AssetManager::I()->LevelAssetsData().
 const LevelAssetsData* SaveServices::LevelAssets() {
     if (CurrentHooks().levelAssets) return CurrentHooks().levelAssets();
-    return nullptr;
+    const AssetManager* manager = AssetManager::I();
+    return manager ? manager->LevelAssetsData() : nullptr;
 }
 
 void SaveServices::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks); }
