@@ -231,7 +231,14 @@ bool BuildAsset(AssetEntry& entry, std::string& error) {
                 context.where = "pixelsPerUnit";
                 detail::ReadChecked(*it, pixelsPerUnit, context);
             }
-            entry.owned = std::make_unique<Sprite>(entry.address, std::move(texture), pivot, pixelsPerUnit);
+            Vector4 border;
+            if (auto it = entry.info.settings.find("border"); it != entry.info.settings.end()) {
+                context.where = "border";
+                detail::ReadChecked(*it, border, context);
+            }
+            auto sprite = std::make_unique<Sprite>(entry.address, std::move(texture), pivot, pixelsPerUnit);
+            sprite->border = border;
+            entry.owned = std::move(sprite);
             return true;
         }
         case AssetKind::Audio:
