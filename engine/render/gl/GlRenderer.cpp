@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameStage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -225,7 +226,7 @@ GlRenderer* GlRenderer::Install() {
     auto* r = new GlRenderer();
     Installed() = r;
     IRenderBackend::SetCurrent(r);
-    r->s->frameHook = Application::DrawHook().Subscribe([r] {
+    r->s->frameHook = Application::Join(FrameStage::Drawing, StagePlace::Rendering, [r] {
         r->DrawFrame();
         Window::Present();
     });
