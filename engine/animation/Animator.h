@@ -178,6 +178,8 @@ private:
     void SendEvents();
     // Takes up a controller that the field holds but the animator has not compiled.
     void Sync();
+    // States whose clip is in the model's clip set (AnimationClipSet) take the clip's length.
+    void TakeClipLengths();
 
     Ref<AnimatorController> controller;
     int compiledFor = 0;  // instance id of the controller `compiled` was taken from
@@ -187,6 +189,7 @@ private:
     std::vector<PendingEvent> pending;
     int listSlot = -1;
     bool updating = false;
+    bool clipLengthsTaken = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/assets/DocumentReader.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/FontData.h"
+#include "engine/assets/ModelAsset.h"
 #include "engine/assets/PngDecoder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -248,6 +249,15 @@ bool BuildAsset(AssetEntry& entry, std::string& error) {
         case AssetKind::Font:
             entry.owned = std::make_unique<FontData>(entry.address, AsBytes(bytes));
             return true;
+        case AssetKind::Model: {
+            NoStrayScene guard;
+            GameObject* root = nullptr;
+            entry.owned = ModelAsset::Load(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                           entry.address, Holder()->transform(), root, error);
+            if (!entry.owned) return false;
+            entry.prefabRoot = root;
+            return true;
+        }
         case AssetKind::Scene:
             break;
     }

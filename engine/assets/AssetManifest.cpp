@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 8> KINDS{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 9> KINDS{{
     {AssetKind::Scene, "scene"},
     {AssetKind::Prefab, "prefab"},
     {AssetKind::Data, "data"},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 8> KINDS{{
     {AssetKind::Audio, "audio"},
     {AssetKind::Font, "font"},
     {AssetKind::SpriteSheet, "spritesheet"},
+    {AssetKind::Model, "model"},
 }};
 
 }  // namespace

@@ -10,7 +10,8 @@
 //       "Grass":      {"type": "texture", "path": "textures/grass.png"},
 //       "Hit":        {"type": "audio",  "path": "sounds/hit.wav"},          (WAV or OGG Vorbis)
 //       "WoodOverlay":{"type": "spritesheet", "path": "icons/WoodOverlay.png"},
-//       "Main":       {"type": "font",   "path": "fonts/main.ttf"}}}
+//       "Main":       {"type": "font",   "path": "fonts/main.ttf"},
+//       "Pawn":       {"type": "model",  "path": "models/pawn.glb"}}}
 //
 // An address is only ever looked up in this list; it never becomes a path. Paths are relative
 // to the content folder, with '/' between names, and may not be absolute, empty, hold a
@@ -35,7 +36,7 @@
 
 namespace engine {
 
-enum class AssetKind { Scene, Prefab, Data, Texture, Sprite, Audio, Font, SpriteSheet };
+enum class AssetKind { Scene, Prefab, Data, Texture, Sprite, Audio, Font, SpriteSheet, Model };
 
 struct ManifestEntry {
     AssetKind kind = AssetKind::Data;
