@@ -17,8 +17,8 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 9> KINDS{{
     {AssetKind::Sprite, "sprite"},
     {AssetKind::Audio, "audio"},
     {AssetKind::Font, "font"},
-    {AssetKind::SpriteSheet, "spritesheet"},
     {AssetKind::Model, "model"},
+    {AssetKind::SpriteSheet, "spritesheet"},
 }};
 
 }  // namespace

@@ -36,7 +36,7 @@
 
 namespace engine {
 
-enum class AssetKind { Scene, Prefab, Data, Texture, Sprite, Audio, Font, SpriteSheet, Model };
+enum class AssetKind { Scene, Prefab, Data, Texture, Sprite, Audio, Font, Model, SpriteSheet };
 
 struct ManifestEntry {
     AssetKind kind = AssetKind::Data;
