@@ -24,7 +24,7 @@ Lists& L() {
 
 void Hook() {
     Lists& l = L();
-    if (!l.hook.Holds()) l.hook = Application::AnimationHook().Subscribe([] { AnimationSystem::Step(); });
+    if (!l.hook.Holds()) l.hook = Application::Join(FrameStage::Animation, StagePlace::Animators, [] { AnimationSystem::Step(); });
 }
 
 }  // namespace

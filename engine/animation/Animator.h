@@ -2,7 +2,7 @@
 // Runs an animator controller on a game object: one state machine per layer, parameters, and the
 // events on the states' clips.
 //
-// Every frame, between the update routines and LateUpdate (Application::AnimationHook), each
+// Every frame, between the update routines and LateUpdate (the Animation frame stage), each
 // running animator advances by the frame's game time (or real time, with UnscaledTime) times its
 // `speed`. Per layer, in this order:
 //   1. the current state (and, during a transition, the destination) advances by the delta times

@@ -7,7 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/ModelAsset.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,4 +1,4 @@
-#include "engine/core/SceneLoader.h"
+#include "engine/assets/SceneLoader.h"
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/DocumentReader.h"

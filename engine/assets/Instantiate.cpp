@@ -1,4 +1,4 @@
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
