@@ -9,6 +9,8 @@
 #include "core/PoolManager.h"
 #include "core/assets/AssetManager.h"
 #include "core/save/Save.h"
+#include "core/assets/GameDataTypes.h"
+#include "engine/assets/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -103,6 +105,8 @@ protected:
         Save::SetGameData(Save::GameSaveData());
         Save::ItemData().Load();
         Save::GameData().Load();
+        engine::RegisterEngineTypes();
+        RegisterGameDataTypes();
         RegisterFoundationTypes();
         RegisterWorldTypes();
         RegisterPawnTypes();
@@ -208,9 +212,10 @@ protected:
 
     // A pawn body as its template authors it: rigid body, capsule, parts; placed `height` above the
     // surface along `direction` and made a level element.
+    // An inactive body with its parts, as a pawn template authors one.
     template <class P, class Actions, class Movement, class Inventory>
-    P* MakePawn(PawnData& record, engine::Vector3 direction, float height = 0.1f) {
-        engine::GameObject* body = engine::GameObject::Create(record.pawnName, planet.root->transform());
+    static P* MakeBody(const std::string& name, engine::Transform* parent) {
+        engine::GameObject* body = engine::GameObject::Create(name, parent);
         body->SetActive(false);
         body->SetLayer(PAWNS);
         auto* rigidbody = body->AddComponent<engine::Rigidbody>();
@@ -225,6 +230,13 @@ protected:
         body->AddComponent<Movement>();
         body->AddComponent<Inventory>();
         pawn->attackableColliders.emplace_back(capsule);
+        return pawn;
+    }
+
+    template <class P, class Actions, class Movement, class Inventory>
+    P* MakePawn(PawnData& record, engine::Vector3 direction, float height = 0.1f) {
+        P* pawn = MakeBody<P, Actions, Movement, Inventory>(record.pawnName, planet.root->transform());
+        engine::GameObject* body = pawn->gameObject();
         const engine::Vector3 up = direction.Normalized();
         body->transform()->SetPositionAndRotation(up * (RADIUS + height), engine::Quaternion::FromToRotation({0, 1, 0}, up));
         body->SetActive(true);
@@ -239,6 +251,10 @@ protected:
     }
     Enemy* MakeEnemy(NPCData& record, engine::Vector3 direction, float height = 0.1f) {
         return MakePawn<Enemy, NPCActions, NPCMovement, NPCInventory>(record, direction, height);
+    }
+    // An enemy body template (inactive, outside the level) for spawners' pools.
+    static engine::GameObject* EnemyTemplate(const std::string& name) {
+        return MakeBody<Enemy, NPCActions, NPCMovement, NPCInventory>(name, nullptr)->gameObject();
     }
 
     // Height of the body's feet above the planet's centre.
