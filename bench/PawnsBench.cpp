@@ -73,7 +73,8 @@ void BM_FiftyNPCsStartPathWalks(benchmark::State& state) {
         for (std::size_t i = 0; i < npcs.size(); ++i) {
             npcs[i]->SetBehaviour(std::make_unique<ApproachBehaviour>(
                 std::vector<engine::Ref<engine::Transform>>{targets[i]}, nullptr));
-            points += static_cast<const ApproachBehaviour*>(npcs[i]->CurrentBehaviour())->Path().size();
+            if (const auto* walk = dynamic_cast<const ApproachBehaviour*>(npcs[i]->CurrentBehaviour()))
+                points += walk->Path().size();
         }
     }
     state.counters["points_per_path"] = static_cast<double>(points) / 50;
