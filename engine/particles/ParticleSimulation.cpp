@@ -22,10 +22,14 @@ Lists& L() {
 
 void Hook() {
     Lists& l = L();
-    if (!l.hook.Holds()) l.hook = Application::DrawHook().Subscribe([] { ParticleSimulation::Step(); });
+    if (!l.hook.Holds()) l.hook = Application::Join(FrameStage::Particles, StagePlace::ParticleSimulation, [] { ParticleSimulation::Step(); });
 }
 
 }  // namespace
+
+void ParticleSimulation::ForEachSystem(const std::function<void(ParticleSystem&)>& fn) {
+    L().systems.ForEach([&](ParticleSystem* s) { fn(*s); });
+}
 
 void ParticleSimulation::Step() {
     Lists& l = L();

@@ -2,7 +2,7 @@
 
 #include "core/TrashManager.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -14,7 +14,7 @@ namespace {
 struct PoolTable {
     engine::Ref<engine::Transform> poolHolder;
     std::vector<std::unique_ptr<PoolManager::GenericPool>> pools;  // in the order they were made
-    std::unordered_map<int, PoolManager::GenericPool*> byTemplate;  // template object's instance id
+    std::unordered_map<engine::InstanceId, PoolManager::GenericPool*> byTemplate;  // template object's instance id
 };
 
 PoolTable& Table() {

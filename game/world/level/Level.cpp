@@ -4,12 +4,13 @@
 #include "core/assets/AssetManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/StaticBatching.h"
 #include "foundation/CollectionExt.h"
+#include "world/level/EnvironmentManager.h"
 #include "world/level/WorldServices.h"
 
 void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
@@ -21,6 +22,9 @@ void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
     if (const ::Planet* body = planet.Get()) WorldServices::SelectPlaylist(body->PlanetType());
 
     if (const SkyboxData* sky = skybox.Get()) sky->Apply();
+    if (skylightTarget)
+        if (const EnvironmentManager* environments = EnvironmentManager::I(); environments && environments->Skylight())
+            skylightTransform = engine::Ref<engine::Transform>(environments->Skylight()->transform());
 
     SpawnPlayer();
     GatherLevelElements();
@@ -88,7 +92,10 @@ void Level::Setup() {
     engine::StaticBatching::Combine(objects, gameObject());
 }
 
-void Level::SetPropSkins() {}
+void Level::SetPropSkins() {
+    for (const auto& ref : props)
+        if (::Prop* prop = ref.Get()) prop->SetCurrentSkin();
+}
 
 void Level::SetPropOrientations() {
     ApplyRandomSeed();
@@ -133,6 +140,9 @@ void Level::Update() {
         if (i >= static_cast<int>(levelElements.size())) continue;
         if (ILevelElement* element = levelElements[static_cast<std::size_t>(i)].Get()) element->OnUpdate(deltaTime);
     }
+    if (const engine::Transform* target = skylightTarget.Get())
+        if (engine::Transform* skylight = skylightTransform.Get())
+            skylight->SetPositionAndRotation(target->Position(), target->Rotation());
 }
 
 void Level::LateUpdate() {

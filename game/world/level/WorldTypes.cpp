@@ -2,8 +2,10 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "world/level/BiomesData.h"
+#include "world/level/EnvironmentManager.h"
 #include "world/level/GroundTile.h"
 #include "world/level/Level.h"
+#include "world/level/PatternData.h"
 #include "world/level/Planet.h"
 #include "world/level/Prop.h"
 #include "world/level/PropSkinData.h"
@@ -17,4 +19,6 @@ void RegisterWorldTypes() {
     engine::TypeRegistry::Register<Prop>("Prop");
     engine::TypeRegistry::Register<PropSkinData>("PropSkinData");
     engine::TypeRegistry::Register<SkyboxData>("SkyboxData");
+    engine::TypeRegistry::Register<PatternData>("PatternData");
+    engine::TypeRegistry::Register<EnvironmentManager>("EnvironmentManager");
 }

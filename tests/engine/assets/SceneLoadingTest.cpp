@@ -5,9 +5,9 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +275,39 @@ TEST_F(SceneLoadingTest, LoadsOfWhatIsNoSceneFailAndLog) {
     ASSERT_TRUE(RunUntil([&] { return twin.IsDone(); }));
     EXPECT_EQ(twin.Status(), AsyncStatus::Failed);
     EXPECT_EQ(SceneManager::SceneCount(), 1);
+}
+
+class RunsOnDestroy : public Behaviour {
+public:
+    std::function<void()> onDestroy;
+
+protected:
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+
+TEST_F(SceneLoadingTest, ASingleModeLoadGoesOnWhenAScenesUnloadIsRefused) {
+    Scene* busy = SceneManager::CreateScene("Busy");
+    SceneManager::SetActiveScene(busy);
+    GameObject* dying = GameObject::Create("Dying");
+    auto* hook = dying->AddComponent<RunsOnDestroy>();
+    SceneLoadOperation load = SceneLoader::LoadSceneAsync("TestScene", LoadSceneMode::Single, false);
+    Step();
+    ASSERT_EQ(load.Progress(), 0.9f);
+
+    // The load activates while an object of "Busy" is being destroyed, so "Busy" refuses to unload.
+    LogCapture log;
+    hook->onDestroy = [&] {
+        load.SetAllowSceneActivation(true);
+        Application::RunStage(FrameStage::AsyncCompletions);
+    };
+    Object::DestroyImmediate(dying);
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_EQ(load.Status(), AsyncStatus::Succeeded);
+    EXPECT_TRUE(log.Contains("The scene 'Busy' could not be unloaded for the single-mode load of 'TestScene'", LogType::Error));
+    EXPECT_EQ(SceneManager::GetSceneByName("Busy"), busy);
+    EXPECT_EQ(SceneManager::GetActiveScene(), load.GetScene());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsPointerCast.h"
+#include "engine/ui/PhysicsPointerCast.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

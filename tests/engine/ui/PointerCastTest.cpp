@@ -1,6 +1,6 @@
-#include "PhysicsFixture.h"
+#include "../physics/PhysicsFixture.h"
 
-#include "engine/physics/PhysicsPointerCast.h"
+#include "engine/ui/PhysicsPointerCast.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/PhysicsRaycaster.h"
 
