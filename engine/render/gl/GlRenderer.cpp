@@ -225,7 +225,7 @@ GlRenderer* GlRenderer::Install() {
     auto* r = new GlRenderer();
     Installed() = r;
     IRenderBackend::SetCurrent(r);
-    r->s->frameHook = Application::DrawHook().Subscribe([r] {
+    r->s->frameHook = Application::Join(FrameStage::Drawing, StagePlace::Rendering, [r] {
         r->DrawFrame();
         Window::Present();
     });
