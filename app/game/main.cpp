@@ -118,6 +118,9 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
 GameBoot::Options BootOptions(const Options& options, engine::IInputSource* input) {
     GameBoot::Options boot;
     boot.contentFolder = QV_CONTENT_DIR;
+#ifdef QV_GENERATED_CONTENT_DIR
+    boot.generatedContentFolder = QV_GENERATED_CONTENT_DIR;
+#endif
     boot.dataFolder = options.dataDir;
     boot.headless = input == nullptr;
     boot.inputSource = input;

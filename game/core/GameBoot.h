@@ -20,6 +20,9 @@ class GameBoot {
 public:
     struct Options {
         std::string contentFolder;  // empty: the build's content folder
+        // The build's generated content (models, icons, sounds, baked levels), read after the
+        // content folder; empty: none.
+        std::string generatedContentFolder;
         std::string dataFolder;     // empty: the environment's choice
         bool headless = true;
         // Platform settings applied over the defaults ("PlatformSettings.json" in the data folder
