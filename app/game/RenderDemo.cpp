@@ -155,7 +155,7 @@ void BuildRenderDemo() {
         GameObject* go = GameObject::Create("Crate");
         go->AddComponent<MeshFilter>()->SetSharedMesh(cube);
         go->AddComponent<MeshRenderer>()->SetSharedMaterial(MakeMaterial(colours[i]));
-        go->transform()->SetPosition({-1.9f + 1.9f * static_cast<float>(i), 1.4f, -2.5f});
+        go->transform()->SetPosition({-1.5f + 1.5f * static_cast<float>(i), 1.5f, -3.0f});
         go->transform()->SetLocalScale(Vector3::One() * 0.8f);
         auto* spin = go->AddComponent<Spin>();
         spin->speed = {20.0f * static_cast<float>(i + 1), 40, 10};
