@@ -32,7 +32,9 @@ constexpr const char* USAGE =
     "  --frames N          frames to run (default: until the window closes; 600 headless)\n"
     "  --fixed-dt SECONDS  length of each frame on the virtual clock (default 1/60)\n"
     "  --seed N            seeds the random generator\n"
-    "  --data-dir PATH     folder for the player's data\n";
+    "  --data-dir PATH     folder for the player's data\n"
+    "  --replay FILE       recorded input, one JSON object per frame (headless)\n"
+    "  --summary FILE      writes a JSON summary of the run at exit\n";
 
 struct Options {
     int frames = -1;  // -1: until the window closes (600 headless)
@@ -44,6 +46,8 @@ struct Options {
     bool seeded = false;
     int seed = 0;
     std::string dataDir;
+    std::string replay;
+    std::string summary;
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -97,6 +101,10 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
         } else if (flag == "--data-dir") {
             options.dataDir = value;
             ok = !options.dataDir.empty();
+        } else if (flag == "--replay") {
+            options.replay = value;
+        } else if (flag == "--summary") {
+            options.summary = value;
         } else {
             std::fprintf(stderr, "quorvane: unknown option %s\n", argv[i - 1]);
             return false;
@@ -109,20 +117,26 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
     return true;
 }
 
-// Spins and drifts on the spot; counts the calls it gets.
-class DemoSpinner : public engine::Behaviour {
-public:
-    long long updates = 0;
-    long long fixedUpdates = 0;
+GameBoot::Options BootOptions(const Options& options, engine::IInputSource* input) {
+    GameBoot::Options boot;
+    boot.contentFolder = QV_CONTENT_DIR;
+#ifdef QV_GENERATED_CONTENT_DIR
+    boot.generatedContentFolder = QV_GENERATED_CONTENT_DIR;
+#endif
+    boot.dataFolder = options.dataDir;
+    boot.headless = input == nullptr;
+    boot.inputSource = input;
+    return boot;
+}
 
-protected:
-    void Start() override { transform()->SetPosition(engine::Random::InsideUnitSphere() * 5.0f); }
-    void FixedUpdate() override { ++fixedUpdates; }
-    void Update() override {
-        ++updates;
-        transform()->Rotate(0, 90.0f * engine::Time::DeltaTime(), 0);
-    }
-};
+// Prints the run's summary and writes it when asked; false when it could not be written.
+bool Report(const Options& options, int frames) {
+    const std::string summary = GameBoot::Summary(frames);
+    std::printf("quorvane: %s\n", summary.c_str());
+    if (options.summary.empty() || engine::File::WriteAllText(options.summary, summary + "\n")) return true;
+    std::fprintf(stderr, "quorvane: cannot write the summary to %s\n", options.summary.c_str());
+    return false;
+}
 
 // Esc closes the window.
 class QuitOnEscape : public engine::Behaviour {
@@ -146,15 +160,14 @@ int RunWindowed(const Options& options) {
     engine::Input::SetSource(&input);
     engine::Input::Install();
     auto* renderer = engine::gl::GlRenderer::Install();
-    engine::RegisterEngineTypes();
-    engine::AssetCatalogue::SetContentRoot(QV_CONTENT_DIR);
-    demo::BuildRenderDemo();
-    engine::GameObject::Create("Demo")->AddComponent<DemoSpinner>();
-    engine::GameObject::Create("Quit")->AddComponent<QuitOnEscape>();
-    const int frames = engine::Application::Run(options.frames);
     int code = 0;
-    if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
-    std::printf("quorvane: frames=%d window=%dx%d\n", frames, engine::Window::DrawableWidth(), engine::Window::DrawableHeight());
+    {
+        GameBoot boot(BootOptions(options, &input));
+        engine::Object::DontDestroyOnLoad(engine::GameObject::Create("Quit")->AddComponent<QuitOnEscape>()->gameObject());
+        const int frames = engine::Application::Run(options.frames);
+        if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
+        if (!Report(options, frames)) code = 1;
+    }
     engine::Application::Shutdown();
     engine::AssetCatalogue::Shutdown();
     engine::DebugOverlay::Shutdown();
@@ -185,16 +198,18 @@ int main(int argc, char** argv) {
     }
     if (options.frames < 0) options.frames = 600;
 
-    auto* demo = engine::GameObject::Create("Demo")->AddComponent<DemoSpinner>();
+    GameBoot boot(BootOptions(options, nullptr));
+    if (!options.replay.empty()) {
+        const engine::TextResult replay = engine::File::ReadAllText(options.replay);
+        std::string error;
+        if (!replay || !boot.LoadReplay(replay.text, &error)) {
+            std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
+                         replay ? error.c_str() : replay.error.c_str());
+            return 2;
+        }
+    }
     const int frames = engine::Application::RunHeadless(options.frames, options.frameDelta);
-
-    const engine::Vector3 at = demo->transform()->Position();
-    std::printf("quorvane: frames=%d time=%.3f fixed_steps=%lld updates=%lld seed=%s data_dir=%s position=(%.3f, %.3f, %.3f)\n",
-                frames, static_cast<double>(engine::Time::Time()),
-                static_cast<long long>(engine::Application::FixedStepCount()), demo->updates,
-                options.seeded ? std::to_string(options.seed).c_str() : "none",
-                options.dataDir.empty() ? "default" : options.dataDir.c_str(), static_cast<double>(at.x),
-                static_cast<double>(at.y), static_cast<double>(at.z));
+    const bool reported = Report(options, frames);
     engine::Application::Shutdown();
-    return 0;
+    return reported ? 0 : 1;
 }

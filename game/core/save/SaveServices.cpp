@@ -1,7 +1,9 @@
 #include "core/save/SaveServices.h"
 
+#include "core/DeviceInfo.h"
+#include "core/LevelManager.h"
 #include "core/assets/AssetManager.h"
-#include "core/remote/TesmonGameConfig.h"
+#include "core/remote/Remotes.h"
 #include "foundation/Vibration.h"
 
 #include <utility>
@@ -15,17 +17,14 @@ SaveServices::Hooks& CurrentHooks() {
 
 }  // namespace
 
-// TO WIRE: Remotes::Config().
 const RemoteGameConfig& SaveServices::RemoteConfig() {
     if (CurrentHooks().remoteConfig) return CurrentHooks().remoteConfig();
-    static const TesmonGameConfig defaults;
-    return defaults;
+    return Remotes::Config();
 }
 
-// TO WIRE: DeviceInfo::deviceTier. A desktop counts as the high tier until then.
 int SaveServices::DeviceTier() {
     if (CurrentHooks().deviceTier) return CurrentHooks().deviceTier();
-    return 1;
+    return static_cast<int>(DeviceInfo::deviceTier());
 }
 
 void SaveServices::ToggleHaptics(bool enabled) {
@@ -35,10 +34,11 @@ void SaveServices::ToggleHaptics(bool enabled) {
         Quorvane::Vibration::Toggle(enabled);
 }
 
-// TO WIRE: the name of LevelManager::I()->CurrentLevel(), empty when no level is loaded.
 std::string SaveServices::CurrentLevelName() {
     if (CurrentHooks().currentLevelName) return CurrentHooks().currentLevelName();
-    return {};
+    const LevelManager* levels = LevelManager::I();
+    const Level* level = levels ? levels->CurrentLevel() : nullptr;
+    return level ? level->gameObject()->name : std::string();
 }
 
 const AssetData* SaveServices::Assets() {

@@ -5,12 +5,10 @@
 // the migration of old pickups). Each answer comes from the hook set with SetHooks when there is
 // one, else from the default in SaveServices.cpp. This table is the records' only way out.
 //
-// Connected: ToggleHaptics -> Quorvane::Vibration::Toggle; Assets and LevelAssets -> the asset
-// manager's catalogues (none while there is no manager).
-// TO WIRE (the boot sequence connects them; until then the defaults stand in):
-//   RemoteConfig      -> Remotes::Config()                (default: the record's defaults)
-//   DeviceTier        -> DeviceInfo::deviceTier            (default: the high tier)
-//   CurrentLevelName  -> the name of LevelManager::I()->CurrentLevel() (default: empty)
+// Connected: RemoteConfig -> Remotes::Config(); DeviceTier -> DeviceInfo::deviceTier;
+// CurrentLevelName -> the name of LevelManager::I()->CurrentLevel() (empty without a level);
+// ToggleHaptics -> Quorvane::Vibration::Toggle; Assets and LevelAssets -> the asset manager's
+// catalogues (none while there is no manager).
 // Main thread only.
 
 #include <functional>
