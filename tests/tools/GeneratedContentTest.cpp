@@ -1,5 +1,6 @@
 // Every asset the content tools made during the build, reached by its address through the
 // catalogue with the hand-written and the generated content folders, as the game reaches them.
+#include "GameTypes.h"
 #include "GlbCheck.h"
 
 #include "engine/assets/AssetCatalogue.h"
@@ -39,8 +40,7 @@ protected:
     void SetUp() override {
         Application::Shutdown();
         AssetCatalogue::Shutdown();
-        RegisterEngineTypes();
-        RegisterWorldTypes();
+        RegisterGameTypes();
         AssetCatalogue::SetContentRoots({QV_CONTENT_DIR, QV_GENERATED_CONTENT_DIR});
         std::ifstream in(std::filesystem::path(QV_GENERATED_CONTENT_DIR) / "manifest.json");
         manifest = nlohmann::json::parse(in, nullptr, false);
