@@ -470,11 +470,16 @@ void GlRenderer::State::DrawSky(Camera& camera, const Matrix4x4& view, const Mat
     glUniform4f(p.Uniform("u_Top"), top.r, top.g, top.b, top.a);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(texture));
-    glDisable(GL_DEPTH_TEST);
+    // After the opaque draws, only where nothing was drawn (the cleared depth).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     ++stats.drawCalls;
 }
 
@@ -1023,7 +1028,6 @@ void GlRenderer::RenderCamera(Camera& camera, RenderTexture* target) {
     st.cameraPosition = camera.transform()->Position();
     st.cameraForward = camera.transform()->Forward();
     st.prepared.clear();
-    if (camera.clearFlags == CameraClearFlags::Skybox) st.DrawSky(camera, view, proj);
 
     st.items.clear();
     const auto planes = Frustum::CalculatePlanes(st.viewProj);
@@ -1035,6 +1039,8 @@ void GlRenderer::RenderCamera(Camera& camera, RenderTexture* target) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     st.DrawItems(false);
+    if (camera.clearFlags == CameraClearFlags::Skybox) st.DrawSky(camera, view, proj);
+    glEnable(GL_CULL_FACE);
     // World-space canvases, inside the scene.
     const Matrix4x4 toPixels = Matrix4x4::Translate({static_cast<float>(st.viewportX), static_cast<float>(st.viewportY), 0}) *
                                Matrix4x4::Scale({static_cast<float>(st.viewportW) * 0.5f, static_cast<float>(st.viewportH) * 0.5f, 1}) *
