@@ -176,6 +176,16 @@ double Num(float value) { return RoundFloat(value); }
 OJson Vec(Vector3 v) { return {{"x", Num(v.x)}, {"y", Num(v.y)}, {"z", Num(v.z)}}; }
 OJson Quat(Quaternion q) { return {{"x", Num(q.x)}, {"y", Num(q.y)}, {"z", Num(q.z)}, {"w", Num(q.w)}}; }
 
+// The level lists the props of its elements (their Prop components, anywhere below an element).
+void CollectProps(const OJson& object, OJson& propRefs) {
+    if (object.contains("components") && object["components"].is_array())
+        for (const OJson& component : object["components"])
+            if (component.value("type", std::string()) == "Prop" && component.contains("id"))
+                propRefs.push_back({{"id", component["id"]}});
+    if (object.contains("children") && object["children"].is_array())
+        for (const OJson& child : object["children"]) CollectProps(child, propRefs);
+}
+
 }  // namespace
 
 bool BakePlanet(const Json& json, BakedPlanet& planet, std::string& error) {
@@ -519,6 +529,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
     // direction), with their ids moved past the baked ones.
     OJson elements = OJson::array();
     OJson elementRefs = OJson::array();
+    OJson propRefs = OJson::array();
     const int elementsRoot = id();
     const int idOffset = ((nextId / 1000) + 1) * 1000;
     for (const Json& element : d.elements) {
@@ -544,9 +555,12 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
         OffsetIds(object, idOffset);
         const BakedTile& t = planet.tiles[static_cast<std::size_t>(tile)];
         const float turn = element.value("turn", 0.0f);
-        object["position"] = Vec(t.position);
+        // An offset is in the tile's own frame (y along its up).
+        const Vector3 offset = ReadVector(element.value("offset", Json()), Vector3::Zero());
+        object["position"] = Vec(t.position + t.rotation * offset);
         object["rotation"] = Quat(t.rotation * Quaternion::AngleAxis(turn, Vector3::Up()));
         if (object.contains("id")) elementRefs.push_back({{"id", object["id"]}});
+        CollectProps(object, propRefs);
         elements.push_back(std::move(object));
     }
 
@@ -573,6 +587,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
         return refs;
     }();
     levelFields["groundTiles"] = tileRefs;
+    levelFields["props"] = propRefs;
 
     OJson planetFields = {{"planetType", 0},
                           {"orbitingContent", {{"id", orbiting}}},

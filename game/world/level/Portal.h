@@ -14,6 +14,7 @@
 #include "engine/io/RecordField.h"
 #include "foundation/AnimatorEventHandler.h"
 #include "foundation/Optional.h"
+#include "world/level/AuthoredEvent.h"
 #include "world/level/IInteractable.h"
 #include "world/level/ILevelElement.h"
 #include "world/pawns/ISpawnerConstruction.h"
@@ -37,7 +38,7 @@ public:
     engine::Ref<AnimatorEventHandler> animatorEventHandler;  // authored; the portal does not use it
     float pathMoveSpeedMultiplier = 1;
     std::vector<engine::Ref<engine::Transform>> pathPoints;
-    engine::Event<> onTeleportStarted;
+    AuthoredEvent onTeleportStarted;
     bool activated = false;
 
     bool Active() const { return active; }
@@ -72,7 +73,7 @@ public:
             Field("disablePawnColliders", &P::disablePawnColliders), Field("disablePlanetGravity", &P::disablePlanetGravity),
             Field("interactable", &P::interactable), Field("connectedConstruction", &P::connectedConstruction),
             Field("animator", &P::animator), Field("animatorEventHandler", &P::animatorEventHandler),
-            Field("pathMoveSpeedMultiplier", &P::pathMoveSpeedMultiplier), Field("pathPoints", &P::pathPoints),
+            Field("pathMoveSpeedMultiplier", &P::pathMoveSpeedMultiplier), Field("pathPoints", &P::pathPoints), Field("onTeleportStarted", &P::onTeleportStarted),
             Field("activated", &P::activated));
     }
 
