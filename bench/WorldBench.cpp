@@ -5,10 +5,9 @@
 #include "GameTypes.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Application.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "world/level/ILevelElement.h"
+#include "world/level/LevelElementBehaviour.h"
 #include "world/level/Level.h"
 #include "world/level/WorldTypes.h"
 
@@ -137,26 +136,12 @@ void BoostAstarAcrossThePlanet(benchmark::State& state) {
 BENCHMARK(BoostAstarAcrossThePlanet)->Unit(benchmark::kMicrosecond);
 
 // An element that does a little work in each of its calls.
-class BenchElement : public engine::Behaviour, public ILevelElement {
+class BenchElement : public LevelElementBehaviour {
 public:
     int order = 0;
-    Level* level = nullptr;
-    bool initialized = false;
     float total = 0;
 
-    bool Initialized() const override { return initialized; }
     int ExecutionOrder() const override { return order; }
-    engine::GameObject* SceneObject() const override { return gameObject(); }
-    void OnEnable() override {
-        if (initialized) level->ToggleLevelElement(this, true);
-    }
-    void OnDisable() override {
-        if (initialized) level->ToggleLevelElement(this, false);
-    }
-    void Initialize(Level* owner) override {
-        level = owner;
-        initialized = true;
-    }
     void OnUpdate(float deltaTime) override { total += deltaTime; }
     void OnLateUpdate(float deltaTime) override { total -= deltaTime * 0.5f; }
     void OnFixedUpdate(float fixedDeltaTime) override { total += fixedDeltaTime * 0.25f; }

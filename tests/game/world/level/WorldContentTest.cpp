@@ -31,7 +31,7 @@ class WorldContentTest : public worldtest::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Clean();
+        CleanAssetsAndLooks();
         RegisterGameTypes();
         engine::AssetCatalogue::SetContentRoots({QV_CONTENT_DIR, QV_GENERATED_CONTENT_DIR});
         Save::SetGameData({});
@@ -66,15 +66,8 @@ protected:
         for (const auto& handle : holds) engine::AssetCatalogue::Release(handle);
         holds.clear();
         TrashManager::Initialize(nullptr);
-        Clean();
+        CleanAssetsAndLooks();
         WorldTest::TearDown();
-    }
-    static void Clean() {
-        engine::Application::Shutdown();
-        AssetManager::Shutdown();
-        engine::AssetCatalogue::Shutdown();
-        engine::RenderSettings::Reset();
-        engine::Shader::ResetGlobals();
     }
 
     // Loads the level as the level loader does: template, Initialize, prop skins, Setup.
