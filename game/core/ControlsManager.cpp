@@ -54,6 +54,14 @@ void ControlsManager::SetControlType(ControlType type) {
     setup = true;
 }
 
+void ControlsManager::SetControls(std::unique_ptr<ControlsBase> scheme) {
+    if (controls) controls->OnDestroy();
+    touchControls = dynamic_cast<::TouchControls*>(scheme.get());
+    controls = std::move(scheme);
+    if (controls) controls->Setup(this);
+    setup = controls != nullptr;
+}
+
 void ControlsManager::Toggle(bool enable) {
     if (enable == Enabled()) return;
     if (!enable) Release();

@@ -52,7 +52,9 @@ bool LogOnly(const std::vector<std::string>& argv) {
 }  // namespace
 
 GameBoot::GameBoot(const Options& options) {
-    engine::AssetCatalogue::SetContentRoot(options.contentFolder.empty() ? QV_CONTENT_DIR : options.contentFolder);
+    std::vector<std::filesystem::path> roots{options.contentFolder.empty() ? QV_CONTENT_DIR : options.contentFolder};
+    if (!options.generatedContentFolder.empty()) roots.emplace_back(options.generatedContentFolder);
+    engine::AssetCatalogue::SetContentRoots(std::move(roots));
     if (!options.dataFolder.empty()) engine::DataFolder::SetPath(options.dataFolder);
     RegisterGameTypes();
     InstallBootServices();
@@ -67,7 +69,7 @@ GameBoot::GameBoot(const Options& options) {
     // The SDK's game settings: the shipped document and the data folder's, through the SDK's store.
     Remotes::SetConfig(RemoteSettingsLoader::Load(engine::AssetCatalogue::ContentRoot()));
 
-    engine::Input::SetSource(&input);
+    engine::Input::SetSource(options.inputSource ? options.inputSource : &input);
     engine::EventSystem::Install();
     engine::Input::Install();
 
