@@ -176,6 +176,14 @@ double Num(float value) { return RoundFloat(value); }
 OJson Vec(Vector3 v) { return {{"x", Num(v.x)}, {"y", Num(v.y)}, {"z", Num(v.z)}}; }
 OJson Quat(Quaternion q) { return {{"x", Num(q.x)}, {"y", Num(q.y)}, {"z", Num(q.z)}, {"w", Num(q.w)}}; }
 
+// The ground as a prop whose parts are its tiles' surfaces, in tile order.
+OJson GroundProp(const std::string& key, int component, const std::vector<int>& filters, const std::vector<int>& renderers) {
+    OJson parts = OJson::array();
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        parts.push_back({{"meshRenderer", {{"id", renderers[i]}}}, {"meshFilter", {{"id", filters[i]}}}});
+    return {{"id", component}, {"type", "Prop"}, {"fields", {{"key", key + "Ground"}, {"parts", parts}}}};
+}
+
 // The level lists the props of its elements (their Prop components, anywhere below an element).
 void CollectProps(const OJson& object, OJson& propRefs) {
     if (object.contains("components") && object["components"].is_array())
@@ -473,6 +481,15 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
     out.List(key + "Water" + MODEL_SUFFIX, "model", "planets/" + key + "Water.glb");
     out.Write("planets/" + key + "Sky.png", SkyTexture(d.skyTop, d.skyHorizon));
     out.List(key + "Sky", "texture", "planets/" + key + "Sky.png");
+    // The ground and the water are props of the level: the default environment's skins are made of
+    // the two models (tile i of the ground model dresses ground tile i).
+    for (const char* part : {"Ground", "Water"}) {
+        const std::string skin = "Default" + key + part;
+        const OJson document = {{"kind", "data"}, {"type", "PropSkinData"}, {"name", skin},
+                                {"fields", {{"model", {{"address", key + part + MODEL_SUFFIX}}}}}};
+        out.Write("planets/" + skin + ".json", document.dump() + "\n");
+        out.List(skin, "data", "planets/" + skin + ".json");
+    }
 
     // Ids: 1 level, 2 its component; objects then components numbered on from there.
     int nextId = 1;
@@ -481,11 +498,16 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
     const int planetObject = id(), planetComponent = id();
     const int orbiting = id(), rotating = id(), groundObject = id(), pivot = id(), spawnRoot = id();
     std::vector<int> tileObject(planet.tiles.size()), tileComponent(planet.tiles.size()), spawnObject(planet.tiles.size());
+    std::vector<int> tileFilter(planet.tiles.size()), tileRenderer(planet.tiles.size());
     for (std::size_t i = 0; i < planet.tiles.size(); ++i) {
         tileObject[i] = id();
         tileComponent[i] = id();
         spawnObject[i] = id();
+        tileFilter[i] = id();
+        tileRenderer[i] = id();
     }
+    const int groundProp = id();
+    const int waterObject = id(), waterProp = id(), waterFilter = id(), waterRenderer = id();
 
     OJson tiles = OJson::array();
     for (std::size_t i = 0; i < planet.tiles.size(); ++i) {
@@ -498,11 +520,16 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
         fields["pawnSpawnPoint"] = {{"id", spawnObject[i]}};
         fields["neighbourGroundTiles"] = neighbourRefs;
         fields["pathNodeIndexes"] = t.pathNodes;
+        fields["surfaceMeshFilter"] = {{"id", tileFilter[i]}};
+        fields["surfaceMeshRenderer"] = {{"id", tileRenderer[i]}};
         tiles.push_back({{"id", tileObject[i]},
                          {"name", "Tile" + std::to_string(t.index)},
                          {"position", Vec(t.position)},
                          {"rotation", Quat(t.rotation)},
-                         {"components", OJson::array({{{"id", tileComponent[i]}, {"type", "GroundTile"}, {"fields", fields}}})},
+                         {"components", OJson::array({{{"id", tileComponent[i]}, {"type", "GroundTile"}, {"fields", fields}},
+                                                      {{"id", tileFilter[i]}, {"type", "MeshFilter"}},
+                                                      {{"id", tileRenderer[i]}, {"type", "MeshRenderer"},
+                                                       {"fields", {{"materials", OJson::array({nullptr})}}}}})},
                          {"children", OJson::array({{{"id", spawnObject[i]}, {"name", "SpawnPoint"}, {"position", Vec({0, 1, 0})}}})}});
     }
     OJson nodes = OJson::array();
@@ -587,7 +614,9 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
         return refs;
     }();
     levelFields["groundTiles"] = tileRefs;
-    levelFields["props"] = propRefs;
+    OJson allProps = OJson::array({{{"id", groundProp}}, {{"id", waterProp}}});
+    for (const auto& r : propRefs) allProps.push_back(r);
+    levelFields["props"] = allProps;
 
     OJson planetFields = {{"planetType", 0},
                           {"orbitingContent", {{"id", orbiting}}},
@@ -608,7 +637,13 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
               {"components", OJson::array({{{"id", planetComponent}, {"type", "Planet"}, {"fields", planetFields}}})},
               {"children", OJson::array({{{"id", orbiting}, {"name", "OrbitingContent"}},
                                          {{"id", rotating}, {"name", "RotatingContent"}},
-                                         {{"id", groundObject}, {"name", "Ground"}, {"children", tiles}}})}},
+                                         {{"id", groundObject}, {"name", "Ground"}, {"components", OJson::array({GroundProp(key, groundProp, tileFilter, tileRenderer)})}, {"children", tiles}},
+                                         {{"id", waterObject}, {"name", "Water"},
+                                          {"components", OJson::array({{{"id", waterProp}, {"type", "Prop"},
+                                                                        {"fields", {{"key", key + "Water"},
+                                                                                    {"parts", OJson::array({{{"meshRenderer", {{"id", waterRenderer}}}, {"meshFilter", {{"id", waterFilter}}}}})}}}},
+                                                                       {{"id", waterFilter}, {"type", "MeshFilter"}},
+                                                                       {{"id", waterRenderer}, {"type", "MeshRenderer"}, {"fields", {{"materials", OJson::array({nullptr})}}}}})}}})}},
              {{"id", pivot}, {"name", "CameraPivot"}},
              {{"id", spawnRoot}, {"name", "SpawnPoints"}, {"children", spawnPoints}},
              {{"id", elementsRoot}, {"name", "Elements"}, {"children", elements}},
