@@ -4,6 +4,7 @@
 // masks, a real temporary save folder, and builders for the player, NPCs, skins and tools made in
 // code as their prefabs author them. Used by the pawn tests and benchmarks.
 
+#include "core/EffectManager.h"
 #include "core/EventManager.h"
 #include "core/IPoolable.h"
 #include "core/PoolManager.h"
@@ -34,6 +35,7 @@
 #include "world/pawns/NPC.h"
 #include "world/pawns/NPCBehaviourData.h"
 #include "world/pawns/PawnActions.h"
+#include "world/pawns/PawnAudio.h"
 #include "world/pawns/PawnCombat.h"
 #include "world/pawns/PawnHealth.h"
 #include "world/pawns/PawnInventory.h"
@@ -132,6 +134,9 @@ public:
             tool->Setup(nullptr);
         }
 
+        engine::GameObject* effects = engine::GameObject::Create("Effects");
+        EffectManager::Initialize(effects->AddComponent<PawnAudio>(), effects->transform());
+
         engine::GameObject* manager = MakeTemplate("AssetManager");
         manager->AddComponent<AssetManager>()->assetData = &catalogues.assets;
         manager->SetActive(true);
@@ -156,6 +161,7 @@ public:
     }
 
     void Clear() {
+        EffectManager::Initialize(nullptr, nullptr);
         engine::Application::Shutdown();
         AssetManager::Shutdown();
         WorldServices::ClearHooks();
