@@ -93,8 +93,8 @@ public:
     static constexpr float DT = 1.0f / 32;  // exact in binary; one fixed step per frame
     static constexpr float RADIUS = 6;
 
-    // `detailLevel` and `radius` of the hex planet.
-    void Build(int detailLevel = 2, float radius = RADIUS) {
+    // `detailLevel`, `radius` and path-node count of the hex planet.
+    void Build(int detailLevel = 2, float radius = RADIUS, int pathNodes = 600) {
         planetRadius = radius;
         engine::Application::Shutdown();
         AssetManager::Shutdown();
@@ -141,7 +141,7 @@ public:
         manager->AddComponent<AssetManager>()->assetData = &catalogues.assets;
         manager->SetActive(true);
 
-        planet = worldtest::BuildHexPlanet(detailLevel, static_cast<int>(radius), detailLevel * 300, 2.0f);
+        planet = worldtest::BuildHexPlanet(detailLevel, static_cast<int>(radius), pathNodes, 2.0f);
         planet.level->Pathfinding().Initialize(planet.level, true);
 
         ground.acceleration = 1000;
