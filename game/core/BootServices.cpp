@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "world/level/WorldServices.h"
+#include "world/pawns/PawnServices.h"
 
 void InstallBootServices() {
     WorldServices::Hooks hooks;
@@ -15,4 +16,5 @@ void InstallBootServices() {
         if (ControlsManager* controls = ControlsManager::I()) controls->Toggle(enabled);
     };
     WorldServices::SetHooks(std::move(hooks));
+    PawnServices::Install();
 }
