@@ -27,6 +27,7 @@
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/LoadingScreen.h"
+#include "world/level/EnvironmentManager.h"
 
 #include <cmath>
 
@@ -95,7 +96,7 @@ engine::Routine GameManager::LoadGameSequence(engine::Ref<GameManager> self) {
     engine::Ref<LoadingScreen> loadingRef(loading);
     if (loading) loading->Progress = 0.2f;
     self->ApplySettings();
-    if (const auto& initializeEnvironments = LevelManager::Environment().initialize) initializeEnvironments();
+    if (EnvironmentManager* environment = EnvironmentManager::I()) environment->Initialize();
     if (loading) loading->Progress = 0.3f;
     LevelManager* levels = LevelManager::I();
     if (!levels) {

@@ -10,6 +10,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Random.h"
 #include "foundation/CollectionExt.h"
+#include "world/level/EnvironmentManager.h"
 
 #include <cmath>
 
@@ -42,11 +43,6 @@ void ParseInto(const std::string& overrideText, const std::string& remoteText, c
 }
 
 }  // namespace
-
-LevelManager::EnvironmentSteps& LevelManager::Environment() {
-    static EnvironmentSteps steps;
-    return steps;
-}
 
 LevelManager* LevelManager::I() { return Instance().Get(); }
 
@@ -228,17 +224,16 @@ engine::Routine LevelManager::LoadLevelSequence(engine::Ref<LevelManager> self, 
     }
     level->Initialize(Save::GameData().currentLevel, levelData, activate);
     engine::Ref<Level> levelRef(level);
-    const EnvironmentSteps& environment = Environment();
-    if (environment.loadPropSkins) {
-        engine::Routine propSkins = environment.loadPropSkins(level);
+    if (EnvironmentManager* environment = EnvironmentManager::I()) {
+        engine::Routine propSkins = environment->LoadLevelPropSkins(levelRef, true);
         co_await std::move(propSkins);
     }
     if (!self || !levelRef) {
         done(nullptr);
         co_return;
     }
-    if (Level* previous = self->previousLevel.Get(); previous && environment.unloadPropSkins)
-        environment.unloadPropSkins(previous);
+    if (Level* previous = self->previousLevel.Get())
+        if (EnvironmentManager* environment = EnvironmentManager::I()) environment->UnloadLevelPropSkins(previous);
     levelRef->Setup();
     done(levelRef.Get());
 }
