@@ -20,6 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/core/Application.h"
 #include "foundation/Curves.h"
+#include "foundation/SingleInstance.h"
 #include "foundation/Vibration.h"
 #include "presentation/audio/MusicSystem.h"
 #include "presentation/audio/SoundManager.h"
@@ -33,10 +34,6 @@
 
 namespace {
 
-engine::Ref<GameManager>& Instance() {
-    static engine::Ref<GameManager> instance;
-    return instance;
-}
 
 std::string ChunkName() { return Save::GameData().CurrentLevelData()->GetCurrentChunkName(); }
 int ChunkNumber() { return Save::GameData().CurrentLevelData()->CurrentChunk() + 1; }
@@ -46,22 +43,15 @@ void Raise(engine::Event<>& event) { event.Invoke(); }
 
 }  // namespace
 
-GameManager* GameManager::I() { return Instance().Get(); }
+GameManager* GameManager::I() { return SingleInstance<GameManager>::Get(); }
 
 void GameManager::Awake() {
-    if (GameManager* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<GameManager>::Claim(this)) return;
     LoadGame();
     for (const auto& t : unparentOnAwake)
         if (engine::Transform* transform = t.Get()) transform->SetParent(nullptr, true);
 }
 
-void GameManager::OnDestroy() {
-    if (I() == this) Instance() = nullptr;
-}
 
 void GameManager::LoadGame() { StartCoroutine(LoadGameSequence(engine::Ref<GameManager>(this))); }
 
@@ -154,6 +144,14 @@ void GameManager::SetDebugTimer(float time) {
         if (::DebugPanel* panel = ui->DebugPanel()) panel->TimerStartTime = time;
 }
 
+void GameManager::ReportLevelCompleted() {
+    ControlsOff();
+    SetDebugTimer(0);
+    levelCompletedTime = engine::Time::Time() - levelStartedTime;
+    Remotes::TrackChunkCompleted(ChunkName(), ChunkNumber());
+    Remotes::TrackLevelCompleted(PlanetNumber(), 0);
+}
+
 void GameManager::StartGame(float delay) {
     if (currentGameState == GameState::Gameplay) return;
     StartCoroutine(StartGameSequence(engine::Ref<GameManager>(this), delay));
@@ -201,11 +199,7 @@ engine::Routine GameManager::LevelCompleteSequence(engine::Ref<GameManager> self
     if (MusicSystem* music = MusicSystem::I()) music->ResetMusicSystem();
     self->SetGameState(GameState::LevelComplete, false, false);
     Raise(EventManager::Events().LevelCompleteSequenceStarted());
-    self->ControlsOff();
-    self->SetDebugTimer(0);
-    self->levelCompletedTime = engine::Time::Time() - self->levelStartedTime;
-    Remotes::TrackChunkCompleted(ChunkName(), ChunkNumber());
-    Remotes::TrackLevelCompleted(PlanetNumber(), 0);
+    self->ReportLevelCompleted();
     co_await engine::WaitForSeconds{delay};
     self->SetGameState(GameState::LevelComplete, true, true);
     Save::GameData().SetLevel(Save::GameData().currentLevel + 1);
@@ -220,11 +214,7 @@ void GameManager::ChangeLevel(int levelIndex, int planetIndex, int spawnPointInd
 engine::Routine GameManager::ChangeLevelSequence(engine::Ref<GameManager> self, int levelIndex, int planetIndex,
                                                  int spawnPointIndex, float delay) {
     Raise(EventManager::Events().ChangeLevelSequenceStarted());
-    self->ControlsOff();
-    self->SetDebugTimer(0);
-    self->levelCompletedTime = engine::Time::Time() - self->levelStartedTime;
-    Remotes::TrackChunkCompleted(ChunkName(), ChunkNumber());
-    Remotes::TrackLevelCompleted(PlanetNumber(), 0);
+    self->ReportLevelCompleted();
     co_await engine::WaitForSeconds{delay};
     if (planetIndex >= 0) Save::GameData().SetPlanet(planetIndex);
     Save::GameData().SetLevel(levelIndex);

@@ -10,16 +10,13 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Random.h"
 #include "foundation/CollectionExt.h"
+#include "foundation/SingleInstance.h"
 #include "world/level/EnvironmentManager.h"
 
 #include <cmath>
 
 namespace {
 
-engine::Ref<LevelManager>& Instance() {
-    static engine::Ref<LevelManager> instance;
-    return instance;
-}
 
 template <class T>
 const T* Ptr(const std::optional<T>& value) {
@@ -44,19 +41,12 @@ void ParseInto(const std::string& overrideText, const std::string& remoteText, c
 
 }  // namespace
 
-LevelManager* LevelManager::I() { return Instance().Get(); }
+LevelManager* LevelManager::I() { return SingleInstance<LevelManager>::Get(); }
 
 void LevelManager::Awake() {
-    if (LevelManager* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<LevelManager>::Claim(this)) return;
 }
 
-void LevelManager::OnDestroy() {
-    if (I() == this) Instance() = nullptr;
-}
 
 void LevelManager::Initialize() {
     const TesmonGameConfig& config = Remotes::Config();

@@ -58,7 +58,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     static engine::Routine LoadLevelSequence(engine::Ref<LevelManager> self, LevelData* levelData, bool activate,
