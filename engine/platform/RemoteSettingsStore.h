@@ -23,8 +23,12 @@ struct RemoteValue {
 
 class RemoteSettingsStore {
 public:
-    // Applies one document. Text that is not a JSON object counts as a document without entries
-    // (logged with `source`); a key repeated within a document keeps its first value (logged);
+    // The deepest nesting of arrays and objects in a document; a deeper one is refused whole.
+    static constexpr int MAX_DEPTH = 256;
+
+    // Applies one document. Text that is not a JSON object, is nested deeper than MAX_DEPTH or has
+    // anything but white space after its value counts as a document without entries (logged with
+    // `source`); a key repeated within a document keeps its first value (logged once for all);
     // null values are skipped. Returns the number of keys taken from the document.
     int ApplyText(std::string_view text, std::string_view source);
     // The same for a file; a missing file applies nothing and logs nothing (returns 0).
