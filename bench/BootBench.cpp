@@ -58,6 +58,9 @@ void BM_StartToMainMenu(benchmark::State& state) {
 
         GameBoot::Options options;
         options.contentFolder = QV_CONTENT_DIR;
+#ifdef QV_GENERATED_CONTENT_DIR
+        options.generatedContentFolder = QV_GENERATED_CONTENT_DIR;
+#endif
         options.dataFolder = pattern;
         options.platformSettingsText = R"({"sdk": {"initializeDelay": 0}})";
         {

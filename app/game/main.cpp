@@ -1,17 +1,15 @@
-// The game's executable. In a window (the default) it shows the engine's test scene until the
-// game's start-up is there; with --headless it runs an empty scene with a demo behaviour on the
-// virtual clock for a number of frames, without window or sound, then prints a one-line summary.
-#include "RenderDemo.h"
-
+// The game's executable. In a window (the default) it runs the game from its first scene; with
+// --headless it runs the same game on the virtual clock for a number of frames, without window or
+// sound, optionally fed recorded input. Both print a summary of the run (and write it with
+// --summary).
+#include "core/GameBoot.h"
 #include "engine/assets/AssetCatalogue.h"
-#include "engine/assets/EngineTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/io/File.h"
 #include "engine/platform/DebugOverlay.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlRenderer.h"

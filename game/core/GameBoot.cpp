@@ -69,7 +69,7 @@ GameBoot::GameBoot(const Options& options) {
     // The SDK's game settings: the shipped document and the data folder's, through the SDK's store.
     Remotes::SetConfig(RemoteSettingsLoader::Load(engine::AssetCatalogue::ContentRoot()));
 
-    engine::Input::SetSource(&input);
+    engine::Input::SetSource(options.inputSource ? options.inputSource : &input);
     engine::EventSystem::Install();
     engine::Input::Install();
 

@@ -28,6 +28,8 @@ public:
         // Platform settings applied over the defaults ("PlatformSettings.json" in the data folder
         // is applied after them when it exists).
         std::string platformSettingsText;
+        // Where input comes from (the window's events); null: the scripted source (Input()).
+        engine::IInputSource* inputSource = nullptr;
     };
 
     explicit GameBoot(const Options& options);

@@ -55,6 +55,9 @@ protected:
         DeviceInfo::Reset();  // the new records asked it; the loading scene decides afresh
         GameBoot::Options options;
         options.contentFolder = QV_CONTENT_DIR;
+#ifdef QV_GENERATED_CONTENT_DIR
+        options.generatedContentFolder = QV_GENERATED_CONTENT_DIR;
+#endif
         options.dataFolder = folder.Path().string();
         options.platformSettingsText = platform.empty() ? R"({"sdk": {"initializeDelay": 0, "adSeconds": 1}})" : platform;
         boot = std::make_unique<GameBoot>(options);
