@@ -1,11 +1,9 @@
-// The game's executable. For now a headless runner: an empty scene with a demo behaviour, run on
-// the virtual clock for a number of frames, then a one-line summary.
+// The game's executable. Headless, it runs the game from its first scene on the virtual clock for
+// a number of frames, optionally fed recorded input, and writes a summary of the run.
+#include "core/GameBoot.h"
 #include "engine/core/Application.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/io/File.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +13,15 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: quorvane [--frames N] [--fixed-dt SECONDS] [--seed N] [--data-dir PATH]\n"
+    "usage: quorvane [--headless] [--frames N] [--fixed-dt SECONDS] [--seed N] [--data-dir PATH]\n"
+    "                [--replay FILE] [--summary FILE]\n"
+    "  --headless          run on the virtual clock without window or sound\n"
     "  --frames N          frames to run (default 600)\n"
     "  --fixed-dt SECONDS  length of each frame on the virtual clock (default 1/60)\n"
     "  --seed N            seeds the random generator\n"
-    "  --data-dir PATH     folder for the player's data\n";
+    "  --data-dir PATH     folder for the player's data\n"
+    "  --replay FILE       recorded input, one JSON object per frame\n"
+    "  --summary FILE      writes a JSON summary of the run at exit\n";
 
 struct Options {
     int frames = 600;
@@ -27,6 +29,9 @@ struct Options {
     bool seeded = false;
     int seed = 0;
     std::string dataDir;
+    bool headless = false;
+    std::string replay;
+    std::string summary;
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -51,6 +56,10 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
             help = true;
             return true;
         }
+        if (flag == "--headless") {
+            options.headless = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "quorvane: %s needs a value\n", argv[i]);
             return false;
@@ -67,6 +76,10 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
         } else if (flag == "--data-dir") {
             options.dataDir = value;
             ok = !options.dataDir.empty();
+        } else if (flag == "--replay") {
+            options.replay = value;
+        } else if (flag == "--summary") {
+            options.summary = value;
         } else {
             std::fprintf(stderr, "quorvane: unknown option %s\n", argv[i - 1]);
             return false;
@@ -78,21 +91,6 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
     }
     return true;
 }
-
-// Spins and drifts on the spot; counts the calls it gets.
-class DemoSpinner : public engine::Behaviour {
-public:
-    long long updates = 0;
-    long long fixedUpdates = 0;
-
-protected:
-    void Start() override { transform()->SetPosition(engine::Random::InsideUnitSphere() * 5.0f); }
-    void FixedUpdate() override { ++fixedUpdates; }
-    void Update() override {
-        ++updates;
-        transform()->Rotate(0, 90.0f * engine::Time::DeltaTime(), 0);
-    }
-};
 
 }  // namespace
 
@@ -109,16 +107,29 @@ int main(int argc, char** argv) {
     }
     if (options.seeded) engine::Random::InitState(options.seed);
 
-    auto* demo = engine::GameObject::Create("Demo")->AddComponent<DemoSpinner>();
-    const int frames = engine::Application::RunHeadless(options.frames, options.frameDelta);
+    GameBoot::Options bootOptions;
+    bootOptions.contentFolder = QV_CONTENT_DIR;
+    bootOptions.dataFolder = options.dataDir;
+    bootOptions.headless = true;
+    GameBoot boot(bootOptions);
+    if (!options.replay.empty()) {
+        const engine::TextResult replay = engine::File::ReadAllText(options.replay);
+        std::string error;
+        if (!replay || !boot.LoadReplay(replay.text, &error)) {
+            std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
+                         replay ? error.c_str() : replay.error.c_str());
+            return 2;
+        }
+    }
 
-    const engine::Vector3 at = demo->transform()->Position();
-    std::printf("quorvane: frames=%d time=%.3f fixed_steps=%lld updates=%lld seed=%s data_dir=%s position=(%.3f, %.3f, %.3f)\n",
-                frames, static_cast<double>(engine::Time::Time()),
-                static_cast<long long>(engine::Application::FixedStepCount()), demo->updates,
-                options.seeded ? std::to_string(options.seed).c_str() : "none",
-                options.dataDir.empty() ? "default" : options.dataDir.c_str(), static_cast<double>(at.x),
-                static_cast<double>(at.y), static_cast<double>(at.z));
+    const int frames = engine::Application::RunHeadless(options.frames, options.frameDelta);
+    const std::string summary = GameBoot::Summary(frames);
+    std::printf("quorvane: %s\n", summary.c_str());
+    if (!options.summary.empty() && !engine::File::WriteAllText(options.summary, summary + "\n")) {
+        std::fprintf(stderr, "quorvane: cannot write the summary to %s\n", options.summary.c_str());
+        engine::Application::Shutdown();
+        return 1;
+    }
     engine::Application::Shutdown();
     return 0;
 }

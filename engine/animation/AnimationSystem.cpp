@@ -1,8 +1,10 @@
 #include "engine/animation/AnimationSystem.h"
 
+#include "engine/animation/AnimationClipSet.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/SequencePlayer.h"
 #include "engine/core/Application.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/render/SlotList.h"
 
@@ -22,7 +24,7 @@ Lists& L() {
 
 void Hook() {
     Lists& l = L();
-    if (!l.hook.Holds()) l.hook = Application::AnimationHook().Subscribe([] { AnimationSystem::Step(); });
+    if (!l.hook.Holds()) l.hook = Application::Join(FrameStage::Animation, StagePlace::Animators, [] { AnimationSystem::Step(); });
 }
 
 }  // namespace
@@ -32,7 +34,11 @@ void AnimationSystem::Step() {
     const float scaled = Time::DeltaTime();
     const float unscaled = Time::UnscaledDeltaTime();
     l.players.ForEach([&](SequencePlayer* p) { p->Advance(p->timeUpdateMode == SequenceTimeUpdateMode::UnscaledGameTime ? unscaled : scaled); });
-    l.animators.ForEach([&](Animator* a) { a->Update(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); });
+    l.animators.ForEach([&](Animator* a) {
+        a->Update(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
+        const Ref<Animator> alive(a);  // an event receiver may have freed it
+        if (alive && a->IsActiveAndEnabled()) AnimationClipSet::Apply(*a);
+    });
 }
 
 std::size_t AnimationSystem::RunningAnimatorCount() { return L().animators.Count(); }

@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/animation/AnimationClipSet.h"
 #include "engine/animation/AnimationEventRegistry.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Debug.h"
@@ -39,8 +40,30 @@ void Animator::SetRuntimeAnimatorController(AnimatorController* value) {
     controller = Ref<AnimatorController>(value);
     compiledFor = value ? value->GetInstanceID() : 0;
     compiled = value ? value->CompiledShared() : nullptr;
+    clipLengthsTaken = false;
+    TakeClipLengths();
     pending.clear();
     ResetState();
+}
+
+void Animator::TakeClipLengths() {
+    if (!compiled || clipLengthsTaken) return;
+    const AnimationClipSet* set = AnimationClipSet::For(*this);
+    if (!set) return;
+    clipLengthsTaken = true;
+    std::shared_ptr<detail::CompiledController> own;
+    for (std::size_t l = 0; l < compiled->layers.size(); ++l)
+        for (std::size_t s = 0; s < compiled->layers[l].states.size(); ++s) {
+            const auto& state = compiled->layers[l].states[s];
+            const AnimationClip* clip = state.clip.empty() ? nullptr : set->Find(state.clip);
+            if (!clip || clip->Length() <= 0) continue;
+            if (!own) own = std::make_shared<detail::CompiledController>(*compiled);
+            auto& patched = own->layers[l].states[s];
+            patched.clipLength = clip->Length();
+            patched.hasClip = true;
+            patched.length = std::max(static_cast<double>(clip->Length()), 0.001);
+        }
+    if (own) compiled = std::move(own);
 }
 
 void Animator::ResetState() {
@@ -399,6 +422,7 @@ void Animator::Awake() { Sync(); }
 
 void Animator::OnEnable() {
     Sync();
+    TakeClipLengths();
     AnimationSystem::Add(this);
 }
 

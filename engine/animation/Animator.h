@@ -2,7 +2,7 @@
 // Runs an animator controller on a game object: one state machine per layer, parameters, and the
 // events on the states' clips.
 //
-// Every frame, between the update routines and LateUpdate (Application::AnimationHook), each
+// Every frame, between the update routines and LateUpdate (the Animation frame stage), each
 // running animator advances by the frame's game time (or real time, with UnscaledTime) times its
 // `speed`. Per layer, in this order:
 //   1. the current state (and, during a transition, the destination) advances by the delta times
@@ -178,6 +178,8 @@ private:
     void SendEvents();
     // Takes up a controller that the field holds but the animator has not compiled.
     void Sync();
+    // States whose clip is in the model's clip set (AnimationClipSet) take the clip's length.
+    void TakeClipLengths();
 
     Ref<AnimatorController> controller;
     int compiledFor = 0;  // instance id of the controller `compiled` was taken from
@@ -187,6 +189,7 @@ private:
     std::vector<PendingEvent> pending;
     int listSlot = -1;
     bool updating = false;
+    bool clipLengthsTaken = false;
 };
 
 }  // namespace engine

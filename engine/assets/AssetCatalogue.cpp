@@ -4,6 +4,7 @@
 #include "engine/assets/DocumentReader.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/FontData.h"
+#include "engine/assets/ModelAsset.h"
 #include "engine/assets/PngDecoder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -11,10 +12,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/io/File.h"
+#include "engine/ui/SpriteSheet.h"
+#include "engine/ui/SpriteSheetRegistry.h"
 
 #include <fmt/format.h>
 
@@ -54,7 +57,7 @@ namespace fs = std::filesystem;
 using detail::AssetEntry;
 
 struct CatalogueState {
-    fs::path root = "content";
+    std::vector<fs::path> roots{"content"};
     std::optional<AssetManifest> manifest;
     std::shared_ptr<detail::AsyncState> init;
     std::map<std::string, std::shared_ptr<AssetEntry>, std::less<>> entries;
@@ -93,10 +96,30 @@ GameObject* Holder() {
     return c.holder.Get();
 }
 
+// Merges the parts kept by each feature beside its content in the folder `root`, in name order.
+void ReadParts(AssetManifest& manifest, const fs::path& root, int rootIndex) {
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& folder : folders) {
+        if (!AssetManifest::IsSafePath(folder)) continue;
+        const fs::path partFile = root / folder / AssetManifest::FILE_NAME;
+        if (!fs::is_regular_file(partFile, ec)) continue;
+        const TextResult part = File::ReadAllText(partFile);
+        if (!part) {
+            Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", partFile.string(), part.error);
+            continue;
+        }
+        manifest.MergePart(AssetManifest::Parse(part.text, partFile.string()), folder, partFile.string(), rootIndex);
+    }
+}
+
 void EnsureManifest() {
     CatalogueState& c = C();
     if (c.manifest) return;
-    const fs::path file = c.root / AssetManifest::FILE_NAME;
+    const fs::path file = c.roots[0] / AssetManifest::FILE_NAME;
     const TextResult text = File::ReadAllText(file);
     if (!text) {
         Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", file.string(), text.error);
@@ -105,28 +128,29 @@ void EnsureManifest() {
         return;
     }
     c.manifest = AssetManifest::Parse(text.text, file.string());
-    // The parts kept by each feature beside its content, in name order.
-    std::vector<std::string> folders;
-    std::error_code ec;
-    for (fs::directory_iterator it(c.root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path().filename().string());
-    std::sort(folders.begin(), folders.end());
-    for (const std::string& folder : folders) {
-        if (!AssetManifest::IsSafePath(folder)) continue;
-        const fs::path partFile = c.root / folder / AssetManifest::FILE_NAME;
-        if (!fs::is_regular_file(partFile, ec)) continue;
-        const TextResult part = File::ReadAllText(partFile);
-        if (!part) {
-            Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", partFile.string(), part.error);
-            continue;
-        }
-        c.manifest->MergePart(AssetManifest::Parse(part.text, partFile.string()), folder, partFile.string());
+    ReadParts(*c.manifest, c.roots[0], 0);
+    // Further folders (generated content): their own manifest, then their parts.
+    for (std::size_t i = 1; i < c.roots.size(); ++i) {
+        const int rootIndex = static_cast<int>(i);
+        const fs::path extra = c.roots[i] / AssetManifest::FILE_NAME;
+        const TextResult extraText = File::ReadAllText(extra);
+        if (!extraText)
+            Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", extra.string(), extraText.error);
+        else
+            c.manifest->MergePart(AssetManifest::Parse(extraText.text, extra.string()), "", extra.string(), rootIndex);
+        ReadParts(*c.manifest, c.roots[i], rootIndex);
     }
     if (c.init) c.init->Complete(AsyncStatus::Succeeded);
 }
 
-bool ReadContent(const std::string& relative, std::string& bytes, std::string& error) {
-    const fs::path& root = C().root;
+bool ReadContent(const ManifestEntry& info, std::string& bytes, std::string& error) {
+    const std::string& relative = info.path;
+    const auto& roots = C().roots;
+    if (info.root < 0 || static_cast<std::size_t>(info.root) >= roots.size()) {
+        error = fmt::format("the file '{0}' belongs to no content folder", relative);
+        return false;
+    }
+    const fs::path& root = roots[static_cast<std::size_t>(info.root)];
     const fs::path full = root / relative;
     std::error_code ec;
     const fs::path canonicalRoot = fs::weakly_canonical(root, ec);
@@ -150,7 +174,7 @@ std::vector<std::uint8_t> AsBytes(const std::string& text) { return std::vector<
 // Loads the entry's asset at once; false with the reason when it cannot.
 bool BuildAsset(AssetEntry& entry, std::string& error) {
     std::string bytes;
-    if (!ReadContent(entry.info.path, bytes, error)) return false;
+    if (!ReadContent(entry.info, bytes, error)) return false;
     switch (entry.info.kind) {
         case AssetKind::Prefab: {
             const auto document = DocumentReader::Parse(bytes, DocumentKind::Prefab, entry.address);
@@ -210,11 +234,30 @@ bool BuildAsset(AssetEntry& entry, std::string& error) {
             return true;
         }
         case AssetKind::Audio:
-            entry.owned = AudioClipData::FromWav(AsBytes(bytes), entry.address, error);
+            entry.owned = AudioClipData::FromBytes(AsBytes(bytes), entry.address, error);
             return entry.owned != nullptr;
+        case AssetKind::SpriteSheet: {
+            auto texture = DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                     entry.address, error);
+            if (!texture) return false;
+            auto sheet = std::make_unique<SpriteSheet>(entry.address);
+            sheet->Add(std::make_unique<Sprite>(entry.address, std::move(texture)));
+            SpriteSheetRegistry::Register(sheet.get());
+            entry.owned = std::move(sheet);
+            return true;
+        }
         case AssetKind::Font:
             entry.owned = std::make_unique<FontData>(entry.address, AsBytes(bytes));
             return true;
+        case AssetKind::Model: {
+            NoStrayScene guard;
+            GameObject* root = nullptr;
+            entry.owned = ModelAsset::Load(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                           entry.address, Holder()->transform(), root, error);
+            if (!entry.owned) return false;
+            entry.prefabRoot = root;
+            return true;
+        }
         case AssetKind::Scene:
             break;
     }
@@ -247,6 +290,9 @@ void Free(std::shared_ptr<AssetEntry> entry) {  // by value: erasing it from the
     if (Object* result = entry->Result()) c.addresses.erase(result);
     entry->state->Complete(AsyncStatus::Failed, "released before it finished loading");
     if (entry->prefabRoot) Object::DestroyImmediate(entry->prefabRoot.Get());
+    if (entry->info.kind == AssetKind::SpriteSheet && entry->owned &&
+        SpriteSheetRegistry::Find(entry->address) == entry->owned.get())
+        SpriteSheetRegistry::Unregister(entry->address);
     entry->prefabRoot = nullptr;
     entry->owned.reset();
     std::vector<AssetHandle<Object>> dependencies = std::move(entry->dependencies);
@@ -257,12 +303,21 @@ void Free(std::shared_ptr<AssetEntry> entry) {  // by value: erasing it from the
 }  // namespace
 
 void AssetCatalogue::SetContentRoot(std::filesystem::path root) {
+    std::vector<std::filesystem::path> roots;
+    roots.push_back(std::move(root));
+    SetContentRoots(std::move(roots));
+}
+
+void AssetCatalogue::SetContentRoots(std::vector<std::filesystem::path> roots) {
     CatalogueState& c = C();
-    c.root = std::move(root);
+    if (roots.empty()) roots.emplace_back("content");
+    c.roots = std::move(roots);
     c.manifest.reset();
 }
 
-const std::filesystem::path& AssetCatalogue::ContentRoot() { return C().root; }
+const std::filesystem::path& AssetCatalogue::ContentRoot() { return C().roots[0]; }
+
+const std::vector<std::filesystem::path>& AssetCatalogue::ContentRoots() { return C().roots; }
 
 AsyncOperation AssetCatalogue::InitializeAsync() {
     CatalogueState& c = C();
@@ -367,7 +422,7 @@ bool AssetCatalogue::ReadContentText(std::string_view address, std::string& text
         error = "the address is not in the asset manifest";
         return false;
     }
-    return ReadContent(info->path, text, error);
+    return ReadContent(*info, text, error);
 }
 
 std::size_t AssetCatalogue::LoadedCount() { return C().entries.size(); }

@@ -10,7 +10,7 @@ namespace {
 
 struct PumpState {
     std::vector<std::function<bool()>> steps;
-    bool hooked = false;
+    Subscription member;
 };
 
 PumpState& P() {
@@ -46,10 +46,8 @@ Routine WaitFor(std::shared_ptr<const AsyncState> state) {
 
 void AsyncPump::Add(std::function<bool()> step) {
     PumpState& p = P();
-    if (!p.hooked) {
-        p.hooked = true;
-        Application::InputHook().AddListener([] { AsyncPump::Run(); });
-    }
+    if (!p.member.Holds())
+        p.member = Application::Join(FrameStage::AsyncCompletions, StagePlace::AsyncOperations, [] { AsyncPump::Run(); });
     p.steps.push_back(std::move(step));
 }
 

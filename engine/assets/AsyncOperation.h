@@ -5,8 +5,8 @@
 // it with `co_await operation;` (no frame is lost once it is done: a finished operation lets the
 // routine go on at once).
 //
-// Operations advance once per frame, at the start of the frame (the application loop's input
-// hook), in the order they were started; completion callbacks run there too.
+// Operations advance once per frame, at the start of the frame (the AsyncCompletions frame
+// stage), in the order they were started; completion callbacks run there too.
 
 #include "engine/core/Routine.h"
 

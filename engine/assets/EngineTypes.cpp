@@ -1,5 +1,6 @@
 #include "engine/assets/EngineTypes.h"
 
+#include "engine/animation/AnimationClipSet.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/Sequence.h"
@@ -41,6 +42,7 @@ void RegisterEngineTypes() {
     // Animation.
     TypeRegistry::Register<Animator>("Animator");
     TypeRegistry::Register<SequencePlayer>("SequencePlayer");
+    TypeRegistry::Register<AnimationClipSet>("AnimationClipSet");
     // Particles.
     TypeRegistry::Register<ParticleSystem>("ParticleSystem");
     TypeRegistry::Register<TrailRenderer>("TrailRenderer");

@@ -45,7 +45,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioOutputDevice> d)
     if (!device) device = std::make_unique<NullAudioDevice>();
     Current() = this;
     Live().push_back(this);
-    frameHook = Application::DrawHook().Subscribe([this] {
+    frameHook = Application::Join(FrameStage::Audio, StagePlace::AudioOutput, [this] {
         if (Current() == this) Update();
     });
 }

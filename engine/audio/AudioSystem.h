@@ -14,8 +14,8 @@
 // parent group. Sounds without a group go straight to the output. Without an enabled listener
 // nothing is heard (time still passes). The mixed result is clipped to -1..1.
 //
-// The frame loop updates the current system after LateUpdate (Application::DrawHook); tests
-// without frames call Update themselves. Main thread only; the SDL device plays the queued
+// The frame loop updates the current system in the Audio frame stage (after LateUpdate and the
+// particles); tests without frames call Update themselves. Main thread only; the SDL device plays the queued
 // result on SDL's thread.
 
 #include "engine/audio/AudioClip.h"

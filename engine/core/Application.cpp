@@ -1,27 +1,133 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/BehaviourRunner.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
 
-struct LoopState {
-    Event<> input;
-    Event<> physics;
-    Event<> animation;
-    Event<> draw;
+// The members of one stage, ordered by place and then by the order they joined.
+class StageMembers final : public detail::EventCore {
+public:
+    explicit StageMembers(FrameStage s) : stage(s) {}
+
+    std::uint64_t Add(int place, std::function<void()> step, bool whilePaused) {
+        const std::uint64_t id = nextId++;
+        Member member{place, id, std::move(step), whilePaused, false};
+        if (running > 0)
+            joining.push_back(std::move(member));
+        else
+            Insert(std::move(member));
+        return id;
+    }
+
+    bool Remove(std::uint64_t id) override {
+        for (auto* list : {&members, &joining})
+            for (Member& m : *list)
+                if (m.id == id && !m.removed) {
+                    m.removed = true;
+                    holes = true;
+                    if (running == 0) Tidy();
+                    return true;
+                }
+        return false;
+    }
+
+    void Run(bool pausedOnly) {
+        ++running;
+        const std::size_t count = members.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (members[i].removed || (pausedOnly && !members[i].whilePaused)) continue;
+            // Members never move while the stage runs: joins wait in `joining`.
+            try {
+                members[i].step();
+            } catch (const std::exception& e) {
+                Debug::LogErrorFormat("Frame stage {0}: {1}", FrameStageName(stage), e.what());
+            } catch (...) {
+                Debug::LogErrorFormat("Frame stage {0}: unknown exception", FrameStageName(stage));
+            }
+        }
+        if (--running == 0) Tidy();
+    }
+
+private:
+    struct Member {
+        int place;
+        std::uint64_t id;
+        std::function<void()> step;
+        bool whilePaused;
+        bool removed;
+    };
+
+    void Insert(Member member) {
+        auto at = std::upper_bound(members.begin(), members.end(), member.place,
+                                   [](int place, const Member& m) { return place < m.place; });
+        members.insert(at, std::move(member));
+    }
+
+    void Tidy() {
+        if (holes) {
+            std::erase_if(members, [](const Member& m) { return m.removed; });
+            std::erase_if(joining, [](const Member& m) { return m.removed; });
+            holes = false;
+        }
+        for (Member& m : joining) Insert(std::move(m));
+        joining.clear();
+    }
+
+    FrameStage stage;
+    std::vector<Member> members;
+    std::vector<Member> joining;
+    std::uint64_t nextId = 1;
+    int running = 0;
+    bool holes = false;
+};
+
+}  // namespace
+
+struct detail::ApplicationLoop {
+    ApplicationLoop() {
+        for (int i = 0; i < FrameStageCount; ++i)
+            stages[i] = std::make_shared<StageMembers>(static_cast<FrameStage>(i));
+        auto& behaviours = detail::BehaviourRunner::Main();
+        auto own = [this](FrameStage stage, int place, std::function<void()> step) {
+            stages[static_cast<int>(stage)]->Add(place, std::move(step), false);
+        };
+        own(FrameStage::FixedSteps, StagePlace::FixedUpdate, [&behaviours] { behaviours.RunFixedUpdate(); });
+        own(FrameStage::FixedSteps, StagePlace::FixedRoutines, [] { RoutineScheduler::Main().ResumeFixed(); });
+        own(FrameStage::Update, StagePlace::Behaviours, [&behaviours] {
+            behaviours.RunStarts();
+            behaviours.RunUpdate();
+        });
+        own(FrameStage::Routines, StagePlace::RoutineResumes, [] { RoutineScheduler::Main().ResumeUpdate(); });
+        own(FrameStage::LateUpdate, StagePlace::Behaviours, [&behaviours] { behaviours.RunLateUpdate(); });
+        own(FrameStage::EndOfFrame, StagePlace::RoutineResumes, [] { RoutineScheduler::Main().ResumeEndOfFrame(); });
+        own(FrameStage::Destruction, StagePlace::PendingDestroys, [] { Application::ProcessPendingDestroys(); });
+    }
+
+    StageMembers& Stage(FrameStage stage) { return *stages[static_cast<int>(stage)]; }
+
+    std::shared_ptr<StageMembers> stages[FrameStageCount];
     std::int64_t fixedSteps = 0;
     int targetFrameRate = -1;
     bool paused = false;
     bool quit = false;
 };
+
+namespace {
+
+using LoopState = detail::ApplicationLoop;
 
 LoopState& L() {
     static LoopState* state = new LoopState();  // outlives every static object
@@ -30,31 +136,42 @@ LoopState& L() {
 
 }  // namespace
 
+const char* FrameStageName(FrameStage stage) {
+    static constexpr const char* names[FrameStageCount] = {
+        "Input",      "AsyncCompletions", "FixedSteps", "Update",   "Routines",   "Animation",
+        "LateUpdate", "Particles",        "Audio",      "Drawing",  "EndOfFrame", "Destruction",
+    };
+    const int i = static_cast<int>(stage);
+    return i >= 0 && i < FrameStageCount ? names[i] : "?";
+}
+
 void Application::Frame(float unscaledDelta) {
     LoopState& l = L();
-    auto& behaviours = detail::BehaviourRunner::Main();
-
     TimeDriver::BeginFrame(unscaledDelta);
-    l.input.Invoke();
-
+    l.Stage(FrameStage::Input).Run(false);
+    l.Stage(FrameStage::AsyncCompletions).Run(false);
     while (TimeDriver::FixedStepsDue() > 0) {
-        behaviours.RunStarts();
+        detail::BehaviourRunner::Main().RunStarts();  // Start runs outside the fixed step
         TimeDriver::BeginFixedStep();
-        behaviours.RunFixedUpdate();
-        l.physics.Invoke();
-        RoutineScheduler::Main().ResumeFixed();
+        l.Stage(FrameStage::FixedSteps).Run(false);
         TimeDriver::EndFixedStep();
         ++l.fixedSteps;
     }
+    for (int i = static_cast<int>(FrameStage::Update); i < FrameStageCount; ++i)
+        l.stages[i]->Run(false);
+}
 
-    behaviours.RunStarts();
-    behaviours.RunUpdate();
-    RoutineScheduler::Main().ResumeUpdate();
-    l.animation.Invoke();
-    behaviours.RunLateUpdate();
-    l.draw.Invoke();
-    RoutineScheduler::Main().ResumeEndOfFrame();
-    Object::ProcessPendingDestroys();
+Subscription Application::Join(FrameStage stage, int place, std::function<void()> step, bool whilePaused) {
+    const int i = static_cast<int>(stage);
+    if (i < 0 || i >= FrameStageCount || !step) return {};
+    std::shared_ptr<StageMembers>& members = L().stages[i];
+    const std::uint64_t id = members->Add(place, std::move(step), whilePaused && stage == FrameStage::Input);
+    return detail::SubscriptionAccess::Make(members, id);
+}
+
+void Application::RunStage(FrameStage stage) {
+    const int i = static_cast<int>(stage);
+    if (i >= 0 && i < FrameStageCount) L().stages[i]->Run(false);
 }
 
 int Application::RunHeadless(int frames, float deltaTime) {
@@ -77,6 +194,8 @@ int Application::Run(int maxFrames) {
     int run = 0;
     while (!l.quit && (maxFrames <= 0 || run < maxFrames)) {
         if (l.paused) {
+            // Window and device events still come in, so the application can be resumed or closed.
+            l.Stage(FrameStage::Input).Run(true);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             last = Clock::now();
             continue;
@@ -94,6 +213,8 @@ int Application::Run(int maxFrames) {
     return run;
 }
 
+void Application::ProcessPendingDestroys() { Object::ProcessPendingDestroys(); }
+
 void Application::Quit() { L().quit = true; }
 bool Application::QuitRequested() { return L().quit; }
 
@@ -110,11 +231,6 @@ int Application::TargetFrameRate() { return L().targetFrameRate; }
 void Application::SetTargetFrameRate(int framesPerSecond) { L().targetFrameRate = framesPerSecond; }
 
 std::int64_t Application::FixedStepCount() { return L().fixedSteps; }
-
-Event<>& Application::InputHook() { return L().input; }
-Event<>& Application::PhysicsHook() { return L().physics; }
-Event<>& Application::AnimationHook() { return L().animation; }
-Event<>& Application::DrawHook() { return L().draw; }
 
 void Application::Shutdown() {
     LoopState& l = L();

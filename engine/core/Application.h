@@ -1,23 +1,20 @@
 #pragma once
-// The frame loop. One frame:
-//   1. the clock starts the frame (TimeDriver::BeginFrame)
-//   2. InputHook
-//   3. for each fixed step due (accumulator of scaled time): pending Starts, FixedUpdate,
-//      PhysicsHook, routines waiting for the fixed step
-//   4. pending Starts, Update, routines (next frame, timed and condition waits)
-//   5. AnimationHook (animators and sequences advance)
-//   6. LateUpdate
-//   7. DrawHook
-//   8. routines waiting for the end of the frame
-//   9. deferred destruction (Object::Destroy) that is due
-// Headless runs advance a virtual clock by a fixed delta per frame, so they are deterministic;
-// the real-clock loop measures frame times for windowed use.
+// The frame loop. A frame runs the stages of engine/core/FrameStage.h in their order; engine and
+// game systems join a stage at a place within it (Join). Headless runs advance a virtual clock
+// by a fixed delta per frame, so they are deterministic; the real-clock loop measures frame
+// times for windowed use.
 
 #include "engine/core/Event.h"
+#include "engine/core/FrameStage.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace engine {
+
+namespace detail {
+struct ApplicationLoop;
+}
 
 class Application {
 public:
@@ -29,7 +26,9 @@ public:
     static int RunHeadless(int frames, float deltaTime);
 
     // Runs frames on the real clock until Quit (or `maxFrames` frames when it is positive).
-    // While paused no frame runs, and the paused span does not count as frame time.
+    // While paused no frame runs and the paused span does not count as frame time, but the
+    // members that joined to run while paused (the window's event pump) are still called about
+    // every 10 ms, so a paused window can be resumed or closed.
     static int Run(int maxFrames = -1);
 
     // Ends the running loop after the current frame.
@@ -48,16 +47,21 @@ public:
     // Fixed steps run since start (or since the last Shutdown).
     static std::int64_t FixedStepCount();
 
-    // Engine systems attach here: input before the fixed steps, the physics step after each
-    // FixedUpdate, animation between the update routines and LateUpdate, drawing after LateUpdate.
-    static Event<>& InputHook();
-    static Event<>& PhysicsHook();
-    static Event<>& AnimationHook();
-    static Event<>& DrawHook();
+    // Joins `step` to a stage at `place` (see StagePlace); it runs every frame (every fixed step
+    // for FixedSteps) until the token is released. With `whilePaused`, a member of the Input
+    // stage is also called while the application is paused (nothing else is).
+    [[nodiscard]] static Subscription Join(FrameStage stage, int place, std::function<void()> step,
+                                           bool whilePaused = false);
+    // Runs the members of one stage now (tests and tools that step a stage by hand).
+    static void RunStage(FrameStage stage);
 
     // Unloads every scene (with callbacks), drops pending destructions and routines, resets the
-    // clock, the pause and quit state and the counters. Hooks stay attached.
+    // clock, the pause and quit state and the counters. Stage members stay joined.
     static void Shutdown();
+
+private:
+    friend struct detail::ApplicationLoop;
+    static void ProcessPendingDestroys();
 };
 
 }  // namespace engine

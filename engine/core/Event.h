@@ -24,6 +24,7 @@ public:
     virtual ~EventCore() = default;
     virtual bool Remove(std::uint64_t id) = 0;
 };
+struct SubscriptionAccess;  // lets other listener lists of the engine hand out tokens
 }  // namespace detail
 
 class Subscription {
@@ -55,11 +56,18 @@ public:
 private:
     template <class...>
     friend class Event;
+    friend struct detail::SubscriptionAccess;
     Subscription(std::weak_ptr<detail::EventCore> c, std::uint64_t listener) : core(std::move(c)), id(listener) {}
 
     std::weak_ptr<detail::EventCore> core;
     std::uint64_t id = 0;
 };
+
+namespace detail {
+struct SubscriptionAccess {
+    static Subscription Make(std::weak_ptr<EventCore> core, std::uint64_t id) { return Subscription(std::move(core), id); }
+};
+}  // namespace detail
 
 template <class... Args>
 class Event {

@@ -199,7 +199,8 @@ void Input::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Application::InputHook().AddListener(&Input::Update);
+    static auto* member = new Subscription(Application::Join(FrameStage::Input, StagePlace::InputDevices, &Input::Update));
+    (void)member;
 }
 
 void Input::Update() {

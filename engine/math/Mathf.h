@@ -1,7 +1,6 @@
 #pragma once
 // Float maths helpers of the engine. Angles in degrees unless a name says radians.
 
-#include "engine/core/Time.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -92,12 +91,13 @@ float MoveTowardsAngle(float current, float target, float maxDelta);
 // Critically damped spring from current towards target. `currentVelocity` is the caller's state,
 // kept between calls; `smoothTime` (at least 1e-4) is roughly the time to reach the target; the
 // speed is capped by maxSpeed. The result never overshoots the target (it is then the target and
-// the velocity 0). A deltaTime of 0 or less changes nothing.
-float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                 float maxSpeed = Infinity, float deltaTime = Time::DeltaTime());
+// the velocity 0). A deltaTime of 0 or less changes nothing. Callers pass the frame's delta
+// themselves (maths knows no clock).
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
 // SmoothDamp of an angle in degrees along the shorter way round.
-float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                      float maxSpeed = Infinity, float deltaTime = Time::DeltaTime());
+float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                      float deltaTime);
 
 // Two-dimensional gradient noise in [0, 1] (0.5 on every integer lattice point, period 256 on
 // both axes). Non-finite input gives 0.5.

@@ -1,7 +1,6 @@
 #pragma once
 // Two-component float vector (screen points, UI sizes, flattened directions).
 
-#include "engine/core/Time.h"
 
 #include <cmath>
 #include <iosfwd>
@@ -65,8 +64,7 @@ struct Vector2 {
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
     // Critically damped spring towards target (see Mathf::SmoothDamp), per vector.
     static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
-                              float maxSpeed = std::numeric_limits<float>::infinity(),
-                              float deltaTime = Time::DeltaTime());
+                              float maxSpeed, float deltaTime);
     static Vector2 Reflect(Vector2 inDirection, Vector2 inNormal);
     static constexpr Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
     // Unsigned angle in degrees [0, 180]; 0 when either vector is (nearly) zero.

@@ -1,7 +1,6 @@
 #pragma once
 // Three-component float vector. Left-handed: +x right, +y up, +z forward; angles in degrees.
 
-#include "engine/core/Time.h"
 
 #include <cmath>
 #include <iosfwd>
@@ -86,8 +85,7 @@ struct Vector3 {
     // Critically damped spring towards target (see Mathf::SmoothDamp), per vector. A deltaTime of
     // 0 or less returns current and leaves the velocity.
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
-                              float maxSpeed = std::numeric_limits<float>::infinity(),
-                              float deltaTime = Time::DeltaTime());
+                              float maxSpeed, float deltaTime);
     // Projection on a direction (zero for a zero direction) and on the plane of a normal.
     static Vector3 Project(Vector3 vector, Vector3 onNormal);
     static Vector3 ProjectOnPlane(Vector3 vector, Vector3 planeNormal);

@@ -22,7 +22,7 @@ Lists& L() {
 
 void Hook() {
     Lists& l = L();
-    if (!l.hook.Holds()) l.hook = Application::DrawHook().Subscribe([] { ParticleSimulation::Step(); });
+    if (!l.hook.Holds()) l.hook = Application::Join(FrameStage::Particles, StagePlace::ParticleSimulation, [] { ParticleSimulation::Step(); });
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ PhysicsWorld::PhysicsWorld() {
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     gCompoundChildShapePairCallback = &ChildShapesInteract;
     gCompoundCompoundChildShapePairCallback = &ChildShapesInteract;
-    stepHook = Application::PhysicsHook().Subscribe([this] { Step(Time::FixedDeltaTime()); });
+    stepHook = Application::Join(FrameStage::FixedSteps, StagePlace::PhysicsStep, [this] { Step(Time::FixedDeltaTime()); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -23,7 +23,7 @@ Platform::Platform(const PlatformSettings& s, const std::string& dataFolder, Web
     : settings(s), sdk(s.sdk, AnalyticsPath(dataFolder)), os(s.os), device(s.device, os.ApiLevel()), app(s.app),
       web(std::move(launcher)), previous(Current()) {
     Current() = this;
-    frameHook = Application::InputHook().Subscribe([this] {
+    frameHook = Application::Join(FrameStage::Input, StagePlace::PlatformServices, [this] {
         if (Current() == this) Update();
     });
 }

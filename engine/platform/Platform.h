@@ -3,7 +3,7 @@
 // the device information, the application and the web opener, built from one set of settings.
 // The live one is reachable through I() while it exists (the application makes one at start;
 // a test may make its own, which replaces the current one for its lifetime). The frame loop
-// updates the current one at the start of every frame (Application::InputHook), so SDK
+// updates the current one at the start of every frame (the Input frame stage), so SDK
 // callbacks arrive before the frame's Update.
 
 #include "engine/core/Event.h"

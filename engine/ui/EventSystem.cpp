@@ -90,7 +90,9 @@ void EventSystem::Install() {
     if (installed) return;
     installed = true;
     Input::Install();
-    Application::InputHook().AddListener([] { EventSystem::Current().Process(); });
+    static auto* member = new Subscription(
+        Application::Join(FrameStage::Input, StagePlace::UiEvents, [] { EventSystem::Current().Process(); }));
+    (void)member;
 }
 
 PointerEventData& EventSystem::Pointer(int id, bool& created) {

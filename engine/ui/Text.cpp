@@ -1,8 +1,18 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSheetRegistry.h"
 
 namespace engine {
+namespace {
+
+bool Same(const TextSettings& a, const TextSettings& b) {
+    return a.rect == b.rect && a.alignment == b.alignment && a.horizontalOverflow == b.horizontalOverflow &&
+           a.verticalOverflow == b.verticalOverflow && a.lineSpacing == b.lineSpacing && a.bestFit == b.bestFit &&
+           a.minSize == b.minSize && a.maxSize == b.maxSize && a.fontSize == b.fontSize;
+}
+
+}  // namespace
 
 void Text::SetText(std::string text) {
     if (text == value) return;
@@ -21,8 +31,57 @@ const RichText& Text::Parsed() const {
         parsedColor = color;
         parsedRich = richText;
         parsedGeneration = generation;
+        ++parseCount;
     }
     return parsed;
+}
+
+TextSettings Text::Settings() const {
+    TextSettings s;
+    if (const RectTransform* rt = rectTransform()) s.rect = rt->rect();
+    s.alignment = alignment;
+    s.horizontalOverflow = horizontalOverflow;
+    s.verticalOverflow = verticalOverflow;
+    s.lineSpacing = lineSpacing;
+    s.bestFit = resizeTextForBestFit;
+    s.minSize = resizeTextMinSize;
+    s.maxSize = resizeTextMaxSize;
+    s.fontSize = fontSize;
+    return s;
+}
+
+Font& Text::LayoutFont() const { return Font::For(font.Get()); }
+
+const TextLayoutResult& Text::Layout() const {
+    const RichText& runs = Parsed();
+    const TextSettings s = Settings();
+    Font& f = LayoutFont();
+    if (laidParse != parseCount || laidFont != &f || !Same(s, laidSettings)) {
+        LayoutText(runs, f, s, layout);
+        laidParse = parseCount;
+        laidFont = &f;
+        laidSettings = s;
+    }
+    return layout;
+}
+
+float Text::PreferredWidth() const {
+    TextSettings s = Settings();
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.bestFit = false;
+    TextLayoutResult r;
+    LayoutText(Parsed(), LayoutFont(), s, r);
+    return r.width;
+}
+
+float Text::PreferredHeight() const {
+    TextSettings s = Settings();
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.bestFit = false;
+    TextLayoutResult r;
+    LayoutText(Parsed(), LayoutFont(), s, r);
+    return r.height;
 }
 
 }  // namespace engine

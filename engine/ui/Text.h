@@ -3,9 +3,17 @@
 // breaks and embedded sprites from registered sprite sheets. The parsed runs are kept and parsed
 // again only when the text, size, colour or rich-text switch changed, or a sprite sheet was
 // registered or removed since.
+//
+// How it is laid out in its rectangle (TextLayout): its font (a font asset by address; none: the
+// default font), alignment, wrapping, vertical overflow, line spacing and best fit. Layout() is
+// kept and done again only when the parsed runs, the rectangle, a layout field or the font
+// changed.
 
+#include "engine/assets/FontData.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
 
 #include <string>
 
@@ -20,17 +28,40 @@ public:
 
     float fontSize = 36;
     bool richText = true;
+    Ref<FontData> font;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    float lineSpacing = 1;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
 
     static constexpr auto Fields() {
         return std::tuple_cat(Graphic::Fields(),
                               FieldList(Property("text", &Text::text, &Text::SetText), Field("fontSize", &Text::fontSize),
-                                        Field("richText", &Text::richText)));
+                                        Field("richText", &Text::richText), Field("font", &Text::font),
+                                        Field("alignment", &Text::alignment),
+                                        Field("horizontalOverflow", &Text::horizontalOverflow),
+                                        Field("verticalOverflow", &Text::verticalOverflow),
+                                        Field("lineSpacing", &Text::lineSpacing),
+                                        Field("resizeTextForBestFit", &Text::resizeTextForBestFit),
+                                        Field("resizeTextMinSize", &Text::resizeTextMinSize),
+                                        Field("resizeTextMaxSize", &Text::resizeTextMaxSize)));
     }
 
     // The runs and sprites of the current text.
     const RichText& Parsed() const;
+    // The glyphs placed in the label's rectangle (its own space), with the font that measured them.
+    const TextLayoutResult& Layout() const;
+    Font& LayoutFont() const;
+    // Width and height the text needs without wrapping or truncation (at the label's size).
+    float PreferredWidth() const;
+    float PreferredHeight() const;
 
 private:
+    TextSettings Settings() const;
+
     std::string value;
     mutable RichText parsed;
     mutable bool dirty = true;
@@ -38,6 +69,12 @@ private:
     mutable Color parsedColor;
     mutable bool parsedRich = true;
     mutable unsigned parsedGeneration = 0;
+    mutable unsigned parseCount = 0;  // counts parses, so the layout knows when to redo
+
+    mutable TextLayoutResult layout;
+    mutable TextSettings laidSettings;
+    mutable unsigned laidParse = ~0u;
+    mutable const Font* laidFont = nullptr;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include "core/TrashManager.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"

@@ -2,7 +2,7 @@
 
 #include "core/TrashManager.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 

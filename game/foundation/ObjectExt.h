@@ -7,7 +7,7 @@
 // destruction has begun; two null objects are equal.
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"

@@ -18,6 +18,7 @@
 #include "features/economy/ArmorType.h"
 #include "features/economy/ToolData.h"
 #include "features/economy/ToolType.h"
+#include "world/level/BiomesData.h"
 #include "world/level/EnvironmentData.h"
 
 #include <cstdint>
@@ -25,7 +26,6 @@
 #include <string_view>
 #include <vector>
 
-class BiomesData;
 class PawnData;
 class RemoteGameConfig;
 struct RemoteDocumentOverrides;
@@ -76,7 +76,7 @@ public:
     engine::Ref<engine::GameObject> worldInfoPrefab;           // template of the text popup
     engine::Ref<engine::GameObject> worldInfoIconPopupPrefab;  // template of the popup with an icon
     engine::Ref<PawnData> playerData;
-    engine::Ref<BiomesData> biomes;  // authored from documents once it has its data type
+    engine::Ref<BiomesData> biomes;
     LayerMasks layers;
     std::vector<engine::Ref<ToolData>> tools;
     std::vector<engine::Ref<ArmorData>> armors;
@@ -120,7 +120,7 @@ public:
             Field("defaultEnvironmentKey", &A::defaultEnvironmentKey), Field("defaultTexture", &A::defaultTexture),
             Field("playerPrefab", &A::playerPrefab), Field("moneyPrefab", &A::moneyPrefab),
             Field("worldInfoPrefab", &A::worldInfoPrefab), Field("worldInfoIconPopupPrefab", &A::worldInfoIconPopupPrefab),
-            Field("playerData", &A::playerData), Field("layers", &A::layers), Field("tools", &A::tools),
+            Field("playerData", &A::playerData), Field("biomes", &A::biomes), Field("layers", &A::layers), Field("tools", &A::tools),
             Field("armors", &A::armors), Field("environments", &A::environments),
             Field("constructionResourceCurve", &A::constructionResourceCurve));
     }

@@ -3,7 +3,7 @@
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
 #include "engine/assets/AssetCatalogue.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Transform.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 #include "engine/core/EngineFixture.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Quaternion.h"

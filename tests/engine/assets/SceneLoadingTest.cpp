@@ -5,9 +5,9 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,11 @@
 #include "EngineFixture.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 #include <cmath>
+#include <stdexcept>
 
 using engine::Application;
 using engine::GameObject;
@@ -66,18 +68,54 @@ TEST_F(ApplicationTest, FixedStepsFollowScaledTime) {
     }
 }
 
-TEST_F(ApplicationTest, PhasesOfAFrameInOrder) {
+Subscription Note(engine::FrameStage stage, int place, std::string text) {
+    return Application::Join(stage, place, [text] { EngineTest::log.push_back(text); });
+}
+
+TEST_F(ApplicationTest, StagesRunInTheirOrderWhateverTheOrderTheyWereJoined) {
+    using engine::FrameStage;
     GameObject* go = GameObject::Create("A");
     go->AddComponent<Recorder>();
     Step();
     log.clear();
-    Subscription input = Application::InputHook().Subscribe([] { EngineTest::log.push_back("input"); });
-    Subscription physics = Application::PhysicsHook().Subscribe([] { EngineTest::log.push_back("physics"); });
-    Subscription draw = Application::DrawHook().Subscribe([] { EngineTest::log.push_back("draw"); });
+    // Joined last stage first, and within a stage the later place first.
+    std::vector<Subscription> members;
+    for (int i = engine::FrameStageCount - 1; i >= 0; --i) {
+        const auto stage = static_cast<FrameStage>(i);
+        members.push_back(Note(stage, 500, std::string(engine::FrameStageName(stage)) + ".late"));
+        members.push_back(Note(stage, -500, std::string(engine::FrameStageName(stage)) + ".early"));
+    }
     Object::Destroy(go);
     Application::RunHeadless(1, 0.04f);  // two fixed steps
-    EXPECT_EQ(log, (Log{"input", "A.FixedUpdate", "physics", "A.FixedUpdate", "physics", "A.Update",
-                        "A.LateUpdate", "draw", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(log, (Log{"Input.early", "Input.late", "AsyncCompletions.early", "AsyncCompletions.late",
+                        "FixedSteps.early", "A.FixedUpdate", "FixedSteps.late",
+                        "FixedSteps.early", "A.FixedUpdate", "FixedSteps.late",
+                        "Update.early", "A.Update", "Update.late", "Routines.early", "Routines.late",
+                        "Animation.early", "Animation.late", "LateUpdate.early", "A.LateUpdate", "LateUpdate.late",
+                        "Particles.early", "Particles.late", "Audio.early", "Audio.late",
+                        "Drawing.early", "Drawing.late", "EndOfFrame.early", "EndOfFrame.late",
+                        "Destruction.early", "A.OnDisable", "A.OnDestroy", "Destruction.late"}));
+}
+
+TEST_F(ApplicationTest, StageMembersJoinAndLeaveSafelyWhileTheirStageRuns) {
+    using engine::FrameStage;
+    Subscription joined;
+    Subscription second = Note(FrameStage::Update, 20, "second");
+    Subscription first = Application::Join(FrameStage::Update, 10, [&] {
+        log.push_back("first");
+        second.Release();  // not called any more, even in this frame
+        if (!joined.Holds()) joined = Note(FrameStage::Update, 30, "joined");  // waits for the next frame
+    });
+    Subscription throwing = Application::Join(FrameStage::Update, 5, [] { throw std::runtime_error("boom"); });
+    engine::LogCapture errors;
+    Step();
+    EXPECT_EQ(log, (Log{"first"})) << "a throwing member does not stop its stage";
+    log.clear();
+    first.Release();
+    Step();
+    EXPECT_EQ(log, (Log{"joined"}));
+    ASSERT_EQ(errors.Entries().size(), 2u);
+    EXPECT_EQ(errors.Entries()[0].message, "Frame stage Update: boom");
 }
 
 engine::Routine ThroughThePhases() {
@@ -90,16 +128,42 @@ engine::Routine ThroughThePhases() {
 }
 
 TEST_F(ApplicationTest, RoutinesResumeInTheirPhases) {
+    using engine::FrameStage;
+    namespace Place = engine::StagePlace;
     auto* r = GameObject::Create("A")->AddComponent<Recorder>();
     Step();
-    Subscription physics = Application::PhysicsHook().Subscribe([] { EngineTest::log.push_back("physics"); });
-    Subscription draw = Application::DrawHook().Subscribe([] { EngineTest::log.push_back("draw"); });
+    Subscription physics = Note(FrameStage::FixedSteps, Place::PhysicsStep, "physics");
+    Subscription animation = Note(FrameStage::Animation, Place::Animators, "animation");
+    Subscription draw = Note(FrameStage::Drawing, Place::Rendering, "draw");
     r->StartCoroutine(ThroughThePhases());
     log.clear();
     Step(2);
-    EXPECT_EQ(log, (Log{"A.FixedUpdate", "physics", "A.Update", "routine.update", "A.LateUpdate", "draw",
-                        "routine.endOfFrame", "A.FixedUpdate", "physics", "routine.fixed", "A.Update",
-                        "A.LateUpdate", "draw"}));
+    EXPECT_EQ(log, (Log{"A.FixedUpdate", "physics", "A.Update", "routine.update", "animation", "A.LateUpdate",
+                        "draw", "routine.endOfFrame", "A.FixedUpdate", "physics", "routine.fixed", "A.Update",
+                        "animation", "A.LateUpdate", "draw"}));
+}
+
+TEST_F(ApplicationTest, APausedLoopStillPumpsEventsAndCanBeResumedOrClosed) {
+    using engine::FrameStage;
+    auto* counter = GameObject::Create("C")->AddComponent<Counter>();
+    int pumps = 0;
+    int inputs = 0;
+    Subscription pump = Application::Join(FrameStage::Input, -100, [&] {
+        ++pumps;
+        if (Application::IsPaused() && pumps == 3) Application::SetPaused(false);  // the window regains focus
+    }, true);
+    Subscription input = Application::Join(FrameStage::Input, 0, [&] { ++inputs; });
+    Application::SetPaused(true);
+    EXPECT_EQ(Application::Run(2), 2);
+    EXPECT_EQ(pumps, 5) << "three pumps while paused, then two frames";
+    EXPECT_EQ(inputs, 2) << "other members wait for the frames";
+    EXPECT_EQ(counter->updates, 2);
+
+    pump = Application::Join(FrameStage::Input, -100, [] { Application::Quit(); }, true);  // the window is closed
+    Application::SetPaused(true);
+    EXPECT_EQ(Application::Run(), 0);
+    EXPECT_EQ(counter->updates, 2);
+    Application::SetPaused(false);
 }
 
 TEST_F(ApplicationTest, QuitEndsTheHeadlessRunAfterTheFrame) {

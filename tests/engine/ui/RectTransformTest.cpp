@@ -2,7 +2,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/core/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 

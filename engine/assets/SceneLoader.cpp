@@ -1,0 +1,207 @@
+#include "engine/assets/SceneLoader.h"
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/DocumentReader.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <optional>
+
+namespace engine {
+namespace {
+
+struct SceneLoadState : detail::AsyncState {
+    std::string address;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    bool allowActivation = true;
+    std::optional<JsonDocument> document;
+    int sceneHandle = 0;
+};
+
+struct LoaderState {
+    std::deque<std::shared_ptr<SceneLoadState>> queue;  // loads in start order
+    std::map<int, std::vector<AssetHandle<Object>>> held;  // scene handle -> assets its document named
+    std::uint64_t generation = 1;
+};
+
+LoaderState& L() {
+    static auto* state = new LoaderState();  // outlives every static object
+    return *state;
+}
+
+Scene* FindScene(int handle) {
+    for (int i = 0; i < SceneManager::SceneCount(); ++i)
+        if (Scene* s = SceneManager::GetSceneAt(i); s->Handle() == handle && s->IsLoaded()) return s;
+    return nullptr;
+}
+
+// Releases the assets held for scenes that are no longer loaded (however they went).
+void ReleaseUnloaded() {
+    auto& held = L().held;
+    for (auto it = held.begin(); it != held.end();) {
+        if (FindScene(it->first)) {
+            ++it;
+            continue;
+        }
+        std::vector<AssetHandle<Object>> handles = std::move(it->second);
+        it = held.erase(it);
+        for (const auto& h : handles) AssetCatalogue::Release(h);
+    }
+}
+
+void Fail(SceneLoadState& load, std::string error) {
+    Debug::LogErrorFormat("The scene at the address '{0}' failed to load: {1}", load.address, error);
+    load.Complete(AsyncStatus::Failed, std::move(error));
+}
+
+void ReadDocument(SceneLoadState& load) {
+    const auto kind = AssetCatalogue::KindOf(load.address);
+    if (!kind || *kind != AssetKind::Scene) {
+        Fail(load, kind ? "the address is not a scene" : "the address is not in the asset manifest");
+        return;
+    }
+    std::string text, error;
+    if (!AssetCatalogue::ReadContentText(load.address, text, error)) {
+        Fail(load, error);
+        return;
+    }
+    load.document = DocumentReader::Parse(text, DocumentKind::Scene, load.address);
+    if (!load.document) {
+        Fail(load, "the scene document is invalid");
+        return;
+    }
+    load.progress = 0.9f;
+}
+
+void Activate(SceneLoadState& load) {
+    if (load.mode == LoadSceneMode::Single) {
+        while (SceneManager::SceneCount() > 0) SceneManager::UnloadScene(SceneManager::GetSceneAt(SceneManager::SceneCount() - 1));
+        ReleaseUnloaded();
+    }
+    Scene* previous = SceneManager::SceneCount() > 0 ? SceneManager::GetActiveScene() : nullptr;
+    Scene* scene = SceneManager::CreateScene(load.address);
+    if (!scene) {
+        Fail(load, "a scene of that name is loaded already");
+        return;
+    }
+    const int handle = scene->Handle();
+    SceneManager::SetActiveScene(scene);
+    DocumentContext context(load.address);
+    std::vector<AssetHandle<Object>>& held = L().held[handle];
+    AssetCatalogue::ResolveAddressesInto(context, held);
+    std::vector<BuiltRoot> roots = DocumentReader::BuildObjects(*load.document, DocumentKind::Scene, context, nullptr);
+    load.document.reset();
+    if (previous && load.mode == LoadSceneMode::Additive) SceneManager::SetActiveScene(previous);
+
+    std::vector<Ref<GameObject>> toActivate;
+    for (const BuiltRoot& root : roots)
+        if (root.active) toActivate.emplace_back(root.object);
+    for (auto& go : toActivate)
+        if (go) go->SetActive(true);
+    load.sceneHandle = handle;
+    if (!FindScene(handle)) {
+        Fail(load, "the scene was unloaded while it was activated");
+        return;
+    }
+    load.Complete(AsyncStatus::Succeeded);
+}
+
+// One frame of a load; true once it is over.
+bool Step(const std::shared_ptr<SceneLoadState>& load) {
+    LoaderState& l = L();
+    if (load->done) return true;
+    if (!load->document) {
+        ReadDocument(*load);
+        if (load->done) {
+            std::erase(l.queue, load);
+            return true;
+        }
+        return false;  // activation from the next frame on
+    }
+    if (!load->allowActivation || l.queue.empty() || l.queue.front() != load) return false;
+    l.queue.pop_front();
+    Activate(*load);
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+void ShutdownSceneLoading() {
+    LoaderState& l = L();
+    ++l.generation;
+    for (auto& load : l.queue) load->Complete(AsyncStatus::Failed, "the asset system was shut down");
+    l.queue.clear();
+    auto held = std::move(l.held);
+    l.held.clear();
+    for (auto& [handle, handles] : held)
+        for (const auto& h : handles) AssetCatalogue::Release(h);
+}
+
+}  // namespace detail
+
+bool SceneLoadOperation::AllowSceneActivation() const {
+    const auto* load = dynamic_cast<const SceneLoadState*>(state.get());
+    return load && load->allowActivation;
+}
+
+void SceneLoadOperation::SetAllowSceneActivation(bool allow) const {
+    if (auto* load = dynamic_cast<SceneLoadState*>(state.get())) load->allowActivation = allow;
+}
+
+Scene* SceneLoadOperation::GetScene() const {
+    const auto* load = dynamic_cast<const SceneLoadState*>(state.get());
+    if (!load || load->status != AsyncStatus::Succeeded) return nullptr;
+    return FindScene(load->sceneHandle);
+}
+
+SceneLoadOperation SceneLoader::LoadSceneAsync(std::string_view address, LoadSceneMode mode, bool activateOnLoad) {
+    LoaderState& l = L();
+    auto load = std::make_shared<SceneLoadState>();
+    load->address = std::string(address);
+    load->mode = mode;
+    load->allowActivation = activateOnLoad;
+    l.queue.push_back(load);
+    const std::uint64_t generation = l.generation;
+    detail::AsyncPump::Add([load, generation] { return L().generation != generation || Step(load); });
+    return SceneLoadOperation(load);
+}
+
+AsyncOperation SceneLoader::UnloadSceneAsync(Scene* scene) {
+    auto state = std::make_shared<detail::AsyncState>();
+    bool listed = false;
+    for (int i = 0; i < SceneManager::SceneCount(); ++i) listed = listed || SceneManager::GetSceneAt(i) == scene;
+    if (!scene || !listed || !scene->IsLoaded()) {
+        Debug::LogError("UnloadSceneAsync needs a loaded scene (the scene of the kept objects cannot be unloaded).");
+        state->Complete(AsyncStatus::Failed, "the scene is not loaded");
+        return AsyncOperation(state);
+    }
+    const int handle = scene->Handle();
+    const std::uint64_t generation = L().generation;
+    detail::AsyncPump::Add([state, handle, generation] {
+        if (L().generation != generation) return true;
+        Scene* target = FindScene(handle);
+        if (!target) {
+            state->Complete(AsyncStatus::Failed, "the scene was unloaded already");
+            return true;
+        }
+        SceneManager::UnloadScene(target);
+        ReleaseUnloaded();
+        state->Complete(AsyncStatus::Succeeded);
+        return true;
+    });
+    return AsyncOperation(state);
+}
+
+AsyncOperation SceneLoader::UnloadSceneAsync(std::string_view name) { return UnloadSceneAsync(SceneManager::GetSceneByName(name)); }
+
+int SceneLoader::PendingLoads() { return static_cast<int>(L().queue.size()); }
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The biome of a ground tile: it sets the collision layer of the tile's surface and, optionally,
+// its look. Stored in templates and catalogues as these integers.
+
+#include <cstdint>
+#include <string_view>
+
+enum class BiomeType : std::int32_t {
+    Meadows = 0,
+    Hills = 1,
+    Mountains = 2,
+    DarkForest = 3,
+    MysticalForest = 4,
+    Nether = 5,
+    Desert = 6,
+    Ocean = 7,
+    Arctic = 8,
+    TropicalDungeonC1 = 9,
+    Default = 10,
+    Caves = 11,
+    BonusTiles = 12,
+    Obsidian = 13,
+    MountainsTop = 14,
+    Sunnywood = 15,
+    Trollfjord = 16,
+    Crowfield = 17,
+    CoalMines = 18,
+    Swamp = 19,
+    Shiprecks = 20,
+    Tropics = 21,
+    CoalMinesWalls = 22,
+    SwampWater = 23,
+    AutumnHills = 24,
+    Lava = 25,
+    DungeonA = 26,
+    DungeonB = 27,
+    DungeonC = 28,
+    TropicalDungeonA = 29,
+    TropicalDungeonAWalls = 30,
+    TropicalDeadLand = 31,
+    TropicalDungeonDCaves = 32,
+    TropicalDungeonB = 33,
+    TropicalDungeonBWalls = 34,
+    TropicalWater = 35,
+    TropicalDungeonEToxicGround = 36,
+    TropicalDungeonEToxicLava = 37,
+    TropicalDungeonEToxicGroundTop = 38,
+    TropicalDungeonD = 39,
+    TropicalDungeonDWalls = 40,
+    TropicalDungeonEWalls = 41,
+    TropicalDungeonC2 = 42,
+    TropicalDungeonSwamp = 43,
+    TropicalDungeonCWalls = 44,
+    TropicalDeadForest = 45,
+    PoisonWater = 46,
+    TropicalBeach = 47,
+    TropicalWalls = 48,
+    TropicalCursedLand = 49,
+    TropicalHills = 50,
+    TropicalSwampWater = 51,
+    TropicalDungeonBoss1 = 52,
+    TropicalDungeonBoss2 = 53,
+    TropicalDungeonBossWalls = 54,
+    TropicalDungeonBossBattle = 55,
+};
+
+inline constexpr int BIOME_TYPE_COUNT = 56;
+
+// The enumeration name of a value ("" for a value outside the enumeration).
+std::string_view BiomeTypeName(BiomeType type);

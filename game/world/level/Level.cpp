@@ -1,0 +1,167 @@
+#include "world/level/Level.h"
+
+#include "core/PoolManager.h"
+#include "core/assets/AssetManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/StaticBatching.h"
+#include "foundation/CollectionExt.h"
+#include "world/level/EnvironmentManager.h"
+#include "world/level/WorldServices.h"
+
+void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
+    data = engine::Ref<LevelData>(levelData);
+    index = levelIndex;
+    if (levelData) gameObject()->name = levelData->name;
+    gameObject()->SetActive(activate);
+
+    if (const ::Planet* body = planet.Get()) WorldServices::SelectPlaylist(body->PlanetType());
+
+    if (const SkyboxData* sky = skybox.Get()) sky->Apply();
+    if (skylightTarget)
+        if (const EnvironmentManager* environments = EnvironmentManager::I(); environments && environments->Skylight())
+            skylightTransform = engine::Ref<engine::Transform>(environments->Skylight()->transform());
+
+    SpawnPlayer();
+    GatherLevelElements();
+    for (int i = static_cast<int>(levelElements.size()) - 1; i >= 0; --i)
+        if (ILevelElement* element = levelElements[static_cast<std::size_t>(i)].Get()) element->Initialize(this);
+
+    pathfinding.Initialize(this, false);
+    poolCleanupTime = engine::Time::Time() + POOL_CLEANUP_COOLDOWN;
+}
+
+engine::Transform* Level::ChooseSpawnTransform() {
+    int& pending = WorldServices::SpawnPointIndex();
+    if (pending >= 0) {
+        spawnPointIndex = pending;
+        pending = -1;
+        if (spawnPointIndex < static_cast<int>(playerSpawnPoints.size()))
+            if (engine::Transform* point = playerSpawnPoints[static_cast<std::size_t>(spawnPointIndex)].Get()) return point;
+    }
+    if (const GroundTile* tile = playerSpawnTile.Get())
+        if (engine::Transform* point = tile->PawnSpawnPoint()) return point;
+    return transform();
+}
+
+void Level::SpawnPlayer() {
+    engine::Transform* spawn = ChooseSpawnTransform();
+    const AssetManager* manager = AssetManager::I();
+    const AssetData* assets = manager ? manager->Assets() : nullptr;
+    const engine::GameObject* prefab = assets ? assets->PlayerPrefab() : nullptr;
+    if (!prefab) {
+        engine::Debug::LogWarning("The level has no player template to spawn", this);
+        return;
+    }
+    engine::GameObject* spawned = engine::Instantiate(prefab, spawn->Position(), spawn->Rotation(), transform());
+    if (!spawned) return;
+    playerObject = engine::Ref<engine::GameObject>(spawned);
+    ILevelPlayer* levelPlayer = spawned->GetComponent<ILevelPlayer>();
+    player = engine::Ref<ILevelPlayer>(levelPlayer);
+    if (levelPlayer) levelPlayer->SetData(assets->PlayerData());
+    else engine::Debug::LogWarning("The player template has no player pawn", spawned);
+    levelElementObjects.push_back(playerObject);
+    playerPosition = spawned->transform()->Position();
+}
+
+void Level::GatherLevelElements() {
+    for (const auto& ref : levelElementObjects) {
+        const engine::GameObject* object = ref.Get();
+        if (!object) continue;
+        for (ILevelElement* element : object->GetComponents<ILevelElement>())
+            CollectionExt::AddIfNotContains(levelElements, engine::Ref<ILevelElement>(element));
+    }
+    std::stable_sort(levelElements.begin(), levelElements.end(), [](const auto& a, const auto& b) {
+        const int orderA = a ? a->ExecutionOrder() : 0;
+        const int orderB = b ? b->ExecutionOrder() : 0;
+        return orderA > orderB;
+    });
+}
+
+void Level::Setup() {
+    SetPropSkins();
+    SetPropOrientations();
+    std::vector<engine::GameObject*> objects;
+    objects.reserve(batchables.size());
+    for (const auto& ref : batchables)
+        if (engine::GameObject* object = ref.Get()) objects.push_back(object);
+    engine::StaticBatching::Combine(objects, gameObject());
+}
+
+void Level::SetPropSkins() {
+    for (const auto& ref : props)
+        if (::Prop* prop = ref.Get()) prop->SetCurrentSkin();
+}
+
+void Level::SetPropOrientations() {
+    ApplyRandomSeed();
+    for (const auto& ref : props)
+        if (::Prop* prop = ref.Get()) prop->SetOrientation();
+}
+
+void Level::ApplyRandomSeed() const { engine::Random::InitState(index + 1); }
+
+void Level::GenerateNodes() {
+    pathfinding.Initialize(this, true);
+    pathfinding.GenerateNodes();
+}
+
+bool Level::ContainsProp(const ::Prop* prop) const {
+    return std::any_of(props.begin(), props.end(), [prop](const auto& p) { return p.Get() == prop; });
+}
+
+void Level::ToggleLevelElement(ILevelElement* levelElement, bool enable) {
+    if (!levelElement) return;
+    const auto it = std::find_if(levelElements.begin(), levelElements.end(),
+                                 [levelElement](const auto& e) { return e.Get() == levelElement; });
+    if (enable) {
+        if (it == levelElements.end()) levelElements.emplace_back(levelElement);
+    } else if (it != levelElements.end()) {
+        levelElements.erase(it);
+    }
+}
+
+void Level::AddLevelElement(ILevelElement* levelElement) {
+    if (!levelElement) return;
+    const engine::GameObject* object = levelElement->SceneObject();
+    if (!object || !object->ActiveInHierarchy()) return;
+    ToggleLevelElement(levelElement, true);
+}
+
+// The walks read the entry at the current index at every step, so an element may remove itself
+// during its own call; an index at or past the current count (more was removed) is skipped.
+void Level::Update() {
+    const float deltaTime = engine::Time::DeltaTime();
+    for (int i = static_cast<int>(levelElements.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(levelElements.size())) continue;
+        if (ILevelElement* element = levelElements[static_cast<std::size_t>(i)].Get()) element->OnUpdate(deltaTime);
+    }
+    if (const engine::Transform* target = skylightTarget.Get())
+        if (engine::Transform* skylight = skylightTransform.Get())
+            skylight->SetPositionAndRotation(target->Position(), target->Rotation());
+}
+
+void Level::LateUpdate() {
+    const float deltaTime = engine::Time::DeltaTime();
+    for (int i = static_cast<int>(levelElements.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(levelElements.size())) continue;
+        if (ILevelElement* element = levelElements[static_cast<std::size_t>(i)].Get()) element->OnLateUpdate(deltaTime);
+    }
+    if (poolCleanupTime < engine::Time::Time()) {
+        poolCleanupTime = engine::Time::Time() + POOL_CLEANUP_COOLDOWN;
+        PoolManager::CleanPools();
+    }
+}
+
+void Level::FixedUpdate() {
+    const float fixedDeltaTime = engine::Time::FixedDeltaTime();
+    for (int i = static_cast<int>(levelElements.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(levelElements.size())) continue;
+        if (ILevelElement* element = levelElements[static_cast<std::size_t>(i)].Get()) element->OnFixedUpdate(fixedDeltaTime);
+    }
+    if (const engine::GameObject* object = playerObject.Get()) playerPosition = object->transform()->Position();
+}

@@ -1,0 +1,31 @@
+#include "world/level/Planet.h"
+
+#include "engine/core/Transform.h"
+#include "world/level/Level.h"
+
+void Planet::OnEnable() {
+    if (initialized)
+        if (::Level* owner = level.Get()) owner->ToggleLevelElement(this, true);
+}
+
+void Planet::OnDisable() {
+    if (initialized)
+        if (::Level* owner = level.Get()) owner->ToggleLevelElement(this, false);
+}
+
+void Planet::Initialize(::Level* owner) {
+    level = engine::Ref<::Level>(owner);
+    initialized = true;
+}
+
+void Planet::OnUpdate(float deltaTime) {
+    if (engine::Transform* content = rotatingContent.Get()) content->Rotate(rotatingTorque * deltaTime, engine::Space::World);
+    if (engine::Transform* content = orbitingContent.Get()) content->Rotate(orbitingTorque * deltaTime, engine::Space::World);
+}
+
+engine::Vector3 Planet::GetDirection(engine::Vector3 toPosition) const { return toPosition - transform()->Position(); }
+
+engine::Vector3 Planet::GetNormal(engine::Vector3 toPosition) const {
+    const engine::Vector3 direction = GetDirection(toPosition);
+    return direction.SqrMagnitude() > 0 ? direction.Normalized() : engine::Vector3::Zero();
+}

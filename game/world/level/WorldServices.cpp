@@ -1,0 +1,46 @@
+#include "world/level/WorldServices.h"
+
+#include "engine/core/Debug.h"
+#include "engine/render/Camera.h"
+
+namespace {
+
+WorldServices::Hooks& Current() {
+    static WorldServices::Hooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+int& WorldServices::SpawnPointIndex() {
+    if (Current().spawnPointIndex) return Current().spawnPointIndex();
+    static int pending = -1;
+    return pending;
+}
+
+void WorldServices::SelectPlaylist(PlanetType planetType) {
+    if (Current().selectPlaylist) Current().selectPlaylist(planetType);
+}
+
+void WorldServices::ChangeLevel(int levelIndex, int planetIndex, int spawnPointIndex, float delay) {
+    if (Current().changeLevel) {
+        Current().changeLevel(levelIndex, planetIndex, spawnPointIndex, delay);
+        return;
+    }
+    engine::Debug::LogFormat("Change of level asked for (level {0}, planet {1}, spawn point {2}, delay {3}) with no game to change it",
+                             levelIndex, planetIndex, spawnPointIndex, delay);
+}
+
+void WorldServices::ToggleControls(bool enabled) {
+    if (Current().toggleControls) Current().toggleControls(enabled);
+}
+
+EnvironmentData* WorldServices::DebugEnvironment() { return Current().debugEnvironment ? Current().debugEnvironment() : nullptr; }
+
+engine::Camera* WorldServices::WorldCamera() { return Current().worldCamera ? Current().worldCamera() : engine::Camera::Main(); }
+
+void WorldServices::AddLoadingProgress(float amount) {
+    if (Current().addLoadingProgress) Current().addLoadingProgress(amount);
+}
+
+void WorldServices::SetHooks(Hooks hooks) { Current() = std::move(hooks); }

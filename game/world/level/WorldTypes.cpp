@@ -1,0 +1,24 @@
+#include "world/level/WorldTypes.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "world/level/BiomesData.h"
+#include "world/level/EnvironmentManager.h"
+#include "world/level/GroundTile.h"
+#include "world/level/Level.h"
+#include "world/level/PatternData.h"
+#include "world/level/Planet.h"
+#include "world/level/Prop.h"
+#include "world/level/PropSkinData.h"
+#include "world/level/SkyboxData.h"
+
+void RegisterWorldTypes() {
+    engine::TypeRegistry::Register<Level>("Level");
+    engine::TypeRegistry::Register<Planet>("Planet");
+    engine::TypeRegistry::Register<GroundTile>("GroundTile");
+    engine::TypeRegistry::Register<BiomesData>("BiomesData");
+    engine::TypeRegistry::Register<Prop>("Prop");
+    engine::TypeRegistry::Register<PropSkinData>("PropSkinData");
+    engine::TypeRegistry::Register<SkyboxData>("SkyboxData");
+    engine::TypeRegistry::Register<PatternData>("PatternData");
+    engine::TypeRegistry::Register<EnvironmentManager>("EnvironmentManager");
+}
