@@ -22,8 +22,8 @@ struct KitModel {
 
 const std::vector<KitModel>& KitModels();
 
-// The manifest address of a kit model: "<name>Model", except the prop skins, which are looked up
-// by environment key + prop key ("DesertBush").
+// The manifest address of a kit model: "<name>Model". Prop skins are the world's data assets
+// named environment key + prop key ("DesertBush"), which name these models ("DesertBushModel").
 std::string KitAddress(const KitModel& model);
 
 // Clip names of the animated kit pieces (characters, resources, buildings, creatures, vehicles).

@@ -464,6 +464,16 @@ void OffsetIds(OJson& value, int offset) {
     }
 }
 
+// The level lists the props of its elements (their Prop components, anywhere below an element).
+void CollectProps(const OJson& object, OJson& propRefs) {
+    if (object.contains("components") && object["components"].is_array())
+        for (const OJson& component : object["components"])
+            if (component.value("type", std::string()) == "Prop" && component.contains("id"))
+                propRefs.push_back({{"id", component["id"]}});
+    if (object.contains("children") && object["children"].is_array())
+        for (const OJson& child : object["children"]) CollectProps(child, propRefs);
+}
+
 }  // namespace
 
 bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
@@ -556,6 +566,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
     // direction), with their ids moved past the baked ones.
     OJson elements = OJson::array();
     OJson elementRefs = OJson::array();
+    OJson propRefs = OJson::array();
     const int elementsRoot = id();
     const int idOffset = ((nextId / 1000) + 1) * 1000;
     for (const Json& element : d.elements) {
@@ -584,6 +595,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
         object["position"] = Vec(t.position);
         object["rotation"] = Quat(t.rotation * Quaternion::AngleAxis(turn, Vector3::Up()));
         if (object.contains("id")) elementRefs.push_back({{"id", object["id"]}});
+        CollectProps(object, propRefs);
         elements.push_back(std::move(object));
     }
 
@@ -592,6 +604,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
     OJson levelFields;
     if (!d.skybox.empty()) levelFields["skybox"] = {{"address", d.skybox}};
     levelFields["planet"] = {{"id", planetComponent}};
+    levelFields["props"] = propRefs;
     levelFields["cameraPivot"] = {{"id", pivot}};
     levelFields["resourceTypesOnPlanet"] = d.resourceTypesOnPlanet;
     levelFields["sharkActivationDelay"] = Num(d.sharkActivationDelay);

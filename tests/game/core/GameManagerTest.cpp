@@ -61,8 +61,12 @@ TEST_F(BootTest, BootWaitsForTheSdkThenStepsTheLoadingBarAndEntersTheMainMenu) {
         if (progress.empty() || progress.back() != loading->Progress) progress.push_back(loading->Progress);
         if (loading->Group()->Alpha() < 1 && loading->Fill() < 1) filledBeforeMenu = false;
     }
-    // 0.2 and 0.3 are written in one frame; 1 once the level is in.
-    EXPECT_EQ(progress, (std::vector<float>{0.3f, 1.0f}));
+    // 0.2 and 0.3 are written in one frame; each prop skin of the level adds its share; 1 once the
+    // level is in.
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress.front(), 0.3f);
+    EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_TRUE(filledBeforeMenu);
 
     GameManager* manager = GameManager::I();
