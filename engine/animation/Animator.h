@@ -182,7 +182,7 @@ private:
     void TakeClipLengths();
 
     Ref<AnimatorController> controller;
-    int compiledFor = 0;  // instance id of the controller `compiled` was taken from
+    InstanceId compiledFor = 0;  // instance id of the controller `compiled` was taken from
     std::shared_ptr<const detail::CompiledController> compiled;
     std::vector<Value> values;
     std::vector<LayerRun> layers;

@@ -91,7 +91,7 @@ private:
     void Sync();
 
     Ref<Sequence> asset;
-    int assetId = 0;  // instance id of the sequence the bindings belong to
+    InstanceId assetId = 0;  // instance id of the sequence the bindings belong to
     std::vector<Ref<Animator>> bindings;  // by track index
     double time = 0;
     bool playing = false;

@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -230,7 +231,14 @@ bool BuildAsset(AssetEntry& entry, std::string& error) {
                 context.where = "pixelsPerUnit";
                 detail::ReadChecked(*it, pixelsPerUnit, context);
             }
-            entry.owned = std::make_unique<Sprite>(entry.address, std::move(texture), pivot, pixelsPerUnit);
+            Vector4 border;
+            if (auto it = entry.info.settings.find("border"); it != entry.info.settings.end()) {
+                context.where = "border";
+                detail::ReadChecked(*it, border, context);
+            }
+            auto sprite = std::make_unique<Sprite>(entry.address, std::move(texture), pivot, pixelsPerUnit);
+            sprite->border = border;
+            entry.owned = std::move(sprite);
             return true;
         }
         case AssetKind::Audio:
@@ -269,7 +277,12 @@ void Build(AssetEntry& entry) {
     if (entry.state->done || entry.building || entry.freed) return;
     entry.building = true;
     std::string error;
-    const bool ok = BuildAsset(entry, error);
+    bool ok = false;
+    try {
+        ok = BuildAsset(entry, error);
+    } catch (const std::exception& e) {  // a component or data asset that cannot be made
+        error = e.what();
+    }
     entry.building = false;
     if (entry.freed) return;
     if (!ok) {
@@ -385,7 +398,7 @@ AssetHandle<Object> AssetCatalogue::Load(std::string_view address, bool now) {
                 if (C().generation != generation) return true;
                 if (auto e = weak.lock()) Build(*e);
                 return true;
-            });
+            }, entry->state);
         }
     }
     AssetHandle<Object> handle;

@@ -7,6 +7,7 @@
 //       "CrateLevel": {"type": "prefab", "path": "prefabs/CrateLevel.json"},
 //       "AxeData":    {"type": "data",   "path": "data/AxeData.json"},
 //       "AxeIcon":    {"type": "sprite", "path": "sprites/axe.png", "pivot": {"x": 0.5, "y": 0}, "pixelsPerUnit": 100},
+//                     (a sprite may give "border": {"x": L, "y": B, "z": R, "w": T} in pixels for slicing)
 //       "Grass":      {"type": "texture", "path": "textures/grass.png"},
 //       "Hit":        {"type": "audio",  "path": "sounds/hit.wav"},          (WAV or OGG Vorbis)
 //       "WoodOverlay":{"type": "spritesheet", "path": "icons/WoodOverlay.png"},

@@ -1,15 +1,23 @@
 #include "engine/assets/AsyncOperation.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 
+#include <exception>
 #include <utility>
 
 namespace engine {
 namespace detail {
+
+struct AsyncPump::Step {
+    std::function<bool()> run;
+    std::weak_ptr<AsyncState> owner;
+};
+
 namespace {
 
 struct PumpState {
-    std::vector<std::function<bool()>> steps;
+    std::vector<AsyncPump::Step> steps;
     Subscription member;
 };
 
@@ -29,13 +37,24 @@ void AsyncState::Complete(AsyncStatus result, std::string message) {
     std::vector<std::function<void()>> run = std::move(callbacks);
     callbacks.clear();
     for (auto& callback : run)
-        if (callback) callback();
+        if (callback) RunCallback(callback);
+}
+
+void AsyncState::RunCallback(const std::function<void()>& callback) {
+    // Like a behaviour's callback: logged, and the other callbacks and loads go on.
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Debug::LogErrorFormat("An asynchronous operation's completion callback failed: {0}", e.what());
+    } catch (...) {
+        Debug::LogError("An asynchronous operation's completion callback failed with an unknown exception");
+    }
 }
 
 void AsyncState::AddCallback(std::function<void()> callback) {
     if (!callback) return;
     if (done)
-        callback();
+        RunCallback(callback);
     else
         callbacks.push_back(std::move(callback));
 }
@@ -44,24 +63,39 @@ Routine WaitFor(std::shared_ptr<const AsyncState> state) {
     while (state && !state->done) co_await NextFrame{};
 }
 
-void AsyncPump::Add(std::function<bool()> step) {
+void AsyncPump::Add(std::function<bool()> step, const std::shared_ptr<AsyncState>& owner) {
     PumpState& p = P();
     if (!p.member.Holds())
         p.member = Application::Join(FrameStage::AsyncCompletions, StagePlace::AsyncOperations, [] { AsyncPump::Run(); });
-    p.steps.push_back(std::move(step));
+    p.steps.push_back(Step{std::move(step), owner});
 }
 
 void AsyncPump::Run() {
     PumpState& p = P();
     if (p.steps.empty()) return;
-    std::vector<std::function<bool()>> current = std::move(p.steps);
+    std::vector<Step> current = std::move(p.steps);
     p.steps.clear();
-    std::vector<std::function<bool()>> again;
-    for (auto& step : current)
-        if (!step()) again.push_back(std::move(step));
+    std::vector<Step> again;
+    for (auto& step : current) {
+        bool over = true;
+        try {
+            over = step.run();
+        } catch (const std::exception& e) {
+            Fail(step, e.what());
+        } catch (...) {
+            Fail(step, "unknown exception");
+        }
+        if (!over) again.push_back(std::move(step));
+    }
     // Steps added while running go after those still waiting.
     again.insert(again.end(), std::make_move_iterator(p.steps.begin()), std::make_move_iterator(p.steps.end()));
     p.steps = std::move(again);
+}
+
+void AsyncPump::Fail(const Step& step, const std::string& what) {
+    // The step is dropped; its operation (when it has one) ends as failed with the reason.
+    Debug::LogErrorFormat("An asynchronous operation failed: {0}", what);
+    if (auto owner = step.owner.lock()) owner->Complete(AsyncStatus::Failed, what);
 }
 
 void AsyncPump::Clear() { P().steps.clear(); }

@@ -34,22 +34,33 @@ struct AsyncState {
     bool done = false;
     std::vector<std::function<void()>> callbacks;
 
-    // Ends the operation (once): sets the status, progress 1 on success, runs the callbacks.
+    // Ends the operation (once): sets the status, progress 1 on success, runs the callbacks. A
+    // callback that throws is logged; the others still run.
     void Complete(AsyncStatus result, std::string message = {});
     void AddCallback(std::function<void()> callback);
+
+private:
+    static void RunCallback(const std::function<void()>& callback);
 };
 
 // A routine that ends once the state is done (at once when it is done already).
 Routine WaitFor(std::shared_ptr<const AsyncState> state);
 
-// Steps run once per frame at the start of the frame until they return true.
+// Steps run once per frame at the start of the frame until they return true. A step that throws
+// is logged and dropped, and the operation it works for (`owner`, when given) fails with the
+// exception's message; the other steps go on.
 class AsyncPump {
 public:
-    static void Add(std::function<bool()> step);
+    static void Add(std::function<bool()> step, const std::shared_ptr<AsyncState>& owner = nullptr);
     // Runs every step once (those added meanwhile wait for the next run).
     static void Run();
     static void Clear();
     static std::size_t Pending();
+
+    struct Step;
+
+private:
+    static void Fail(const Step& step, const std::string& what);
 };
 
 }  // namespace detail

@@ -78,12 +78,12 @@ Object* CloneHierarchy(const GameObject* original, const Placement& placement, c
     state.remap.Reserve(objects + components);
     state.components.reserve(components);
 
+    // The copy is built as a loose root and parented afterwards: the parent may lie inside the
+    // original's own hierarchy, whose walk must not meet the copy.
     GameObject* root = GameObject::Create(original->name + "(Clone)");
     root->SetActive(false);
-    Transform* rootTransform = root->transform();
-    if (placement.parent) rootTransform->SetParent(placement.parent, false);
     BuildCopy(original, root, state, true);
-    rootTransform = root->transform();
+    Transform* rootTransform = root->transform();
     state.remap.Seal();
 
     for (const ComponentPair& pair : state.components) {
@@ -93,6 +93,7 @@ Object* CloneHierarchy(const GameObject* original, const Placement& placement, c
     }
 
     const Transform* from = original->transform();
+    if (placement.parent) rootTransform->SetParent(placement.parent, false);
     rootTransform->SetLocalScale(from->LocalScale());
     if (placement.hasPose)
         rootTransform->SetPositionAndRotation(placement.position, placement.rotation);

@@ -41,6 +41,13 @@ Scene* FindScene(int handle) {
     return nullptr;
 }
 
+// Whether a scene of that handle is still listed (loaded or not).
+bool FindSceneListed(int handle) {
+    for (int i = 0; i < SceneManager::SceneCount(); ++i)
+        if (SceneManager::GetSceneAt(i)->Handle() == handle) return true;
+    return false;
+}
+
 // Releases the assets held for scenes that are no longer loaded (however they went).
 void ReleaseUnloaded() {
     auto& held = L().held;
@@ -58,6 +65,28 @@ void ReleaseUnloaded() {
 void Fail(SceneLoadState& load, std::string error) {
     Debug::LogErrorFormat("The scene at the address '{0}' failed to load: {1}", load.address, error);
     load.Complete(AsyncStatus::Failed, std::move(error));
+}
+
+// Unloads every loaded scene, the last first. A scene whose unload is refused stays loaded
+// (logged) and the others still go; scenes that unloading makes are unloaded in turn.
+void UnloadAllFor(const SceneLoadState& load) {
+    std::vector<int> refused;
+    for (;;) {
+        Scene* next = nullptr;
+        for (int i = SceneManager::SceneCount() - 1; i >= 0 && !next; --i) {
+            Scene* s = SceneManager::GetSceneAt(i);
+            if (std::find(refused.begin(), refused.end(), s->Handle()) == refused.end()) next = s;
+        }
+        if (!next) break;
+        const int handle = next->Handle();
+        SceneManager::UnloadScene(next);
+        if (SceneManager::SceneCount() > 0 && FindSceneListed(handle)) {
+            refused.push_back(handle);
+            Debug::LogErrorFormat("The scene '{0}' could not be unloaded for the single-mode load of '{1}'; it stays loaded.",
+                                  next->Name(), load.address);
+        }
+    }
+    ReleaseUnloaded();
 }
 
 void ReadDocument(SceneLoadState& load) {
@@ -80,10 +109,7 @@ void ReadDocument(SceneLoadState& load) {
 }
 
 void Activate(SceneLoadState& load) {
-    if (load.mode == LoadSceneMode::Single) {
-        while (SceneManager::SceneCount() > 0) SceneManager::UnloadScene(SceneManager::GetSceneAt(SceneManager::SceneCount() - 1));
-        ReleaseUnloaded();
-    }
+    if (load.mode == LoadSceneMode::Single) UnloadAllFor(load);
     Scene* previous = SceneManager::SceneCount() > 0 ? SceneManager::GetActiveScene() : nullptr;
     Scene* scene = SceneManager::CreateScene(load.address);
     if (!scene) {
@@ -124,6 +150,8 @@ bool Step(const std::shared_ptr<SceneLoadState>& load) {
         }
         return false;  // activation from the next frame on
     }
+    // Loads that ended some other way (a step that threw) no longer hold the ones behind them.
+    while (!l.queue.empty() && l.queue.front()->done) l.queue.pop_front();
     if (!load->allowActivation || l.queue.empty() || l.queue.front() != load) return false;
     l.queue.pop_front();
     Activate(*load);
@@ -170,7 +198,7 @@ SceneLoadOperation SceneLoader::LoadSceneAsync(std::string_view address, LoadSce
     load->allowActivation = activateOnLoad;
     l.queue.push_back(load);
     const std::uint64_t generation = l.generation;
-    detail::AsyncPump::Add([load, generation] { return L().generation != generation || Step(load); });
+    detail::AsyncPump::Add([load, generation] { return L().generation != generation || Step(load); }, load);
     return SceneLoadOperation(load);
 }
 
@@ -196,7 +224,7 @@ AsyncOperation SceneLoader::UnloadSceneAsync(Scene* scene) {
         ReleaseUnloaded();
         state->Complete(AsyncStatus::Succeeded);
         return true;
-    });
+    }, state);
     return AsyncOperation(state);
 }
 

@@ -41,7 +41,7 @@ struct Bus {
 }  // namespace
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioOutputDevice> d)
-    : device(std::move(d)), serial(NextSerial()), previous(Current()) {
+    : device(std::move(d)), serial(NextSerial()) {
     if (!device) device = std::make_unique<NullAudioDevice>();
     Current() = this;
     Live().push_back(this);
@@ -52,7 +52,8 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioOutputDevice> d)
 
 AudioSystem::~AudioSystem() {
     std::erase(Live(), this);
-    if (Current() == this) Current() = previous;
+    // The newest of the systems still alive takes over.
+    if (Current() == this) Current() = Live().empty() ? nullptr : Live().back();
 }
 
 AudioSystem* AudioSystem::Find(std::uint64_t wanted) {

@@ -114,7 +114,6 @@ private:
     int lastEnabledListeners = 1;
     std::vector<float> scratch;
     std::uint64_t serial;
-    AudioSystem* previous;
     Subscription frameHook;
 };
 

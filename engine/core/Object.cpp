@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -55,10 +56,12 @@ void detail::FreeLife(ObjectLife* life) {
 
 namespace {
 
-int NextInstanceId() {
-    static int next = 0;
-    return ++next;
+InstanceId& LastInstanceId() {
+    static InstanceId last = 0;
+    return last;
 }
+
+InstanceId NextInstanceId() { return ++LastInstanceId(); }
 
 struct PendingDestroy {
     Ref<Object> target;
@@ -77,6 +80,8 @@ bool RefuseTransform(Object* obj) {
 }
 
 }  // namespace
+
+void detail::SkipInstanceIds(InstanceId next) { LastInstanceId() = std::max(LastInstanceId(), next - 1); }
 
 Object::Object() : life(detail::NewLife()), instanceId(NextInstanceId()) {}
 

@@ -34,6 +34,13 @@ inline void ReleaseLife(ObjectLife* life) {
 
 }  // namespace detail
 
+using InstanceId = std::int64_t;
+
+namespace detail {
+// Moves the next instance id up to at least `next` (tests of long sessions).
+void SkipInstanceIds(InstanceId next);
+}  // namespace detail
+
 class Object {
 public:
     std::string name;
@@ -42,7 +49,9 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    int GetInstanceID() const { return instanceId; }
+    // Unique among the objects made in this process, rising in creation order; 64 bits, so a
+    // long session never runs out.
+    InstanceId GetInstanceID() const { return instanceId; }
 
     // True once destruction has begun (inside OnDisable/OnDestroy of a dying object). A destroyed
     // object is freed right after; test liveness through a `Ref<T>`.
@@ -78,7 +87,7 @@ private:
     static void ClearPendingDestroys();
 
     detail::ObjectLife* life;
-    int instanceId;
+    InstanceId instanceId;
     bool destroying = false;
 };
 

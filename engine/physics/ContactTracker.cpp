@@ -97,7 +97,7 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
 const std::vector<Ref<Behaviour>>& ContactTracker::ReceiversOf(GameObject* go) {
     Receivers& r = receivers[go];
     const int count = go->ComponentCount();
-    const int lastId = count > 0 ? go->GetComponentAtIndex(count - 1)->GetInstanceID() : 0;
+    const InstanceId lastId = count > 0 ? go->GetComponentAtIndex(count - 1)->GetInstanceID() : 0;
     if (r.owner != go || r.count != count || r.lastId != lastId) {
         r.owner = Ref<GameObject>(go);
         r.count = count;

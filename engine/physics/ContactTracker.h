@@ -38,7 +38,7 @@ public:
 private:
     enum class Phase { Enter, Stay, Exit };
     struct Key {
-        int a = 0, b = 0;  // instance ids, a < b
+        InstanceId a = 0, b = 0;  // a < b
         auto operator<=>(const Key&) const = default;
     };
     // One contact point, copied out of Bullet (callbacks may change the world).
@@ -65,7 +65,7 @@ private:
     struct Receivers {
         Ref<GameObject> owner;
         int count = -1;
-        int lastId = 0;
+        InstanceId lastId = 0;
         std::vector<Ref<Behaviour>> behaviours;
     };
     const std::vector<Ref<Behaviour>>& ReceiversOf(GameObject* go);

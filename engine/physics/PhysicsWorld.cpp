@@ -60,10 +60,7 @@ void EraseValue(std::vector<T*>& v, T* value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
-std::uint64_t PairKey(int a, int b) {
-    if (a > b) std::swap(a, b);
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
-}
+std::pair<InstanceId, InstanceId> PairKey(InstanceId a, InstanceId b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
 
 class LayerFilter final : public btOverlapFilterCallback {
 public:
@@ -192,9 +189,9 @@ void PhysicsWorld::ReleaseNode(PhysicsNode*& node) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     colliderQueue.Remove(c.proxy->slot);
     TakeOut(c, true);
-    const int id = c.GetInstanceID();
+    const InstanceId id = c.GetInstanceID();
     if (auto it = ignoredBy.find(id); it != ignoredBy.end()) {
-        for (int other : it->second) {
+        for (InstanceId other : it->second) {
             ignoredPairs.erase(PairKey(id, other));
             if (auto jt = ignoredBy.find(other); jt != ignoredBy.end()) std::erase(jt->second, id);
         }
@@ -752,8 +749,8 @@ bool PhysicsWorld::PairIgnored(const Collider* a, const Collider* b) const {
 }
 
 void PhysicsWorld::SetPairIgnored(Collider* a, Collider* b, bool ignore) {
-    const int ia = a->GetInstanceID(), ib = b->GetInstanceID();
-    const std::uint64_t key = PairKey(ia, ib);
+    const InstanceId ia = a->GetInstanceID(), ib = b->GetInstanceID();
+    const auto key = PairKey(ia, ib);
     if (ignore) {
         if (!ignoredPairs.insert(key).second) return;
         ignoredBy[ia].push_back(ib);

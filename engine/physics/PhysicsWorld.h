@@ -22,7 +22,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <unordered_map>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -250,8 +252,8 @@ private:
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     std::uint32_t ignoredLayers[32] = {};
-    std::unordered_set<std::uint64_t> ignoredPairs;
-    std::unordered_map<int, std::vector<int>> ignoredBy;  // collider id -> partner ids
+    std::set<std::pair<InstanceId, InstanceId>> ignoredPairs;  // (lower id, higher id)
+    std::unordered_map<InstanceId, std::vector<InstanceId>> ignoredBy;  // collider id -> partner ids
 
     ContactTracker contacts;
     Subscription stepHook;

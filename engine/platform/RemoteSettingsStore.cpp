@@ -1,7 +1,6 @@
 #include "engine/platform/RemoteSettingsStore.h"
 
 #include "engine/core/Debug.h"
-#include "engine/io/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,14 +11,15 @@
 namespace engine {
 
 int RemoteSettingsStore::ApplyText(std::string_view text, std::string_view source) {
-    if (JsonTooDeep(text)) {
-        Debug::LogWarningFormat("Remote settings ({0}) are refused: {1}; no entries taken", source, JsonTooDeepResult().error);
-        return 0;
-    }
     // The root object's keys sit at depth 1; a repeated one is dropped so that the first wins.
     std::set<std::string> seen;
     std::vector<std::string> repeated;
+    // Nothing deeper than MAX_DEPTH is built (a container opens at the depth of its parent).
+    bool tooDeep = false;
     Json::parser_callback_t firstWins = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= MAX_DEPTH) tooDeep = true;
+        if (tooDeep) return false;
         if (event != Json::parse_event_t::key || depth != 1) return true;
         std::string key = parsed.get<std::string>();
         if (seen.insert(key).second) return true;
@@ -27,12 +27,20 @@ int RemoteSettingsStore::ApplyText(std::string_view text, std::string_view sourc
         return false;
     };
     Json doc = Json::parse(text.begin(), text.end(), firstWins, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (tooDeep) {
+        Debug::LogWarningFormat("Remote settings ({0}) are nested deeper than {1} levels; no entries taken", source, MAX_DEPTH);
+        return 0;
+    }
+    // The parser stops at a NUL byte as at the end of the text: what follows would go unread.
+    if (doc.is_discarded() || !doc.is_object() || text.find('\0') != std::string_view::npos) {
         Debug::LogWarningFormat("Remote settings ({0}) are not a JSON object; no entries taken", source);
         return 0;
     }
-    for (const auto& key : repeated)
-        Debug::LogWarningFormat("Remote settings ({0}): key {1} is repeated; the first value is kept", source, key);
+    if (repeated.size() == 1)
+        Debug::LogWarningFormat("Remote settings ({0}): key {1} is repeated; the first value is kept", source, repeated.front());
+    if (repeated.size() > 1)
+        Debug::LogWarningFormat("Remote settings ({0}): {2} keys are repeated, the first {1}; the first value of each is kept", source,
+                                repeated.front(), repeated.size());
 
     int taken = 0;
     for (auto it = doc.begin(); it != doc.end(); ++it) {

@@ -29,6 +29,9 @@ public:
 
     void Setup(bool activate);
     void SetControlType(ControlType type);
+    // Makes another scheme the active one (a scheme of tests or tools); the touch scheme stays
+    // reachable through TouchControls only while it is the active one.
+    void SetControls(std::unique_ptr<ControlsBase> scheme);
     void Toggle(bool enable);
     void Release();
     void OnReleased(TouchData& data);

@@ -52,7 +52,9 @@ bool LogOnly(const std::vector<std::string>& argv) {
 }  // namespace
 
 GameBoot::GameBoot(const Options& options) {
-    engine::AssetCatalogue::SetContentRoot(options.contentFolder.empty() ? QV_CONTENT_DIR : options.contentFolder);
+    std::vector<std::filesystem::path> roots{options.contentFolder.empty() ? QV_CONTENT_DIR : options.contentFolder};
+    if (!options.generatedContentFolder.empty()) roots.emplace_back(options.generatedContentFolder);
+    engine::AssetCatalogue::SetContentRoots(std::move(roots));
     if (!options.dataFolder.empty()) engine::DataFolder::SetPath(options.dataFolder);
     RegisterGameTypes();
     InstallBootServices();
@@ -67,7 +69,7 @@ GameBoot::GameBoot(const Options& options) {
     // The SDK's game settings: the shipped document and the data folder's, through the SDK's store.
     Remotes::SetConfig(RemoteSettingsLoader::Load(engine::AssetCatalogue::ContentRoot()));
 
-    engine::Input::SetSource(&input);
+    engine::Input::SetSource(options.inputSource ? options.inputSource : &input);
     engine::EventSystem::Install();
     engine::Input::Install();
 
@@ -107,7 +109,7 @@ bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
                     if (error) *error = "line " + std::to_string(number) + ": a touch needs x and y";
                     return false;
                 }
-                now[touch.value("id", 0)] = engine::Vector2(touch["x"].get<float>(), touch["y"].get<float>());
+                now[touch.value("id", 0)] = engine::Vector2{touch["x"].get<float>(), touch["y"].get<float>()};
             }
         for (const auto& [id, at] : fingers)
             if (!now.count(id)) events.push_back({frame, engine::InputEvent::TouchUp(id, at)});
@@ -132,7 +134,7 @@ bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
         keys = std::move(held);
         if (entry.contains("mouse") && entry["mouse"].is_object()) {
             const auto& mouse = entry["mouse"];
-            const engine::Vector2 at(mouse.value("x", 0.0f), mouse.value("y", 0.0f));
+            const engine::Vector2 at{mouse.value("x", 0.0f), mouse.value("y", 0.0f)};
             const bool down = mouse.value("down", false);
             events.push_back({frame, engine::InputEvent::MouseMove(at)});
             if (down != mouseDown.value_or(false))

@@ -20,11 +20,16 @@ class GameBoot {
 public:
     struct Options {
         std::string contentFolder;  // empty: the build's content folder
+        // The build's generated content (models, icons, sounds, baked levels), read after the
+        // content folder; empty: none.
+        std::string generatedContentFolder;
         std::string dataFolder;     // empty: the environment's choice
         bool headless = true;
         // Platform settings applied over the defaults ("PlatformSettings.json" in the data folder
         // is applied after them when it exists).
         std::string platformSettingsText;
+        // Where input comes from (the window's events); null: the scripted source (Input()).
+        engine::IInputSource* inputSource = nullptr;
     };
 
     explicit GameBoot(const Options& options);

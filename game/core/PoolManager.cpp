@@ -14,7 +14,7 @@ namespace {
 struct PoolTable {
     engine::Ref<engine::Transform> poolHolder;
     std::vector<std::unique_ptr<PoolManager::GenericPool>> pools;  // in the order they were made
-    std::unordered_map<int, PoolManager::GenericPool*> byTemplate;  // template object's instance id
+    std::unordered_map<engine::InstanceId, PoolManager::GenericPool*> byTemplate;  // template object's instance id
 };
 
 PoolTable& Table() {

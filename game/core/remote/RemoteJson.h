@@ -2,12 +2,16 @@
 // Reading JSON that comes from outside the game (the remote settings and their tuning documents).
 // - Parse: a text whose top level must be an object, into a document tree. A member name repeated
 //   within one object keeps its first value, with a warning; invalid UTF-8 is replaced first.
+// - Both readers refuse a text nested deeper than MAX_DEPTH arrays and objects, and one with
+//   anything but white space after its value (a NUL byte included): the text is not JSON.
+// - Warnings of one kind are reported in one line per text, with their number and the first.
 // - ReadRecord: a text straight into a record (types with a field list), with the same rules and
 //   warnings for members the record lacks and values of the wrong kind; no tree is built.
 // - std::optional<T> fields: a present, non-null member gives a value; otherwise none.
 
 #include "engine/core/Debug.h"
 #include "engine/io/JsonRecord.h"
+#include "engine/platform/RemoteSettingsStore.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +46,30 @@ struct engine::JsonCodecHook<std::optional<T>> {
 namespace RemoteJson {
 
 using engine::Json;
+
+// The deepest nesting of arrays and objects read; the same bound as the publisher SDK's store.
+inline constexpr int MAX_DEPTH = engine::RemoteSettingsStore::MAX_DEPTH;
+
+// Warnings of one kind about one text, reported together: a single one as `one` ("{0}" the
+// source, "{1}" the example), several as `many` (also "{2}" the number).
+class WarningTally {
+public:
+    // Counts one; `example` (called for the first only) describes it.
+    template <class Describe>
+    void Add(Describe&& example) {
+        if (count++ == 0) first = example();
+    }
+    std::size_t Count() const { return count; }
+
+    void Report(std::string_view source, std::string_view one, std::string_view many) const {
+        if (count == 1) engine::Debug::LogWarningFormat(one, source, first);
+        if (count > 1) engine::Debug::LogWarningFormat(many, source, first, count);
+    }
+
+private:
+    std::size_t count = 0;
+    std::string first;
+};
 
 enum class ParseStatus { Ok, Empty, NotJson, NotObject };
 

@@ -119,7 +119,6 @@ void KeepBeforeNextWrite(const std::string& path, std::string_view reason) {
     if (file.keepReason.empty()) file.keepReason = reason;
 }
 
-bool IsKeepPending(const std::string& path) { return !Of(path).keepReason.empty(); }
 
 Batch::Batch() { ++Current().batchDepth; }
 

@@ -38,8 +38,6 @@ bool IsStale(const std::string& path);
 // Asks for the file now at the path to be copied aside before it is next overwritten (the first
 // reason asked for names the copy). Nothing is done at once; a missing file needs no copy.
 void KeepBeforeNextWrite(const std::string& path, std::string_view reason);
-// True while such a copy is still owed.
-bool IsKeepPending(const std::string& path);
 
 // Holds every write made while it lives; at its end each file written is written once, with the
 // text of its last write, in the order of those last writes; when one fails, the files after it

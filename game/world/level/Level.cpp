@@ -12,6 +12,7 @@
 #include "foundation/CollectionExt.h"
 #include "world/level/EnvironmentManager.h"
 #include "world/level/WorldServices.h"
+#include "world/pawns/NearbyPawns.h"
 
 void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
     data = engine::Ref<LevelData>(levelData);
@@ -108,6 +109,12 @@ void Level::ApplyRandomSeed() const { engine::Random::InitState(index + 1); }
 void Level::GenerateNodes() {
     pathfinding.Initialize(this, true);
     pathfinding.GenerateNodes();
+}
+
+std::vector<std::pair<Pawn*, float>> Level::GetNearbyPawns(const NPC& npc) const { return NearbyPawns::GetNearbyPawns(*this, npc); }
+
+std::vector<std::pair<Pawn*, float>> Level::GetNearbyEnemies(const NPC& npc) const {
+    return NearbyPawns::GetNearbyEnemies(*this, npc);
 }
 
 bool Level::ContainsProp(const ::Prop* prop) const {

@@ -43,4 +43,12 @@ void WorldServices::AddLoadingProgress(float amount) {
     if (Current().addLoadingProgress) Current().addLoadingProgress(amount);
 }
 
+void WorldServices::ShowInfoPopup(engine::GameObject* popup, const std::string& text) {
+    if (Current().showInfoPopup) {
+        Current().showInfoPopup(popup, text);
+        return;
+    }
+    engine::Debug::Log("Info popup: " + text);
+}
+
 void WorldServices::SetHooks(Hooks hooks) { Current() = std::move(hooks); }

@@ -13,14 +13,18 @@
 //   debugEnvironment  -> the debug profile's environment (null when not set)
 //   worldCamera       -> CameraManager::I()->WorldCamera()'s camera
 //   addLoadingProgress -> GameUI::I()'s loading screen, progress += amount
+//   showInfoPopup     -> the popup's InfoPopup::Show(text, no callback)
 // Main thread only.
 
 #include "world/level/PlanetType.h"
 
 #include <functional>
 
+#include <string>
+
 namespace engine {
 class Camera;
+class GameObject;
 }
 class EnvironmentData;
 
@@ -35,6 +39,7 @@ public:
         std::function<EnvironmentData*()> debugEnvironment;
         std::function<engine::Camera*()> worldCamera;
         std::function<void(float)> addLoadingProgress;
+        std::function<void(engine::GameObject* popup, const std::string& text)> showInfoPopup;
     };
 
     // The spawn point asked for by the last change of level (-1: none). The default is a static
@@ -52,6 +57,8 @@ public:
     static engine::Camera* WorldCamera();
     // Default: nothing.
     static void AddLoadingProgress(float amount);
+    // Default: logs the text.
+    static void ShowInfoPopup(engine::GameObject* popup, const std::string& text);
 
     static void SetHooks(Hooks hooks);
     static void ClearHooks() { SetHooks({}); }

@@ -89,10 +89,11 @@ void ApproachBehaviour::OnLateUpdate(float deltaTime) {
         return;
     }
     Pawn* target = targetPawn.Get();
-    if (!target || !target->Alive()) {
+    if (!target) {
         GoIdle();
         return;
     }
+    if (!target->Alive()) return;  // its death listener puts the NPC back to idle
     if (d > data.VisibilityRangeSqr() + data.ExitRangeSqr()) {
         GoIdle();
     } else if (d <= data.AttackRangeSqr()) {

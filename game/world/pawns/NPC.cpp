@@ -63,7 +63,12 @@ void NPC::SetBehaviour(std::unique_ptr<PawnBehaviour> behaviour) {
     currentBehaviour = std::move(behaviour);
     PawnBehaviour* started = currentBehaviour.get();
     started->Initialize(this);
-    if (currentBehaviour.get() == started) started->OnLateUpdate(engine::Time::DeltaTime());
+    // Behaviours that hand over to each other at once think once each, up to a few hand-overs.
+    if (currentBehaviour.get() == started && switchDepth < MAX_IMMEDIATE_SWITCHES) {
+        ++switchDepth;
+        started->OnLateUpdate(engine::Time::DeltaTime());
+        --switchDepth;
+    }
     if (currentBehaviour.get() == started) currentBehaviourName = started->TypeName();
 }
 

@@ -62,6 +62,8 @@ private:
     std::vector<std::unique_ptr<PawnBehaviour>> endedBehaviours;
     engine::Ref<NPCData> npcData;
     float moveSpeed = 0;
+    static constexpr int MAX_IMMEDIATE_SWITCHES = 8;
+    int switchDepth = 0;
 };
 
 class Friend : public NPC {

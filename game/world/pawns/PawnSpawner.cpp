@@ -24,7 +24,21 @@ WaveData::WaveData(const WaveData& authored)
       cooldown(authored.cooldown) {}
 
 WaveData& WaveData::operator=(const WaveData& authored) {
-    if (this != &authored) *this = WaveData(authored);
+    if (this == &authored) return *this;
+    pawnDatas = authored.pawnDatas;
+    spawnPoints = authored.spawnPoints;
+    finishPreviousWave = authored.finishPreviousWave;
+    randomizeSpawnPoints = authored.randomizeSpawnPoints;
+    pawns = authored.pawns;
+    delay = authored.delay;
+    cooldown = authored.cooldown;
+    finished = completed = lastWave = false;
+    pawnSpawner = nullptr;
+    nextWaveData = nullptr;
+    pawnsTotal = pawnsSpawned = currentSpawnPoint = 0;
+    activePawns.clear();
+    availableSpawnPoints.clear();
+    self.reset();
     return *this;
 }
 

@@ -59,6 +59,8 @@ engine::Routine Player::RespawnSequence(Player* self, float delay, std::function
         if (engine::Rigidbody* body = self->GetRigidbody()) {
             body->SetPosition(movement->SpawnPosition());
             body->SetRotation(movement->SpawnRotaton());
+            // The body stands there: what it kept moving with while dead is dropped.
+            body->SetVelocity(engine::Vector3::Zero());
         }
     }
     const PawnServices& services = PawnServices::I();

@@ -157,6 +157,22 @@ TEST_F(InstantiateTest, PlacesTheCopyByTheFormCalled) {
     EXPECT_NEAR(Quaternion::Angle(posed->transform()->Rotation(), turn), 0, 1e-3f);
 }
 
+TEST_F(InstantiateTest, AParentInsideTheOriginalsOwnHierarchyGetsOneCopy) {
+    BuildRig();
+    GameObject* copy = Instantiate(rig, hand->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform()->Parent(), hand->transform());
+    EXPECT_EQ(copy->transform()->ChildCount(), 2) << "the copy's own arm and spare, not a copy of the copy";
+    EXPECT_EQ(hand->transform()->ChildCount(), 1);
+    EXPECT_EQ(copy->transform()->GetChild(0)->GetChild(0)->ChildCount(), 0) << "the copied hand is empty";
+    EXPECT_EQ(copy->GetComponent<Spinner>()->pivot.Get(), copy->transform()->GetChild(0));
+
+    Spinner* handCopy = Instantiate(handSpinner, hand->transform());  // a component's object under itself
+    ASSERT_NE(handCopy, nullptr);
+    EXPECT_EQ(handCopy->transform()->Parent(), hand->transform());
+    EXPECT_EQ(handCopy->transform()->ChildCount(), 1) << "the rig copied under the hand before";
+}
+
 TEST_F(InstantiateTest, UnregisteredComponentsAndNullOriginalsAreLogged) {
     LogCapture log;
     GameObject* go = GameObject::Create("Odd");

@@ -277,4 +277,37 @@ TEST_F(SceneLoadingTest, LoadsOfWhatIsNoSceneFailAndLog) {
     EXPECT_EQ(SceneManager::SceneCount(), 1);
 }
 
+class RunsOnDestroy : public Behaviour {
+public:
+    std::function<void()> onDestroy;
+
+protected:
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+
+TEST_F(SceneLoadingTest, ASingleModeLoadGoesOnWhenAScenesUnloadIsRefused) {
+    Scene* busy = SceneManager::CreateScene("Busy");
+    SceneManager::SetActiveScene(busy);
+    GameObject* dying = GameObject::Create("Dying");
+    auto* hook = dying->AddComponent<RunsOnDestroy>();
+    SceneLoadOperation load = SceneLoader::LoadSceneAsync("TestScene", LoadSceneMode::Single, false);
+    Step();
+    ASSERT_EQ(load.Progress(), 0.9f);
+
+    // The load activates while an object of "Busy" is being destroyed, so "Busy" refuses to unload.
+    LogCapture log;
+    hook->onDestroy = [&] {
+        load.SetAllowSceneActivation(true);
+        Application::RunStage(FrameStage::AsyncCompletions);
+    };
+    Object::DestroyImmediate(dying);
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_EQ(load.Status(), AsyncStatus::Succeeded);
+    EXPECT_TRUE(log.Contains("The scene 'Busy' could not be unloaded for the single-mode load of 'TestScene'", LogType::Error));
+    EXPECT_EQ(SceneManager::GetSceneByName("Busy"), busy);
+    EXPECT_EQ(SceneManager::GetActiveScene(), load.GetScene());
+}
+
 }  // namespace

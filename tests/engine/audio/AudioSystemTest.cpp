@@ -379,3 +379,23 @@ TEST(AudioOutputDevice, CreatesTheNamedDeviceAndFallsBackToTheNullDevice) {
     device->Submit(frames);
     EXPECT_LT(device->FramesWanted(0), wanted) << "what was queued is not wanted again at once";
 }
+
+TEST(AudioSystemCurrent, TheCurrentSystemIsAlwaysALiveOne) {
+    // Destroyed in creation order, in reverse, and from the middle.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {1, 2, 0}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+        std::unique_ptr<AudioSystem> systems[3];
+        for (auto& s : systems) s = std::make_unique<AudioSystem>();
+        EXPECT_EQ(AudioSystem::I(), systems[2].get()) << "the newest is current";
+        for (int index : order) {
+            systems[index].reset();
+            AudioSystem* current = AudioSystem::I();
+            bool live = current == nullptr;
+            for (auto& s : systems) live = live || s.get() == current;
+            EXPECT_TRUE(live) << "after destroying system " << index;
+            EXPECT_TRUE(current || (!systems[0] && !systems[1] && !systems[2]));
+        }
+        EXPECT_EQ(AudioSystem::I(), nullptr);
+    }
+}

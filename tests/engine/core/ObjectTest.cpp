@@ -1,5 +1,8 @@
 #include "EngineFixture.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -68,6 +71,14 @@ TEST_F(ObjectTest, InstanceIdsAreUnique) {
     EXPECT_NE(a->GetInstanceID(), b->GetInstanceID());
     EXPECT_NE(a->GetInstanceID(), a->transform()->GetInstanceID());
     EXPECT_EQ(a->transform()->name, "A");
+
+    // Past 2^31 objects in a long session they go on rising (creation order stays their order).
+    engine::detail::SkipInstanceIds(std::numeric_limits<std::int32_t>::max() - 1);
+    GameObject* c = GameObject::Create("C");
+    GameObject* d = GameObject::Create("D");
+    EXPECT_GT(c->GetInstanceID(), b->GetInstanceID());
+    EXPECT_GT(d->GetInstanceID(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_GT(d->GetInstanceID(), c->transform()->GetInstanceID());
 }
 
 TEST_F(ObjectTest, ComponentLookups) {

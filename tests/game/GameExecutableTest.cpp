@@ -1,0 +1,31 @@
+// The game's executable, run from outside as the test scripts run it.
+#include "core/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string RunGame(const std::string& arguments) {
+    const std::string command = std::string("'") + QV_GAME_EXE + "' " + arguments + " 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+TEST(GameExecutable, TheDataDirOptionChoosesTheDataFolder) {
+    qv::test::TempFolder temp;
+    const std::filesystem::path folder = temp.Path() / "player data";
+    const std::string output = RunGame("--frames 2 --data-dir '" + folder.string() + "'");
+    EXPECT_NE(output.find("data_dir=" + folder.string()), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the data folder is the one given";
+}
+
+}  // namespace
