@@ -1,7 +1,6 @@
 #include "engine/platform/RemoteSettingsStore.h"
 
 #include "engine/core/Debug.h"
-#include "engine/io/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,10 +11,6 @@
 namespace engine {
 
 int RemoteSettingsStore::ApplyText(std::string_view text, std::string_view source) {
-    if (JsonTooDeep(text)) {
-        Debug::LogWarningFormat("Remote settings ({0}) are refused: {1}; no entries taken", source, JsonTooDeepResult().error);
-        return 0;
-    }
     // The root object's keys sit at depth 1; a repeated one is dropped so that the first wins.
     std::set<std::string> seen;
     std::vector<std::string> repeated;

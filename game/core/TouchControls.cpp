@@ -27,7 +27,7 @@ void TouchControls::OnPressed(TouchData& touchData) {
     }
     if (Remotes::Config().activeUIJoystickEnabled == 1)
         if (::Joystick* stick = joystick.Get())
-            stick->Activate(engine::Vector3(touchData.ViewportPosition().x, touchData.ViewportPosition().y, 0));
+            stick->Activate(engine::Vector3{touchData.ViewportPosition().x, touchData.ViewportPosition().y, 0});
 }
 
 void TouchControls::Holding(TouchData& touchData) {
@@ -36,13 +36,13 @@ void TouchControls::Holding(TouchData& touchData) {
     const float m = touchData.Delta().Magnitude();
     if (Remotes::Config().activeUIJoystickEnabled == 1)
         if (::Joystick* stick = joystick.Get())
-            stick->UpdatePosition(engine::Vector3(touchData.ViewportPosition().x, touchData.ViewportPosition().y, 0));
+            stick->UpdatePosition(engine::Vector3{touchData.ViewportPosition().x, touchData.ViewportPosition().y, 0});
     if (m < 0.001f) return;
     const LevelLink& link = LevelLink::Current();
     if (!link.movePlayer) return;
     const engine::Vector3 cameraPosition =
         worldCamera ? worldCamera->transform()->Position() : engine::Vector3::Zero();
-    link.movePlayer(engine::Vector3(touchData.Delta().x, 0, touchData.Delta().y), cameraPosition, SpeedForDrag(m));
+    link.movePlayer(engine::Vector3{touchData.Delta().x, 0, touchData.Delta().y}, cameraPosition, SpeedForDrag(m));
 }
 
 engine::Vector3 TouchControls::GetWorldPosition(const TouchData& touchData, engine::Vector3 planePoint) const {
@@ -54,7 +54,7 @@ engine::Vector3 TouchControls::GetWorldPosition(const TouchData& touchData, engi
                                                 engine::Vector3 planeNormal) const {
     if (!worldCamera) return engine::Vector3::Zero();
     const engine::Ray ray = worldCamera->ViewportPointToRay(
-        engine::Vector3(touchData.ViewportPosition().x, touchData.ViewportPosition().y, 0));
+        engine::Vector3{touchData.ViewportPosition().x, touchData.ViewportPosition().y, 0});
     const engine::Plane plane(planeNormal, planePoint);
     float enter = 0;
     if (plane.Raycast(ray, enter)) return ray.GetPoint(enter);

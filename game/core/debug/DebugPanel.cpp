@@ -104,7 +104,7 @@ void DebugPanel::MoveWithArrows() {
     if (!link.HasPlayer() || !controls || !controls->Enabled()) return;
     const float x = (Input::GetKey(KeyCode::RightArrow) ? 1.0f : 0.0f) - (Input::GetKey(KeyCode::LeftArrow) ? 1.0f : 0.0f);
     const float z = (Input::GetKey(KeyCode::UpArrow) ? 1.0f : 0.0f) - (Input::GetKey(KeyCode::DownArrow) ? 1.0f : 0.0f);
-    if (x != 0 || z != 0) link.movePlayer(engine::Vector3(x, 0, z), WorldCameraPosition(), 1);
+    if (x != 0 || z != 0) link.movePlayer(engine::Vector3{x, 0, z}, WorldCameraPosition(), 1);
 }
 
 std::string DebugPanel::FormatTimer(float seconds) {

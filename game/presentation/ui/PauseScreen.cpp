@@ -46,7 +46,7 @@ void PauseScreen::TakeBackdrop() {
         target->Release();
         backdropSprite = engine::Sprite::Create(texture.get(),
                                                 engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
-                                                engine::Vector2(0, 0));
+                                                engine::Vector2{0, 0});
         backdropTexture = std::move(texture);
         camera->SetEnabled(false);
     }
