@@ -11,6 +11,10 @@
 namespace engine {
 
 int RemoteSettingsStore::ApplyText(std::string_view text, std::string_view source) {
+    if (JsonTooDeep(text)) {
+        Debug::LogWarningFormat("Remote settings ({0}) are refused: {1}; no entries taken", source, JsonTooDeepResult().error);
+        return 0;
+    }
     // The root object's keys sit at depth 1; a repeated one is dropped so that the first wins.
     std::set<std::string> seen;
     std::vector<std::string> repeated;

@@ -43,7 +43,7 @@ TEST(JsonDepth, EveryReaderTakesTheLimitAndRefusesOneMore) {
         {"remote settings", [](const std::string& text) {
              RemoteSettingsStore store;
              return store.ApplyText(text, "test") == 2;
-         }, "Remote settings (test) are nested deeper than 256 levels"},
+         }, "Remote settings (test) are refused"},
         {"platform settings", [](const std::string& text) {
              PlatformSettings settings;
              return settings.ApplyText(text, "test");
