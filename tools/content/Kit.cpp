@@ -496,7 +496,7 @@ std::vector<KitModel> MakeKit() {
 }  // namespace
 
 std::string KitAddress(const KitModel& model) {
-    return model.folder == "props" ? model.address : model.address + MODEL_SUFFIX;
+    return model.address + MODEL_SUFFIX;
 }
 
 const std::vector<KitModel>& KitModels() {
