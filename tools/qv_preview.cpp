@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         const float radius = 25.5f;
         const char* row[] = {"TreeLarge1Model", "TreeMedium2Model", "RockLarge1Model", "CrystalMedium1Model", "CrystalMedium3Model",
                              "PlayerSkinModel", "TrollSkinModel",   "PirateSkinModel", "RefineryWoodModel",   "PortalModel",
-                             "RaftModel",       "SharkModel",       "Axe3Model",       "DefaultBushModel",       "ConstructionHouseModel"};
+                             "RaftModel",       "SharkModel",       "Axe3Model",       "DefaultBushModel",         "ConstructionHouseModel"};
         const int count = static_cast<int>(sizeof row / sizeof row[0]);
         for (int i = 0; i < count; ++i) {
             auto model = AssetCatalogue::LoadAssetNow<GameObject>(row[i]);

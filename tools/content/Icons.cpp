@@ -132,7 +132,7 @@ void Button(Image& img, Color c) {
     const float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
     img.Fill(RoundedBox(w / 2, h / 2 + 4, w / 2 - 4, h / 2 - 8, 22), Shade(c, -0.4f));
     img.FillGradient(RoundedBox(w / 2, h / 2 - 2, w / 2 - 6, h / 2 - 10, 20), Shade(c, 0.2f), c, 8, h - 10);
-    img.Fill(RoundedBox(w / 2, 20, w / 2 - 26, 5, 5), Color(1, 1, 1, 0.35f));
+    img.Fill(RoundedBox(w / 2, 20, w / 2 - 26, 5, 5), Color{1, 1, 1, 0.35f});
 }
 
 void Gear(Image& img, float cx, float cy, float r, Color c) {
@@ -162,19 +162,19 @@ void WriteIcons(ContentOutput& out) {
         img.FillGradient(RoundedBox(128, 126, 114, 114, 26), Rgb(255, 240, 210), Rgb(240, 215, 170), 12, 240);
     });
     WriteSprite(out, "PanelDark", 256, 256, [](Image& img) {
-        img.Fill(RoundedBox(128, 128, 124, 124, 30), Color(0.05f, 0.05f, 0.1f, 0.75f));
+        img.Fill(RoundedBox(128, 128, 124, 124, 30), Color{0.05f, 0.05f, 0.1f, 0.75f});
     });
     WriteSprite(out, "Header", 256, 64, [](Image& img) {
         img.Fill(RoundedBox(128, 34, 124, 28, 14), Rgb(120, 60, 40));
         img.FillGradient(RoundedBox(128, 30, 120, 24, 12), Rgb(240, 140, 70), Rgb(210, 100, 50), 6, 54);
     });
     WriteSprite(out, "JoystickBase", 256, 256, [](Image& img) {
-        img.Fill(Circle(128, 128, 120), Color(0, 0, 0, 0.25f));
-        img.Fill(Ring(128, 128, 112, 8), Color(1, 1, 1, 0.7f));
-        for (int i = 0; i < 4; ++i) img.Fill(Star(128, 128, 100, 3, 0, 90.0f * static_cast<float>(i)), Color(0, 0, 0, 0));
+        img.Fill(Circle(128, 128, 120), Color{0, 0, 0, 0.25f});
+        img.Fill(Ring(128, 128, 112, 8), Color{1, 1, 1, 0.7f});
+        for (int i = 0; i < 4; ++i) img.Fill(Star(128, 128, 100, 3, 0, 90.0f * static_cast<float>(i)), Color{0, 0, 0, 0});
     });
     WriteSprite(out, "JoystickKnob", 128, 128, [](Image& img) {
-        img.Fill(Circle(64, 68, 56), Color(0, 0, 0, 0.3f));
+        img.Fill(Circle(64, 68, 56), Color{0, 0, 0, 0.3f});
         img.FillGradient(Circle(64, 62, 54), Rgb(255, 255, 255), Rgb(200, 210, 225), 8, 116);
     });
     WriteSprite(out, "PopupBubble", 256, 128, [](Image& img) {

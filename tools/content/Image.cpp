@@ -23,13 +23,13 @@ float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f);
 Color Over(Color dst, Color src, float coverage) {
     const float a = src.a * coverage;
     const float outA = a + dst.a * (1 - a);
-    if (outA <= 0) return Color(0, 0, 0, 0);
+    if (outA <= 0) return Color{0, 0, 0, 0};
     auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / outA; };
-    return Color(mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA);
+    return Color{mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
 }
 }  // namespace
 
-Image::Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), Color(0, 0, 0, 0)) {}
+Image::Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), Color{0, 0, 0, 0}) {}
 
 void Image::Fill(const Shape& shape, Color color) {
     for (int y = 0; y < height; ++y)
@@ -42,8 +42,8 @@ void Image::Fill(const Shape& shape, Color color) {
 void Image::FillGradient(const Shape& shape, Color top, Color bottom, float y0, float y1) {
     for (int y = 0; y < height; ++y) {
         const float t = std::clamp((static_cast<float>(y) - y0) / (y1 - y0), 0.0f, 1.0f);
-        const Color color(top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
-                          top.a + (bottom.a - top.a) * t);
+        const Color color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                          top.a + (bottom.a - top.a) * t};
         for (int x = 0; x < width; ++x) {
             const float c = Coverage(shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
             if (c > 0) pixels[static_cast<std::size_t>(y * width + x)] = Over(pixels[static_cast<std::size_t>(y * width + x)], color, c);

@@ -22,8 +22,8 @@ struct KitModel {
 
 const std::vector<KitModel>& KitModels();
 
-// The manifest address of a kit model: "<name>Model". Prop skins are the world's data assets
-// named environment key + prop key ("DesertBush"), which name these models ("DesertBushModel").
+// The manifest address of a kit model: "<name>Model" (a prop skin document at environment key +
+// prop key, "DesertBush", names its model "DesertBushModel").
 std::string KitAddress(const KitModel& model);
 
 // Clip names of the animated kit pieces (characters, resources, buildings, creatures, vehicles).

@@ -418,7 +418,7 @@ Model WaterModel(const std::string& key, float radius) {
     MeshBuilder b(m.nodes[static_cast<std::size_t>(n)].mesh);
     Jitter jitter(4242);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const Color c = Shade(Color(0.2f, 0.5f, 0.85f, 0.8f), jitter.Range(-0.04f, 0.04f));
+        const Color c = Shade(Color{0.2f, 0.5f, 0.85f, 0.8f}, jitter.Range(-0.04f, 0.04f));
         b.Polygon({ToGltf(vectors[static_cast<std::size_t>(indices[i])]), ToGltf(vectors[static_cast<std::size_t>(indices[i + 1])]),
                    ToGltf(vectors[static_cast<std::size_t>(indices[i + 2])])},
                   Vector3::Zero(), c);
@@ -439,13 +439,13 @@ std::vector<std::uint8_t> SkyTexture(Color top, Color horizon) {
     Image sky(256, 256);
     sky.Paint([&](int, int y) {
         const float t = std::pow(static_cast<float>(y) / 255.0f, 1.4f);
-        return Color(top.r + (horizon.r - top.r) * t, top.g + (horizon.g - top.g) * t, top.b + (horizon.b - top.b) * t, 1);
+        return Color{top.r + (horizon.r - top.r) * t, top.g + (horizon.g - top.g) * t, top.b + (horizon.b - top.b) * t, 1};
     });
     Jitter jitter(99);
     for (int i = 0; i < 9; ++i) {
         const float x = jitter.Range(10, 246), y = jitter.Range(110, 200);
         for (int k = 0; k < 4; ++k)
-            sky.Fill(Circle(x + jitter.Range(-22, 22), y + jitter.Range(-5, 5), jitter.Range(8, 16)), Color(1, 1, 1, 0.55f));
+            sky.Fill(Circle(x + jitter.Range(-22, 22), y + jitter.Range(-5, 5), jitter.Range(8, 16)), Color{1, 1, 1, 0.55f});
     }
     return sky.Png();
 }

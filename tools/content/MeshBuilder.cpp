@@ -15,14 +15,14 @@ float Jitter::Range(float lo, float hi) {
     return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
 }
 
-Color Rgb(int r, int g, int b) { return Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
+Color Rgb(int r, int g, int b) { return Color{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
 Color Shade(Color color, float amount) {
     auto f = [amount](float c) {
         const float v = amount >= 0 ? c + (1 - c) * amount : c * (1 + amount);
         return v < 0 ? 0.0f : v > 1 ? 1.0f : v;
     };
-    return Color(f(color.r), f(color.g), f(color.b), color.a);
+    return Color{f(color.r), f(color.g), f(color.b), color.a};
 }
 
 void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color) {

@@ -33,7 +33,7 @@ public:
     // A prism of `sides` around the y axis (after rotation), from its base centre up `height`;
     // `topRadius` may differ from `radius` (a frustum), 0 gives a cone.
     void Prism(Vector3 base, float radius, float topRadius, float height, int sides, Color color,
-               Quaternion rotation = Quaternion::Identity(), Color top = Color(-1, -1, -1, -1));
+               Quaternion rotation = Quaternion::Identity(), Color top = Color{-1, -1, -1, -1});
     // A rough ball: an icosahedron with each corner pushed in or out by up to `roughness`.
     void Rock(Vector3 center, Vector3 radii, float roughness, Color color, Jitter& jitter);
     // A pointed crystal: a prism of `sides` with a pyramid on top, around the y axis (after rotation).

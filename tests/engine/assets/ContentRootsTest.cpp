@@ -100,7 +100,7 @@ TEST_F(ContentRootsTest, ASpriteSheetIsNamedByItsAddressWhileItIsLoaded) {
     ASSERT_NE(sheet.Result(), nullptr);
     EXPECT_EQ(SpriteSheetRegistry::Find("WoodOverlay"), sheet.Result());
     ASSERT_NE(SpriteSheetRegistry::FindSprite("WoodOverlay", 0), nullptr);
-    const RichText text = RichText::Parse("+3<sprite=\"WoodOverlay\" index=0>", 24, Color(1, 1, 1, 1));
+    const RichText text = RichText::Parse("+3<sprite=\"WoodOverlay\" index=0>", 24, Color{1, 1, 1, 1});
     ASSERT_EQ(text.Sprites().size(), 1u);
     EXPECT_NE(text.Sprites()[0].sprite.Get(), nullptr);
     AssetCatalogue::Release(sheet);
