@@ -46,7 +46,7 @@ TEST_F(PawnMovementTest, WalkingKeepsTheBodyUprightOnTheGroundAndWithinTheSpeedL
         travelled += (player->transform()->Position() - before).Magnitude();
         const PawnMovement& movement = *player->Movement();
         const Vector3 v = movement.LocalVelocity();
-        EXPECT_LE(Vector3(v.x, 0, v.z).Magnitude(), 15.0f + 1e-3f);
+        EXPECT_LE((Vector3{v.x, 0, v.z}).Magnitude(), 15.0f + 1e-3f);
         EXPECT_TRUE(movement.Grounded()) << i;
         // Snapped to the highest contact of the ground cast, which may lie on a neighbouring tile.
         EXPECT_NEAR(Altitude(player), GroundAltitude(player), 0.2f) << i;
@@ -62,7 +62,7 @@ TEST_F(PawnMovementTest, ARequestLastsOneFrameReachesTheLimitInOneStepAndThenDam
     Player* player = MakePlayer(*playerData, TileDirection(3));
     Step(4);
     Walk(player, 1);  // latched in this frame's late step
-    EXPECT_EQ(player->Movement()->MoveVelocity(), Vector3(0, 0, 1000));
+    EXPECT_EQ(player->Movement()->MoveVelocity(), (Vector3{0, 0, 1000}));
     Step();  // the fixed step applies it: 1000 / 32 is clamped to the limit
     EXPECT_NEAR(player->Movement()->LocalVelocity().z, 15.0f, 1e-3f);
     EXPECT_EQ(player->Movement()->MoveVelocity(), Vector3::Zero());
@@ -70,7 +70,7 @@ TEST_F(PawnMovementTest, ARequestLastsOneFrameReachesTheLimitInOneStepAndThenDam
     EXPECT_NEAR(player->Movement()->LocalVelocity().z, 15.0f * (1 - 5.0f / 32), 1e-2f);
     // A zero direction is ignored and keeps the heading.
     player->Movement()->MoveInDirection(Vector3::Zero(), 1, false);
-    EXPECT_EQ(player->Movement()->LocalDirection(), Vector3(0, 0, 1));
+    EXPECT_EQ(player->Movement()->LocalDirection(), (Vector3{0, 0, 1}));
 }
 
 TEST_F(PawnMovementTest, AFallingPawnIsPulledToTheGroundAndComesToRestUpright) {
@@ -137,13 +137,13 @@ TEST_F(PawnMovementTest, WaterSwitchesToSwimmingAtOncePutsOutFireAndTakesTheWate
     ASSERT_EQ(player->Movement()->GetMovementType(), MovementType::Swimming);
     EXPECT_TRUE(player->Health()->PawnDebuffs().empty());
     EXPECT_EQ(player->GetCollider()->Height(), 1.0f);
-    EXPECT_EQ(player->GetCollider()->Center(), Vector3(0, 0.5f, 0));
+    EXPECT_EQ(player->GetCollider()->Center(), (Vector3{0, 0.5f, 0}));
     EXPECT_GT(player->GetMovement()->SharkActivationTime(), 0.0f);
     // In water the speed limit is the water's.
     Walk(player, 2);
     ASSERT_EQ(player->Movement()->GetMovementType(), MovementType::Swimming);
     const Vector3 v = player->Movement()->LocalVelocity();
-    EXPECT_LE(Vector3(v.x, 0, v.z).Magnitude(), 5.0f + 1e-3f);
+    EXPECT_LE((Vector3{v.x, 0, v.z}).Magnitude(), 5.0f + 1e-3f);
 }
 
 }  // namespace
