@@ -38,6 +38,5 @@ public:
 
 private:
     float healthCurrent = 0;
-    float healthBarDisappearTime = 0;
     bool healthBarEnabled = false;
 };
