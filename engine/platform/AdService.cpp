@@ -72,7 +72,12 @@ bool AdService::ShowInterstitial(std::string_view placement, std::function<void(
     switch (outcome) {
         case AdOutcome::Shown:
             showing = request;
-            Queue(now + adSeconds, true, std::move(onClose));
+            if (manualResolution) {
+                manualClose = std::move(onClose);
+                manualResult = nullptr;
+            } else {
+                Queue(now + adSeconds, true, std::move(onClose));
+            }
             return true;
         case AdOutcome::Failed:
             Queue(now, false, std::move(onClose));
@@ -89,10 +94,33 @@ bool AdService::ShowRewarded(std::string_view placement, std::function<void(bool
     const double now = request.time;
     const bool shown = outcome == AdOutcome::Shown;
     if (shown) showing = request;
+    if (shown && manualResolution) {
+        manualClose = nullptr;
+        manualResult = std::move(onResult);
+        return true;
+    }
     std::function<void()> deliver;
     if (onResult) deliver = [onResult = std::move(onResult), shown] { onResult(shown); };
     Queue(shown ? now + adSeconds : now, shown, std::move(deliver));
     return shown;
+}
+
+bool AdService::Resolve(Resolution resolution) {
+    if (!showing || !manualResolution) return false;
+    const bool earned = resolution == Resolution::Finished;
+    const char* names[] = {"finished", "skipped", "failed"};
+    Debug::LogFormat("Publisher SDK: {0} ad \"{1}\" {2}", KindName(showing->kind), showing->placement,
+                     names[static_cast<int>(resolution)]);
+    std::function<void()> deliver;
+    if (showing->kind == AdKind::Rewarded) {
+        if (manualResult) deliver = [result = std::move(manualResult), earned] { result(earned); };
+    } else {
+        deliver = std::move(manualClose);
+    }
+    manualClose = nullptr;
+    manualResult = nullptr;
+    Queue(Now(), true, std::move(deliver));
+    return true;
 }
 
 void AdService::ShowBanner() {

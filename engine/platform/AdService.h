@@ -66,6 +66,15 @@ public:
     void Update(double now);
 
     bool Showing() const { return showing.has_value(); }  // an interstitial or rewarded ad is up
+    // With manual resolution (a windowed front end showing the ad with its buttons) a shown ad
+    // stays up until Resolve; otherwise it ends by itself adSeconds after it was shown.
+    void SetManualResolution(bool manual) { manualResolution = manual; }
+    bool ManualResolution() const { return manualResolution; }
+    // Ends the ad on screen as the player chose: watched to the end (a rewarded ad is earned),
+    // skipped or failed (not earned). The callback comes at the next Update. False when no ad
+    // waits for a choice.
+    enum class Resolution { Finished = 0, Skipped = 1, Failed = 2 };
+    bool Resolve(Resolution resolution);
     const std::optional<AdRequest>& ShowingAd() const { return showing; }
     const std::vector<AdRequest>& Requests() const { return requests; }
     void ClearRequests() { requests.clear(); }
@@ -83,6 +92,9 @@ private:
     void Queue(double due, bool endsShow, std::function<void()> deliver);
 
     bool ready = false;
+    bool manualResolution = false;
+    std::function<void()> manualClose;
+    std::function<void(bool)> manualResult;
     double adSeconds = 2.0;
     AdOutcome kinds[3] = {AdOutcome::Shown, AdOutcome::Shown, AdOutcome::Shown};
     std::map<std::string, AdOutcome, std::less<>> placements;

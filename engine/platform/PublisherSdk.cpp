@@ -60,6 +60,7 @@ void PublisherSdk::TrackItem(std::string_view itemKey) { Track("item", {{"item",
 
 void PublisherSdk::ShowRatePopup() {
     ++ratePopupCount;
+    ratePopupOpen = true;
     Debug::Log("Publisher SDK: rate-the-app popup");
     Track("rate_popup", nlohmann::ordered_json::object());
 }

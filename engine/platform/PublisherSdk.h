@@ -73,6 +73,9 @@ public:
     // The SDK's own rate-the-app popup (logged and counted; a windowed front end may draw it).
     void ShowRatePopup();
     int RatePopupCount() const { return ratePopupCount; }
+    // The popup stays open until the player answers it (a windowed front end draws it).
+    bool RatePopupOpen() const { return ratePopupOpen; }
+    void CloseRatePopup() { ratePopupOpen = false; }
 
     // Whether GDPR consent applies to this user; none while the SDK has no answer.
     std::optional<bool> GdprApplies() const { return gdprApplies; }
@@ -92,6 +95,7 @@ private:
     AdService ads;
     AnalyticsLog analytics;
     int ratePopupCount = 0;
+    bool ratePopupOpen = false;
     std::optional<bool> gdprApplies;
     bool consentWithdrawn = false;
 };

@@ -3,7 +3,12 @@
 #include "core/ControlsManager.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/debug/DebugManager.h"
+#include "presentation/camera/CameraManager.h"
+#include "presentation/ui/GameUI.h"
+#include "presentation/ui/LoadingScreen.h"
 #include "world/level/WorldServices.h"
+#include "world/pawns/PawnServices.h"
 
 void InstallBootServices() {
     WorldServices::Hooks hooks;
@@ -14,5 +19,18 @@ void InstallBootServices() {
     hooks.toggleControls = [](bool enabled) {
         if (ControlsManager* controls = ControlsManager::I()) controls->Toggle(enabled);
     };
+    hooks.debugEnvironment = []() -> EnvironmentData* {
+        DebugData* profile = DebugManager::Profile();
+        return profile ? profile->environment.Get() : nullptr;
+    };
+    hooks.worldCamera = []() -> engine::Camera* {
+        CameraManager* rig = CameraManager::I();
+        return rig ? rig->WorldCamera().Camera() : nullptr;
+    };
+    hooks.addLoadingProgress = [](float step) {
+        if (GameUI* ui = GameUI::I())
+            if (LoadingScreen* loading = ui->LoadingScreen()) loading->Progress += step;
+    };
     WorldServices::SetHooks(std::move(hooks));
+    PawnServices::Install();
 }

@@ -9,32 +9,21 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "foundation/MathExtGeometry.h"
+#include "foundation/SingleInstance.h"
 #include "presentation/camera/CameraManager.h"
 
 #include <vector>
 
-namespace {
-engine::Ref<ControlsManager>& Instance() {
-    static engine::Ref<ControlsManager> instance;
-    return instance;
-}
-}  // namespace
-
-ControlsManager* ControlsManager::I() { return Instance().Get(); }
+ControlsManager* ControlsManager::I() { return SingleInstance<ControlsManager>::Get(); }
 
 void ControlsManager::Awake() {
-    if (ControlsManager* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<ControlsManager>::Claim(this)) return;
     touchDictionary.reserve(10);
     if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldCamera().Camera();
 }
 
 void ControlsManager::OnDestroy() {
     if (controls) controls->OnDestroy();
-    if (I() == this) Instance() = nullptr;
 }
 
 void ControlsManager::Setup(bool activate) {

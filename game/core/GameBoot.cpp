@@ -2,6 +2,7 @@
 
 #include "GameTypes.h"
 #include "core/BootServices.h"
+#include "core/debug/DebugPanelWindow.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/remote/RemoteSettingsLoader.h"
@@ -15,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/File.h"
+#include "engine/platform/SdkWindows.h"
 #include "engine/ui/EventSystem.h"
 #include "presentation/ui/GameScreen.h"
 #include "presentation/ui/GameUI.h"
@@ -72,6 +74,11 @@ GameBoot::GameBoot(const Options& options) {
     engine::Input::SetSource(options.inputSource ? options.inputSource : &input);
     engine::EventSystem::Install();
     engine::Input::Install();
+
+    if (!options.headless) {
+        sdkWindows = engine::SdkWindows::Install(platform->Sdk());
+        debugWindow = DebugPanelWindow::Install();
+    }
 
     TesmonApp::Register();
     platform->App().RunStartupHooks();

@@ -53,4 +53,7 @@ public:
 private:
     std::unique_ptr<engine::Platform> platform;
     engine::ScriptedInputSource input;
+    // In the window: the SDK's screens and the debug panel's window.
+    engine::Subscription sdkWindows;
+    engine::Subscription debugWindow;
 };

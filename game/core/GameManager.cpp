@@ -20,6 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/core/Application.h"
 #include "foundation/Curves.h"
+#include "foundation/SingleInstance.h"
 #include "foundation/Vibration.h"
 #include "presentation/audio/MusicSystem.h"
 #include "presentation/audio/SoundManager.h"
@@ -27,15 +28,12 @@
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/LoadingScreen.h"
+#include "world/level/EnvironmentManager.h"
 
 #include <cmath>
 
 namespace {
 
-engine::Ref<GameManager>& Instance() {
-    static engine::Ref<GameManager> instance;
-    return instance;
-}
 
 std::string ChunkName() { return Save::GameData().CurrentLevelData()->GetCurrentChunkName(); }
 int ChunkNumber() { return Save::GameData().CurrentLevelData()->CurrentChunk() + 1; }
@@ -45,22 +43,15 @@ void Raise(engine::Event<>& event) { event.Invoke(); }
 
 }  // namespace
 
-GameManager* GameManager::I() { return Instance().Get(); }
+GameManager* GameManager::I() { return SingleInstance<GameManager>::Get(); }
 
 void GameManager::Awake() {
-    if (GameManager* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<GameManager>::Claim(this)) return;
     LoadGame();
     for (const auto& t : unparentOnAwake)
         if (engine::Transform* transform = t.Get()) transform->SetParent(nullptr, true);
 }
 
-void GameManager::OnDestroy() {
-    if (I() == this) Instance() = nullptr;
-}
 
 void GameManager::LoadGame() { StartCoroutine(LoadGameSequence(engine::Ref<GameManager>(this))); }
 
@@ -95,7 +86,7 @@ engine::Routine GameManager::LoadGameSequence(engine::Ref<GameManager> self) {
     engine::Ref<LoadingScreen> loadingRef(loading);
     if (loading) loading->Progress = 0.2f;
     self->ApplySettings();
-    if (const auto& initializeEnvironments = LevelManager::Environment().initialize) initializeEnvironments();
+    if (EnvironmentManager* environment = EnvironmentManager::I()) environment->Initialize();
     if (loading) loading->Progress = 0.3f;
     LevelManager* levels = LevelManager::I();
     if (!levels) {
@@ -153,6 +144,14 @@ void GameManager::SetDebugTimer(float time) {
         if (::DebugPanel* panel = ui->DebugPanel()) panel->TimerStartTime = time;
 }
 
+void GameManager::ReportLevelCompleted() {
+    ControlsOff();
+    SetDebugTimer(0);
+    levelCompletedTime = engine::Time::Time() - levelStartedTime;
+    Remotes::TrackChunkCompleted(ChunkName(), ChunkNumber());
+    Remotes::TrackLevelCompleted(PlanetNumber(), 0);
+}
+
 void GameManager::StartGame(float delay) {
     if (currentGameState == GameState::Gameplay) return;
     StartCoroutine(StartGameSequence(engine::Ref<GameManager>(this), delay));
@@ -200,11 +199,7 @@ engine::Routine GameManager::LevelCompleteSequence(engine::Ref<GameManager> self
     if (MusicSystem* music = MusicSystem::I()) music->ResetMusicSystem();
     self->SetGameState(GameState::LevelComplete, false, false);
     Raise(EventManager::Events().LevelCompleteSequenceStarted());
-    self->ControlsOff();
-    self->SetDebugTimer(0);
-    self->levelCompletedTime = engine::Time::Time() - self->levelStartedTime;
-    Remotes::TrackChunkCompleted(ChunkName(), ChunkNumber());
-    Remotes::TrackLevelCompleted(PlanetNumber(), 0);
+    self->ReportLevelCompleted();
     co_await engine::WaitForSeconds{delay};
     self->SetGameState(GameState::LevelComplete, true, true);
     Save::GameData().SetLevel(Save::GameData().currentLevel + 1);
@@ -219,11 +214,7 @@ void GameManager::ChangeLevel(int levelIndex, int planetIndex, int spawnPointInd
 engine::Routine GameManager::ChangeLevelSequence(engine::Ref<GameManager> self, int levelIndex, int planetIndex,
                                                  int spawnPointIndex, float delay) {
     Raise(EventManager::Events().ChangeLevelSequenceStarted());
-    self->ControlsOff();
-    self->SetDebugTimer(0);
-    self->levelCompletedTime = engine::Time::Time() - self->levelStartedTime;
-    Remotes::TrackChunkCompleted(ChunkName(), ChunkNumber());
-    Remotes::TrackLevelCompleted(PlanetNumber(), 0);
+    self->ReportLevelCompleted();
     co_await engine::WaitForSeconds{delay};
     if (planetIndex >= 0) Save::GameData().SetPlanet(planetIndex);
     Save::GameData().SetLevel(levelIndex);

@@ -68,7 +68,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool appPaused) override;
 
 private:
@@ -87,6 +86,8 @@ private:
     void ChangeResolution(int width, int height);
     void LoadGame();
     void ControlsOff();
+    // Controls off, the debug timer stopped, the play time and the completion reports.
+    void ReportLevelCompleted();
     void SetDebugTimer(float time);
 
     bool restarting = false;

@@ -10,15 +10,13 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Random.h"
 #include "foundation/CollectionExt.h"
+#include "foundation/SingleInstance.h"
+#include "world/level/EnvironmentManager.h"
 
 #include <cmath>
 
 namespace {
 
-engine::Ref<LevelManager>& Instance() {
-    static engine::Ref<LevelManager> instance;
-    return instance;
-}
 
 template <class T>
 const T* Ptr(const std::optional<T>& value) {
@@ -43,24 +41,12 @@ void ParseInto(const std::string& overrideText, const std::string& remoteText, c
 
 }  // namespace
 
-LevelManager::EnvironmentSteps& LevelManager::Environment() {
-    static EnvironmentSteps steps;
-    return steps;
-}
-
-LevelManager* LevelManager::I() { return Instance().Get(); }
+LevelManager* LevelManager::I() { return SingleInstance<LevelManager>::Get(); }
 
 void LevelManager::Awake() {
-    if (LevelManager* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<LevelManager>::Claim(this)) return;
 }
 
-void LevelManager::OnDestroy() {
-    if (I() == this) Instance() = nullptr;
-}
 
 void LevelManager::Initialize() {
     const TesmonGameConfig& config = Remotes::Config();
@@ -228,17 +214,16 @@ engine::Routine LevelManager::LoadLevelSequence(engine::Ref<LevelManager> self, 
     }
     level->Initialize(Save::GameData().currentLevel, levelData, activate);
     engine::Ref<Level> levelRef(level);
-    const EnvironmentSteps& environment = Environment();
-    if (environment.loadPropSkins) {
-        engine::Routine propSkins = environment.loadPropSkins(level);
+    if (EnvironmentManager* environment = EnvironmentManager::I()) {
+        engine::Routine propSkins = environment->LoadLevelPropSkins(levelRef, true);
         co_await std::move(propSkins);
     }
     if (!self || !levelRef) {
         done(nullptr);
         co_return;
     }
-    if (Level* previous = self->previousLevel.Get(); previous && environment.unloadPropSkins)
-        environment.unloadPropSkins(previous);
+    if (Level* previous = self->previousLevel.Get())
+        if (EnvironmentManager* environment = EnvironmentManager::I()) environment->UnloadLevelPropSkins(previous);
     levelRef->Setup();
     done(levelRef.Get());
 }

@@ -3,10 +3,6 @@
 // of the debug profile comes first, then the remote fixed list, then the weighted groups that
 // repeat in cycles (each group shuffled with a seed from the index, so the sequence is the same
 // on every run). The level documents are parsed at every start of the game scene.
-//
-// The environment's steps (its start and the prop skins of a level) are reached through
-// EnvironmentSteps, which the environment manager fills in; without them a level loads without
-// prop skins.
 
 #include "core/LevelInfo.h"
 #include "core/LevelType.h"
@@ -29,17 +25,6 @@
 
 class LevelManager : public engine::Behaviour {
 public:
-    // What loading asks of the environment manager.
-    struct EnvironmentSteps {
-        // EnvironmentManager.Initialize(), from the load sequence.
-        std::function<void()> initialize;
-        // EnvironmentManager.LoadLevelPropSkins(level, true), run to its end.
-        std::function<engine::Routine(Level* level)> loadPropSkins;
-        // EnvironmentManager.UnloadLevelPropSkins(level).
-        std::function<void(Level* level)> unloadPropSkins;
-    };
-    static EnvironmentSteps& Environment();
-
     using LevelCallback = std::function<void(Level* level)>;
 
     static LevelManager* I();
@@ -73,7 +58,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     static engine::Routine LoadLevelSequence(engine::Ref<LevelManager> self, LevelData* levelData, bool activate,

@@ -4,15 +4,9 @@
 #include "core/remote/Remotes.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
+#include "foundation/SingleInstance.h"
 
-namespace {
-engine::Ref<DebugManager>& Instance() {
-    static engine::Ref<DebugManager> instance;
-    return instance;
-}
-}  // namespace
-
-DebugManager* DebugManager::I() { return Instance().Get(); }
+DebugManager* DebugManager::I() { return SingleInstance<DebugManager>::Get(); }
 
 DebugData* DebugManager::Profile() {
     DebugManager* manager = I();
@@ -26,14 +20,7 @@ bool DebugManager::DebugMode() {
 }
 
 void DebugManager::Awake() {
-    if (DebugManager* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<DebugManager>::Claim(this)) return;
     if (DebugData* profile = debugProfile.Get()) AssetManager::DocumentOverrides() = profile->Overrides();
 }
 
-void DebugManager::OnDestroy() {
-    if (I() == this) Instance() = nullptr;
-}

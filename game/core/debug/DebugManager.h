@@ -21,5 +21,4 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 };

@@ -1,22 +1,12 @@
 #include "presentation/audio/MusicSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "foundation/SingleInstance.h"
 
-namespace {
-engine::Ref<MusicSystem>& Instance() {
-    static engine::Ref<MusicSystem> instance;
-    return instance;
-}
-}  // namespace
-
-MusicSystem* MusicSystem::I() { return Instance().Get(); }
+MusicSystem* MusicSystem::I() { return SingleInstance<MusicSystem>::Get(); }
 
 void MusicSystem::Awake() {
-    if (MusicSystem* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<MusicSystem>::Claim(this)) return;
     engine::Object::DontDestroyOnLoad(gameObject());
 }
 

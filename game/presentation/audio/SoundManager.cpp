@@ -1,13 +1,7 @@
 #include "presentation/audio/SoundManager.h"
 
 #include "engine/core/GameObject.h"
-
-namespace {
-engine::Ref<SoundManager>& Instance() {
-    static engine::Ref<SoundManager> instance;
-    return instance;
-}
-}  // namespace
+#include "foundation/SingleInstance.h"
 
 void SoundManagerSettings::AdjustMusicVolume(float volume) {
     musicLevel = volume;
@@ -22,14 +16,10 @@ void SoundManagerSettings::AdjustSoundVolume(float volume) {
     }
 }
 
-SoundManager* SoundManager::I() { return Instance().Get(); }
+SoundManager* SoundManager::I() { return SingleInstance<SoundManager>::Get(); }
 
 void SoundManager::Awake() {
-    if (SoundManager* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<SoundManager>::Claim(this)) return;
     engine::Object::DontDestroyOnLoad(gameObject());
 }
 

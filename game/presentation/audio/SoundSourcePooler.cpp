@@ -1,22 +1,12 @@
 #include "presentation/audio/SoundSourcePooler.h"
 
 #include "engine/core/GameObject.h"
+#include "foundation/SingleInstance.h"
 
-namespace {
-engine::Ref<SoundSourcePooler>& Instance() {
-    static engine::Ref<SoundSourcePooler> instance;
-    return instance;
-}
-}  // namespace
-
-SoundSourcePooler* SoundSourcePooler::I() { return Instance().Get(); }
+SoundSourcePooler* SoundSourcePooler::I() { return SingleInstance<SoundSourcePooler>::Get(); }
 
 void SoundSourcePooler::Awake() {
-    if (SoundSourcePooler* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<SoundSourcePooler>::Claim(this)) return;
 }
 
 void SoundSourcePooler::ResetSourcePool() { ++resets; }

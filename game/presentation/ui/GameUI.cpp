@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/SingleInstance.h"
 #include "foundation/Vibration.h"
 #include "presentation/audio/MusicSystem.h"
 #include "presentation/camera/CameraManager.h"
@@ -14,26 +15,12 @@
 #include "presentation/ui/MainMenuScreen.h"
 #include "presentation/ui/ResourceInventoryScreen.h"
 
-namespace {
-engine::Ref<GameUI>& Instance() {
-    static engine::Ref<GameUI> instance;
-    return instance;
-}
-}  // namespace
-
-GameUI* GameUI::I() { return Instance().Get(); }
+GameUI* GameUI::I() { return SingleInstance<GameUI>::Get(); }
 
 void GameUI::Awake() {
-    if (GameUI* current = I(); current && current != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!SingleInstance<GameUI>::Claim(this)) return;
 }
 
-void GameUI::OnDestroy() {
-    if (I() == this) Instance() = nullptr;
-}
 
 GameScreen* GameUI::Screen(GameScreenType type) const {
     for (const auto& [key, screen] : screens)

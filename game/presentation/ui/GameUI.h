@@ -75,7 +75,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::Ref<engine::Camera> worldCamera;

@@ -20,6 +20,22 @@ float CurveLevel(float volume) {
     return sound ? sound->settings.volumeCurve.Evaluate(volume) : 0.0f;
 }
 
+// The slider at the volume, and the icon of on (above 0) or off.
+void RefreshChannel(float volume, const engine::Ref<engine::Slider>& slider, const engine::Ref<engine::GameObject>& enabled,
+                    const engine::Ref<engine::GameObject>& disabled) {
+    if (engine::Slider* s = slider.Get()) s->SetValueWithoutNotify(volume);
+    Show(enabled, volume > 0);
+    Show(disabled, !(volume > 0));
+}
+
+// What a mute toggle sets: a muted channel turns on at its volume (0.2, stored, when that is 0
+// or less); an audible one mutes and keeps its volume.
+std::pair<float, bool> ToggleTarget(float volume, bool muted) {
+    if (!muted) return {0.0f, false};
+    if (volume <= 0) return {0.2f, true};
+    return {volume, false};
+}
+
 void Feedback() {
     if (GameUI* ui = GameUI::I()) ui->ClickFeedback(SoundManager::ButtonType::Default, true);
 }
@@ -60,30 +76,18 @@ void SettingsContent::RefreshHapticsIcons() {
 
 void SettingsContent::RefreshMusic() {
     const auto& settings = Save::SettingsData();
-    const float v = settings.musicMuted ? 0.0f : settings.musicVolume;
-    if (engine::Slider* slider = musicSlider.Get()) slider->SetValueWithoutNotify(v);
-    Show(musicEnabledIcon, v > 0);
-    Show(musicDisabledIcon, !(v > 0));
+    RefreshChannel(settings.musicMuted ? 0.0f : settings.musicVolume, musicSlider, musicEnabledIcon, musicDisabledIcon);
 }
 
 void SettingsContent::RefreshSound() {
     const auto& settings = Save::SettingsData();
-    const float v = settings.soundMuted ? 0.0f : settings.soundVolume;
-    if (engine::Slider* slider = soundSlider.Get()) slider->SetValueWithoutNotify(v);
-    Show(soundEnabledIcon, v > 0);
-    Show(soundDisabledIcon, !(v > 0));
+    RefreshChannel(settings.soundMuted ? 0.0f : settings.soundVolume, soundSlider, soundEnabledIcon, soundDisabledIcon);
 }
 
 void SettingsContent::ToggleMusic() {
-    auto& settings = Save::SettingsData();
-    if (settings.musicMuted) {
-        float v = settings.musicVolume;
-        const bool store = v <= 0;
-        if (store) v = 0.2f;
-        AdjustMusic(v, store);
-    } else {
-        AdjustMusic(0, false);
-    }
+    const auto& settings = Save::SettingsData();
+    const auto [volume, store] = ToggleTarget(settings.musicVolume, settings.musicMuted);
+    AdjustMusic(volume, store);
     Feedback();
 }
 
@@ -97,15 +101,9 @@ void SettingsContent::AdjustMusic(float volume, bool saveVolume) {
 }
 
 void SettingsContent::ToggleSound() {
-    auto& settings = Save::SettingsData();
-    if (settings.soundMuted) {
-        float v = settings.soundVolume;
-        const bool store = v <= 0;
-        if (store) v = 0.2f;
-        AdjustSound(v, store);
-    } else {
-        AdjustSound(0, false);
-    }
+    const auto& settings = Save::SettingsData();
+    const auto [volume, store] = ToggleTarget(settings.soundVolume, settings.soundMuted);
+    AdjustSound(volume, store);
     Feedback();
 }
 
