@@ -128,6 +128,7 @@ public:
     }
 
 protected:
+    using Behaviour::Update;  // the per-frame callback; the animator advances through Update(deltaTime)
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

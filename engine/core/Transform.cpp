@@ -131,10 +131,44 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     go->RefreshActiveInHierarchy();
 }
 
+void Transform::AddWatcher(detail::TransformWatcher* w) {
+    if (!w || IsWatchedBy(w)) return;
+    if (!watcher) {
+        watcher = w;
+        return;
+    }
+    if (!moreWatchers) moreWatchers = std::make_unique<std::vector<detail::TransformWatcher*>>();
+    moreWatchers->push_back(w);
+}
+
+void Transform::RemoveWatcher(detail::TransformWatcher* w) {
+    if (!w) return;
+    if (watcher == w) {
+        watcher = nullptr;
+        if (moreWatchers && !moreWatchers->empty()) {
+            watcher = moreWatchers->front();
+            moreWatchers->erase(moreWatchers->begin());
+        }
+    } else if (moreWatchers) {
+        moreWatchers->erase(std::remove(moreWatchers->begin(), moreWatchers->end(), w), moreWatchers->end());
+    }
+    if (moreWatchers && moreWatchers->empty()) moreWatchers.reset();
+}
+
+bool Transform::IsWatchedBy(const detail::TransformWatcher* w) const {
+    if (!w) return false;
+    if (watcher == w) return true;
+    return moreWatchers && std::find(moreWatchers->begin(), moreWatchers->end(), w) != moreWatchers->end();
+}
+
 void Transform::MarkDirty() {
     if (worldDirty) return;
     worldDirty = true;
     if (watcher) watcher->WorldChanged(*this);
+    if (moreWatchers) {
+        const std::vector<detail::TransformWatcher*> told = *moreWatchers;  // a watcher may leave while told
+        for (detail::TransformWatcher* w : told) w->WorldChanged(*this);
+    }
     for (auto& child : children) child->transform()->MarkDirty();
 }
 

@@ -126,9 +126,11 @@ public:
     // True for the transform itself and for any descendant of `ancestor`.
     bool IsChildOf(const Transform* ancestor) const;
 
-    // Engine hook: at most one watcher per transform (null to stop watching).
-    void SetWatcher(detail::TransformWatcher* w) { watcher = w; }
-    detail::TransformWatcher* Watcher() const { return watcher; }
+    // Engine hook: the systems that mirror this transform (physics and drawing may both). Adding
+    // a watcher twice or removing one that does not watch does nothing.
+    void AddWatcher(detail::TransformWatcher* w);
+    void RemoveWatcher(detail::TransformWatcher* w);
+    bool IsWatchedBy(const detail::TransformWatcher* w) const;
     // Engine hook: how many times any transform changed its parent (the subtree of a transform
     // that did is reported to watchers as changed too).
     static std::uint64_t ParentChanges() { return parentChanges; }
@@ -168,7 +170,8 @@ private:
 
     Transform* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
-    detail::TransformWatcher* watcher = nullptr;
+    detail::TransformWatcher* watcher = nullptr;  // the first; the others (rare) in moreWatchers
+    std::unique_ptr<std::vector<detail::TransformWatcher*>> moreWatchers;
     static std::uint64_t parentChanges;
 };
 

@@ -170,8 +170,7 @@ PhysicsNode* PhysicsWorld::AcquireNode(Transform* t) {
     if (!slot) {
         slot = std::make_unique<PhysicsNode>();
         slot->transform = t;
-        if (t->Watcher()) Debug::LogError("The transform already has a watcher; physics replaces it.", t);
-        t->SetWatcher(slot.get());
+        t->AddWatcher(slot.get());
     }
     (void)t->LocalToWorldMatrix();  // up to date, so its next change is reported
     return slot.get();
@@ -182,7 +181,7 @@ void PhysicsWorld::ReleaseNode(PhysicsNode*& node) {
     node = nullptr;
     if (!n || n->body || !n->colliders.empty()) return;
     nodeQueue.Remove(n->slot);
-    n->transform->SetWatcher(nullptr);
+    n->transform->RemoveWatcher(n);
     nodes.erase(n->transform);
 }
 

@@ -175,4 +175,29 @@ TEST_F(TransformTest, RotateAroundAndLookAt) {
     EXPECT_TRUE(Near(t->Forward(), {1, 0, 0}));
 }
 
+// Physics and drawing may both mirror one transform: each watcher is told of a change once
+// until the pose is read again, and a removed one no more.
+TEST_F(TransformTest, SeveralWatchersAreToldOfChanges) {
+    struct Counter : engine::detail::TransformWatcher {
+        int told = 0;
+        void WorldChanged(engine::Transform&) override { ++told; }
+    } a, b;
+    GameObject* parent = GameObject::Create("Parent");
+    Transform* t = GameObject::Create("Child", parent->transform())->transform();
+    t->AddWatcher(&a);
+    t->AddWatcher(&b);
+    t->AddWatcher(&a);  // once only
+    (void)t->Position();
+    parent->transform()->SetPosition({1, 0, 0});
+    t->SetLocalPosition({0, 1, 0});  // not read since: not told again
+    EXPECT_EQ(a.told, 1);
+    EXPECT_EQ(b.told, 1);
+    t->RemoveWatcher(&a);
+    EXPECT_FALSE(t->IsWatchedBy(&a));
+    (void)t->Position();
+    t->SetLocalPosition({0, 2, 0});
+    EXPECT_EQ(a.told, 1);
+    EXPECT_EQ(b.told, 2);
+}
+
 }  // namespace
