@@ -1,8 +1,11 @@
-// Pawns on a hex planet: one frame with one fixed step for 200 pawns (movement with its ground
+// Pawns on hex planets: one frame with one fixed step for 200 pawns (movement with its ground
 // sphere casts and the physics step, health, action searches, behaviours), and 50 NPCs starting
-// path walks (one path search each) in one frame.
+// path walks (one path search each) in one frame. "Small" is a planet of radius 10 on which every
+// pawn is near the player (none culled); "FirstPlanet" has the first planet's size (detail 3,
+// radius 25, 8000 path nodes), where NPCs far from the player rest.
 #include "../tests/game/world/pawns/PawnWorld.h"
 
+#include "core/assets/LevelData.h"
 #include "engine/core/Random.h"
 #include "world/pawns/ApproachBehaviour.h"
 
@@ -14,11 +17,8 @@ using pawntest::PawnWorld;
 
 class BenchWorld : public PawnWorld {
 public:
-    static constexpr int DETAIL = 3;
-    static constexpr float PLANET_RADIUS = 10;
-
-    BenchWorld() {
-        Build(DETAIL, PLANET_RADIUS);
+    explicit BenchWorld(float radius, int pathNodes) : radius(radius) {
+        Build(3, radius, pathNodes);
         PawnServices::I().gameplayActive = [] { return true; };
         playerData = &Record("Player", Gang::Player, PawnType::Player, 1e6f);
         playerData->toolsDefault.emplace_back(sword);
@@ -32,27 +32,45 @@ public:
     }
     ~BenchWorld() { Clear(); }
 
+    // The level spawns the player at a point on the surface, as a level template's spawn point
+    // places it, so that NPCs measure their distance to it.
+    Player* StartLevel() {
+        engine::GameObject* spawn = engine::GameObject::Create("Spawn", planet.root->transform());
+        spawn->transform()->SetPosition({0, radius + 0.1f, 0});
+        planet.level->playerSpawnPoints = {spawn->transform()};
+        WorldServices::SpawnPointIndex() = 0;
+        catalogues.assets.playerPrefab = MakeBody<Player, PlayerActions, PlayerMovement, PlayerInventory>("Player", nullptr)->gameObject();
+        catalogues.assets.playerData = playerData;
+        planet.level->Initialize(0, &levelData, true);
+        return planet.level->Player<Player>();
+    }
+
+    LevelData levelData;
+
     engine::Vector3 RandomDirection() const { return engine::Random::OnUnitSphere(); }
 
+    float radius;
     PawnData* playerData = nullptr;
     std::vector<NPCData*> npcData;
 };
 
+
+
 void BM_PawnsFrameWithOneFixedStep(benchmark::State& state) {
-    BenchWorld world;
+    BenchWorld world(state.range(1) == 0 ? 10.0f : 25.0f, state.range(1) == 0 ? 900 : 8000);
     engine::Random::InitState(7);
-    world.MakePlayer(*world.playerData, {0, 1, 0});
+    if (!world.StartLevel()) state.SkipWithError("no player");
     const int count = static_cast<int>(state.range(0));
     for (int i = 1; i < count; ++i)
         world.MakeEnemy(*world.npcData[static_cast<std::size_t>(i) % world.npcData.size()], world.RandomDirection());
     PawnWorld::Step(10);  // settle on the ground
     for (auto _ : state) PawnWorld::Step();
-    state.SetLabel(std::to_string(count) + " pawns, fixed step 1/32 s");
+    state.SetLabel(std::string(state.range(1) == 0 ? "small planet" : "first planet") + ", fixed step 1/32 s");
 }
-BENCHMARK(BM_PawnsFrameWithOneFixedStep)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PawnsFrameWithOneFixedStep)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);
 
 void BM_FiftyNPCsStartPathWalks(benchmark::State& state) {
-    BenchWorld world;
+    BenchWorld world(state.range(0) == 0 ? 10.0f : 25.0f, state.range(0) == 0 ? 900 : 8000);
     engine::Random::InitState(11);
     std::vector<NPC*> npcs;
     for (int i = 0; i < 50; ++i)
@@ -64,7 +82,7 @@ void BM_FiftyNPCsStartPathWalks(benchmark::State& state) {
         // A destination a few tiles away, as spawners send their NPCs.
         const engine::Vector3 from = npcs[static_cast<std::size_t>(i)]->transform()->Position().Normalized();
         const engine::Vector3 offset = world.RandomDirection() * 0.5f;
-        point->transform()->SetPosition((from + offset).Normalized() * BenchWorld::PLANET_RADIUS);
+        point->transform()->SetPosition((from + offset).Normalized() * world.radius);
         targets.emplace_back(point->transform());
     }
     std::size_t points = 0;
@@ -79,6 +97,6 @@ void BM_FiftyNPCsStartPathWalks(benchmark::State& state) {
     }
     state.counters["points_per_path"] = static_cast<double>(points) / 50;
 }
-BENCHMARK(BM_FiftyNPCsStartPathWalks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiftyNPCsStartPathWalks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,13 @@
-// The world's hot paths: a path search across a hex-sphere planet like the first planet, beside
+// The world's hot paths: a path search across the baked first planet, beside
 // Boost Graph's A* on the same node graph with the same costs (squared step lengths) and the same
 // heuristic (squared distance to the goal); and one frame of the level hub driving 500 elements.
 
-#include "../tests/game/world/level/HexPlanet.h"
-
+#include "GameTypes.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Application.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "world/level/ILevelElement.h"
+#include "world/level/LevelElementBehaviour.h"
 #include "world/level/Level.h"
 #include "world/level/WorldTypes.h"
 
@@ -22,17 +21,28 @@ using engine::Vector3;
 
 namespace {
 
-// The first planet's scale: 2562 tiles, 8000 sample directions, links up to 2 units.
+// The baked first planet (its level template, by address from the generated content): the node
+// nearest the north pole to the node nearest the south pole.
 struct PlanetGraph {
     PlanetGraph() {
         engine::Application::Shutdown();
-        RegisterWorldTypes();
-        planet = worldtest::BuildHexPlanet(4, 20, 8000, 2.0f);
-        Pathfinding& paths = planet.level->pathfinding;
-        start = paths.GetClosestNode(Vector3{0, 25, 0});
-        end = paths.GetClosestNode(Vector3{0, -25, 0});
+        RegisterGameTypes();
+        engine::AssetCatalogue::SetContentRoots({QV_GENERATED_CONTENT_DIR});
+        handle = engine::AssetCatalogue::LoadAssetNow<engine::GameObject>("Planet1Level");
+        level = handle.Result() ? handle.Result()->GetComponent<Level>() : nullptr;
+        if (!level) return;
+        const std::vector<PathNode>& nodes = level->pathfinding.PathNodes();
+        const auto extreme = [&nodes](float sign) {
+            const PathNode* found = nullptr;
+            for (const PathNode& node : nodes)
+                if (!found || node.position.y * sign > found->position.y * sign) found = &node;
+            return const_cast<PathNode*>(found);
+        };
+        start = extreme(1);
+        end = extreme(-1);
     }
-    worldtest::HexPlanet planet;
+    engine::AssetHandle<engine::GameObject> handle;
+    Level* level = nullptr;
     PathNode* start = nullptr;
     PathNode* end = nullptr;
 };
@@ -46,7 +56,11 @@ float SqrDistance(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude(); }
 
 void FindPathAcrossThePlanet(benchmark::State& state) {
     PlanetGraph& graph = Graph();
-    Pathfinding& paths = graph.planet.level->pathfinding;
+    if (!graph.start) {
+        state.SkipWithError("the baked first planet did not load");
+        return;
+    }
+    Pathfinding& paths = graph.level->pathfinding;
     std::size_t points = 0;
     for (auto _ : state) {
         auto path = paths.FindPath(graph.start, graph.end);
@@ -88,7 +102,11 @@ private:
 
 void BoostAstarAcrossThePlanet(benchmark::State& state) {
     PlanetGraph& graph = Graph();
-    const std::vector<PathNode>& nodes = graph.planet.level->pathfinding.PathNodes();
+    if (!graph.start) {
+        state.SkipWithError("the baked first planet did not load");
+        return;
+    }
+    const std::vector<PathNode>& nodes = graph.level->pathfinding.PathNodes();
     BoostGraph g(nodes.size());
     for (const PathNode& node : nodes)
         for (int other : node.neighbourNodeIndexes)
@@ -118,26 +136,12 @@ void BoostAstarAcrossThePlanet(benchmark::State& state) {
 BENCHMARK(BoostAstarAcrossThePlanet)->Unit(benchmark::kMicrosecond);
 
 // An element that does a little work in each of its calls.
-class BenchElement : public engine::Behaviour, public ILevelElement {
+class BenchElement : public LevelElementBehaviour {
 public:
     int order = 0;
-    Level* level = nullptr;
-    bool initialized = false;
     float total = 0;
 
-    bool Initialized() const override { return initialized; }
     int ExecutionOrder() const override { return order; }
-    engine::GameObject* SceneObject() const override { return gameObject(); }
-    void OnEnable() override {
-        if (initialized) level->ToggleLevelElement(this, true);
-    }
-    void OnDisable() override {
-        if (initialized) level->ToggleLevelElement(this, false);
-    }
-    void Initialize(Level* owner) override {
-        level = owner;
-        initialized = true;
-    }
     void OnUpdate(float deltaTime) override { total += deltaTime; }
     void OnLateUpdate(float deltaTime) override { total -= deltaTime * 0.5f; }
     void OnFixedUpdate(float fixedDeltaTime) override { total += fixedDeltaTime * 0.25f; }

@@ -5,11 +5,13 @@
 #include "engine/assets/EngineTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "world/level/WorldTypes.h"
+#include "world/pawns/PawnTypes.h"
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();
     RegisterFoundationTypes();
     RegisterGameDataTypes();
     RegisterWorldTypes();
+    RegisterPawnTypes();
     RegisterBootTypes();
 }

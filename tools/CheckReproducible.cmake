@@ -1,6 +1,7 @@
 # Builds the generated content twice into fresh folders and fails when any file differs between
 # the two runs or from the build's own generated content (the content is byte-identical from run
 # to run). Run by CTest: cmake -DTOOL=... -DBUILT=... -DWORK=... -DDESCRIPTIONS=... -P this file.
+string(REPLACE "|" ";" DESCRIPTIONS "${DESCRIPTIONS}")
 file(REMOVE_RECURSE "${WORK}")
 foreach(run a b)
   execute_process(COMMAND "${TOOL}" "${WORK}/${run}" ${DESCRIPTIONS} RESULT_VARIABLE result OUTPUT_QUIET)

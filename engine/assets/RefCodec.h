@@ -5,6 +5,10 @@
 //     null                        no reference
 //     {"id": 12}                  the object or component with id 12 of the same document
 //     {"address": "AxeData"}      the asset at that address of the catalogue
+//     {"address": "Planet1GroundModel", "node": "Tile7"}
+//                                 the object of that name in a model's or prefab's template (the
+//                                 first found, depth first); a mesh or material field takes the
+//                                 object's mesh (its MeshFilter's) or material (its renderer's first)
 //
 // A reference to a game object's id may fill a component field: it takes the object's first
 // component of the field's type (its transform for a Transform field); a component's id may fill
@@ -21,6 +25,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/io/JsonCodec.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 
 #include <fmt/format.h>
 
@@ -39,11 +45,32 @@ const Object* AsObject(const T* p) {
         return dynamic_cast<const Object*>(p);
 }
 
-// The object seen as a T: itself, a game object's component, or a component's game object.
+// The object of that name at or below the root, depth first; null when none.
+inline GameObject* FindNode(GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    if (root->name == name) return root;
+    Transform* t = root->transform();
+    for (int i = 0; i < t->ChildCount(); ++i)
+        if (GameObject* found = FindNode(t->GetChild(i)->gameObject(), name)) return found;
+    return nullptr;
+}
+
+// The object seen as a T: itself, a game object's component, or a component's game object (and
+// for a mesh or material, a game object's drawn mesh or first material).
 template <class T>
 T* ConvertObject(Object* object) {
     if (!object) return nullptr;
     if (T* direct = dynamic_cast<T*>(object)) return direct;
+    if constexpr (std::is_same_v<T, Mesh>) {
+        if (auto* go = dynamic_cast<GameObject*>(object))
+            if (auto* filter = go->GetComponent<MeshFilter>()) return filter->SharedMesh();
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, Material>) {
+        if (auto* go = dynamic_cast<GameObject*>(object))
+            if (auto* renderer = go->GetComponent<Renderer>()) return renderer->SharedMaterial();
+        return nullptr;
+    }
     if constexpr (std::is_same_v<T, GameObject>) {
         if (auto* c = dynamic_cast<Component*>(object)) return c->gameObject();
     } else if constexpr (std::is_base_of_v<Component, T> || !std::is_base_of_v<Object, T>) {
@@ -115,6 +142,17 @@ struct JsonCodec<Ref<T>> {
             }
         } else {
             return false;
+        }
+        if (const auto node = in.find("node"); node != in.end()) {
+            if (!node->is_string()) return false;
+            const auto name = node->template get<std::string_view>();
+            auto* root = dynamic_cast<GameObject*>(target);
+            target = detail::FindNode(root, name);
+            if (!target) {
+                context->Error(fmt::format("'{0}' has no part named '{1}'; the reference is left as it was",
+                                           address != in.end() ? address->template get<std::string_view>() : std::string_view("the object"), name));
+                return true;
+            }
         }
         T* typed = detail::ConvertObject<T>(target);
         if (!typed) {

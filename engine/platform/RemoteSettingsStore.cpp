@@ -19,12 +19,7 @@ int RemoteSettingsStore::ApplyText(std::string_view text, std::string_view sourc
     // The root object's keys sit at depth 1; a repeated one is dropped so that the first wins.
     std::set<std::string> seen;
     std::vector<std::string> repeated;
-    // Nothing deeper than MAX_DEPTH is built (a container opens at the depth of its parent).
-    bool tooDeep = false;
     Json::parser_callback_t firstWins = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && depth >= MAX_DEPTH) tooDeep = true;
-        if (tooDeep) return false;
         if (event != Json::parse_event_t::key || depth != 1) return true;
         std::string key = parsed.get<std::string>();
         if (seen.insert(key).second) return true;
@@ -32,10 +27,6 @@ int RemoteSettingsStore::ApplyText(std::string_view text, std::string_view sourc
         return false;
     };
     Json doc = Json::parse(text.begin(), text.end(), firstWins, false);
-    if (tooDeep) {
-        Debug::LogWarningFormat("Remote settings ({0}) are nested deeper than {1} levels; no entries taken", source, MAX_DEPTH);
-        return 0;
-    }
     // The parser stops at a NUL byte as at the end of the text: what follows would go unread.
     if (doc.is_discarded() || !doc.is_object() || text.find('\0') != std::string_view::npos) {
         Debug::LogWarningFormat("Remote settings ({0}) are not a JSON object; no entries taken", source);

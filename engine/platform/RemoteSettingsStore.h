@@ -6,6 +6,7 @@
 // text (so a tuning document may be written inline rather than as an escaped string). Typing the
 // values into the game's settings record is the game's business.
 
+#include "engine/io/JsonRecord.h"
 #include <map>
 #include <optional>
 #include <string>
@@ -24,7 +25,7 @@ struct RemoteValue {
 class RemoteSettingsStore {
 public:
     // The deepest nesting of arrays and objects in a document; a deeper one is refused whole.
-    static constexpr int MAX_DEPTH = 256;
+    static constexpr int MAX_DEPTH = MAX_JSON_DEPTH;
 
     // Applies one document. Text that is not a JSON object, is nested deeper than MAX_DEPTH or has
     // anything but white space after its value counts as a document without entries (logged with

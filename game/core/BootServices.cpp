@@ -8,6 +8,7 @@
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/LoadingScreen.h"
 #include "world/level/WorldServices.h"
+#include "world/pawns/PawnServices.h"
 
 void InstallBootServices() {
     WorldServices::Hooks hooks;
@@ -31,4 +32,5 @@ void InstallBootServices() {
             if (LoadingScreen* loading = ui->LoadingScreen()) loading->Progress += step;
     };
     WorldServices::SetHooks(std::move(hooks));
+    PawnServices::Install();
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationClipSet.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -146,6 +147,16 @@ TEST_F(GeneratedContent, TheFirstPlanetsTemplateLoadsByItsLevelAddressWithTheWor
         const Vector3 up = tile->transform()->Up();
         EXPECT_NEAR(Vector3::Dot(up, tile->transform()->Position().Normalized()), 1.0f, 1e-3f);
         EXPECT_NEAR(Vector3::Dot(tile->PawnSpawnPoint()->Position() - tile->transform()->Position(), up), 1.0f, 1e-3f);
+        // Its surface: the ground model's mesh for this tile, drawn and collided with, on the
+        // layer of its biome (the sea's surface on the water layer).
+        ASSERT_NE(tile->SurfaceMeshFilter(), nullptr);
+        EXPECT_NE(tile->SurfaceMeshFilter()->SharedMesh(), nullptr);
+        ASSERT_NE(tile->SurfaceMeshCollider(), nullptr);
+        EXPECT_NE(tile->SurfaceMeshCollider()->SharedMesh(), nullptr);
+        EXPECT_GE(tile->SurfaceMeshCollider()->SharedMesh()->TriangleCount(), 3);
+        if (tile->BiomeType() == BiomeType::Ocean) {
+            EXPECT_EQ(tile->SurfaceMeshCollider()->gameObject()->Layer(), 4);
+        }
         sea += tile->BiomeType() == BiomeType::Ocean ? 1 : 0;
         withNodes += tile->PathNodeIndexes().empty() ? 0 : 1;
     }

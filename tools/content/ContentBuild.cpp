@@ -19,7 +19,7 @@ ContentBuildResult BuildAllContent(const std::filesystem::path& output, const st
     for (const KitModel& model : KitModels()) {
         const std::string path = model.folder + "/" + model.address + ".glb";
         out.Write(path, WriteGlb(model.build()));
-        out.List(model.address + MODEL_SUFFIX, "model", path);
+        out.List(KitAddress(model), "model", path);
     }
     WriteIcons(out);
     WriteSounds(out);

@@ -495,6 +495,10 @@ std::vector<KitModel> MakeKit() {
 
 }  // namespace
 
+std::string KitAddress(const KitModel& model) {
+    return model.folder == "props" ? model.address : model.address + MODEL_SUFFIX;
+}
+
 const std::vector<KitModel>& KitModels() {
     static const std::vector<KitModel> kit = MakeKit();
     return kit;

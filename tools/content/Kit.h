@@ -1,7 +1,7 @@
 #pragma once
 // The art kit: every generated model by its address. Adding a model is one entry in the table of
 // Kit.cpp (name, folder and the function that builds it); the content tool writes it as
-// "<folder>/<name>.glb" and lists it in the generated manifest at the address "<name>Model", so
+// "<folder>/<name>.glb" and lists it in the generated manifest at KitAddress: "<name>Model", so
 // that the plain name stays free for the prefab or sprite sheet of the same thing.
 
 #include "Model.h"
@@ -21,6 +21,10 @@ struct KitModel {
 };
 
 const std::vector<KitModel>& KitModels();
+
+// The manifest address of a kit model: "<name>Model", except the prop skins, which are looked up
+// by environment key + prop key ("DesertBush").
+std::string KitAddress(const KitModel& model);
 
 // Clip names of the animated kit pieces (characters, resources, buildings, creatures, vehicles).
 namespace Clips {

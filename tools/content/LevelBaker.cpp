@@ -27,6 +27,7 @@ struct Role {
     int biome;
     float height;
     bool ground;  // path nodes are placed on it (its surface is in the ground layers)
+    int layer;    // the collision layer of its surface
     Color color;
     Color wall;
 };
@@ -98,11 +99,11 @@ bool Read(const Json& d, Description& out, std::string& error) {
         out.skyHorizon = ReadColor(d["sky"].value("horizon", Json()), out.skyHorizon);
     }
     out.roles = {
-        {"sea", 7, -0.3f, false, Rgb(40, 110, 170), Rgb(60, 90, 120)},
-        {"shore", 47, 0.15f, true, Rgb(235, 215, 150), Rgb(200, 175, 120)},
-        {"land", 0, 0.5f, true, Rgb(110, 180, 80), Rgb(130, 95, 65)},
-        {"hills", 1, 1.2f, true, Rgb(90, 155, 70), Rgb(120, 90, 60)},
-        {"mountains", 2, 2.2f, true, Rgb(150, 145, 140), Rgb(115, 110, 108)},
+        {"sea", 7, -0.3f, false, 4, Rgb(40, 110, 170), Rgb(60, 90, 120)},
+        {"shore", 47, 0.15f, true, 8, Rgb(235, 215, 150), Rgb(200, 175, 120)},
+        {"land", 0, 0.5f, true, 8, Rgb(110, 180, 80), Rgb(130, 95, 65)},
+        {"hills", 1, 1.2f, true, 9, Rgb(90, 155, 70), Rgb(120, 90, 60)},
+        {"mountains", 2, 2.2f, true, 10, Rgb(150, 145, 140), Rgb(115, 110, 108)},
     };
     if (d.contains("biomes") && d["biomes"].is_object())
         for (Role& role : out.roles) {
@@ -112,6 +113,7 @@ bool Read(const Json& d, Description& out, std::string& error) {
             role.biome = r.value("biome", role.biome);
             role.height = r.value("height", role.height);
             role.ground = r.value("ground", role.ground);
+            role.layer = std::clamp(r.value("layer", role.layer), 0, 31);
             role.color = ReadColor(r.value("color", Json()), role.color);
             role.wall = ReadColor(r.value("wall", Json()), role.wall);
         }
@@ -221,6 +223,7 @@ bool BakePlanet(const Json& json, BakedPlanet& planet, std::string& error) {
         tile.index = static_cast<int>(i);
         tile.biome = r.biome;
         tile.height = r.height;
+        tile.layer = r.layer;
         tile.neighbours = neighbours[i];
         const Vector3 n = entries[i].vertex.Normalized();
         const float top = d.radius + r.height;
@@ -368,23 +371,36 @@ Model GroundModel(const BakedPlanet& planet) {
         const Color top = found != roleOf.end() ? found->second->color : Rgb(128, 128, 128);
         const Color wall = found != roleOf.end() ? found->second->wall : Rgb(100, 100, 100);
         MeshBuilder b(m.nodes[static_cast<std::size_t>(n)].mesh);
-        // Walls go down toward the centre, to below the lowest tile, so that no gap shows.
-        const float depth = tile.height + 3.0f;
         const Vector3 upWorld = tile.rotation * Vector3::Up();
         const float topRadius = Vector3::Dot(upWorld, tile.position);
-        std::vector<Vector3> upper, lower;
         const Quaternion inverse = Quaternion::Inverse(tile.rotation);
-        for (const Vector3& c : tile.top) {
-            upper.push_back(ToGltf(c));
-            const Vector3 world = tile.position + tile.rotation * c;
-            const Vector3 base = world * ((topRadius - depth) / topRadius);
-            lower.push_back(ToGltf(inverse * (base - tile.position)));
-        }
-        const Vector3 inside = ToGltf(Vector3{0, -depth * 0.5f, 0});
+        std::vector<Vector3> upper;
+        for (const Vector3& c : tile.top) upper.push_back(ToGltf(c));
         b.Polygon(upper, Vector3{0, -1, 0}, TileShade(top, tile.index));
-        for (std::size_t i = 0; i < upper.size(); ++i) {
-            const std::size_t j = (i + 1) % upper.size();
-            b.Polygon({upper[i], upper[j], lower[j], lower[i]}, inside, wall);
+        // A wall only where the tile stands above its neighbour across that edge, down to the
+        // neighbour's top: the rest is hidden by the tiles around.
+        for (std::size_t i = 0; i < tile.top.size(); ++i) {
+            const std::size_t j = (i + 1) % tile.top.size();
+            const Vector3 a = tile.position + tile.rotation * tile.top[i];
+            const Vector3 c = tile.position + tile.rotation * tile.top[j];
+            const Vector3 middle = ((a + c) * 0.5f).Normalized();
+            const BakedTile* across = nullptr;
+            float best = -2;
+            for (int nb : tile.neighbours) {
+                const BakedTile& other = planet.tiles[static_cast<std::size_t>(nb)];
+                const float dot = Vector3::Dot(other.position.Normalized(), middle);
+                if (dot > best) {
+                    best = dot;
+                    across = &other;
+                }
+            }
+            const float drop = across ? tile.height - across->height : tile.height + 3.0f;
+            if (drop <= 0) continue;
+            const float scale = (topRadius - drop - 0.05f) / topRadius;
+            const Vector3 lowA = ToGltf(inverse * (a * scale - tile.position));
+            const Vector3 lowC = ToGltf(inverse * (c * scale - tile.position));
+            const Vector3 inside = ToGltf(Vector3{0, -drop * 0.5f, 0});
+            b.Polygon({upper[i], upper[j], lowC, lowA}, inside, wall);
         }
     }
     return m;
@@ -470,22 +486,34 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
     const int levelObject = id(), levelComponent = id();
     const int planetObject = id(), planetComponent = id();
     const int orbiting = id(), rotating = id(), groundObject = id(), pivot = id(), spawnRoot = id();
-    std::vector<int> tileObject(planet.tiles.size()), tileComponent(planet.tiles.size()), spawnObject(planet.tiles.size());
-    for (std::size_t i = 0; i < planet.tiles.size(); ++i) {
+    const int waterObject = id(), waterFilter = id(), waterRenderer = id();
+    const std::size_t tileCount = planet.tiles.size();
+    std::vector<int> tileObject(tileCount), tileComponent(tileCount), spawnObject(tileCount), surfaceObject(tileCount),
+        surfaceFilter(tileCount), surfaceRenderer(tileCount), surfaceCollider(tileCount);
+    for (std::size_t i = 0; i < tileCount; ++i) {
         tileObject[i] = id();
         tileComponent[i] = id();
         spawnObject[i] = id();
+        surfaceObject[i] = id();
+        surfaceFilter[i] = id();
+        surfaceRenderer[i] = id();
+        surfaceCollider[i] = id();
     }
+    const std::string groundModel = key + "Ground" + MODEL_SUFFIX;
 
     OJson tiles = OJson::array();
     for (std::size_t i = 0; i < planet.tiles.size(); ++i) {
         const BakedTile& t = planet.tiles[i];
         OJson neighbourRefs = OJson::array();
         for (int n : t.neighbours) neighbourRefs.push_back({{"id", tileComponent[static_cast<std::size_t>(n)]}});
+        const OJson surfacePart = {{"address", groundModel}, {"node", "Tile" + std::to_string(t.index)}};
         OJson fields;
         fields["type"] = t.hexagon ? 0 : 1;
         fields["biomeType"] = t.biome;
         fields["pawnSpawnPoint"] = {{"id", spawnObject[i]}};
+        fields["surfaceMeshFilter"] = {{"id", surfaceFilter[i]}};
+        fields["surfaceMeshRenderer"] = {{"id", surfaceRenderer[i]}};
+        fields["surfaceMeshCollider"] = {{"id", surfaceCollider[i]}};
         fields["neighbourGroundTiles"] = neighbourRefs;
         fields["pathNodeIndexes"] = t.pathNodes;
         tiles.push_back({{"id", tileObject[i]},
@@ -493,7 +521,16 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
                          {"position", Vec(t.position)},
                          {"rotation", Quat(t.rotation)},
                          {"components", OJson::array({{{"id", tileComponent[i]}, {"type", "GroundTile"}, {"fields", fields}}})},
-                         {"children", OJson::array({{{"id", spawnObject[i]}, {"name", "SpawnPoint"}, {"position", Vec({0, 1, 0})}}})}});
+                         {"children", OJson::array({
+                              {{"id", surfaceObject[i]},
+                               {"name", "Surface"},
+                               {"layer", t.layer},
+                               {"components", OJson::array({
+                                   {{"id", surfaceFilter[i]}, {"type", "MeshFilter"}, {"fields", {{"mesh", surfacePart}}}},
+                                   {{"id", surfaceRenderer[i]}, {"type", "MeshRenderer"}, {"fields", {{"materials", OJson::array({surfacePart})}}}},
+                                   {{"id", surfaceCollider[i]}, {"type", "MeshCollider"}, {"fields", {{"sharedMesh", surfacePart}}}},
+                               })}},
+                              {{"id", spawnObject[i]}, {"name", "SpawnPoint"}, {"position", Vec({0, 1, 0})}}})}});
     }
     OJson nodes = OJson::array();
     for (std::size_t i = 0; i < planet.nodes.size(); ++i) {
@@ -582,6 +619,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
                           {"radius", Num(d.radius)},
                           {"gravity", Num(d.gravity)},
                           {"groundClippingThresshold", Num(d.groundClippingThresshold)}};
+    const OJson waterPart = {{"address", key + "Water" + MODEL_SUFFIX}, {"node", "Surface"}};
     OJson root = {
         {"id", levelObject},
         {"name", key + "Level"},
@@ -593,7 +631,13 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
               {"components", OJson::array({{{"id", planetComponent}, {"type", "Planet"}, {"fields", planetFields}}})},
               {"children", OJson::array({{{"id", orbiting}, {"name", "OrbitingContent"}},
                                          {{"id", rotating}, {"name", "RotatingContent"}},
-                                         {{"id", groundObject}, {"name", "Ground"}, {"children", tiles}}})}},
+                                         {{"id", groundObject}, {"name", "Ground"}, {"children", tiles}},
+                                         {{"id", waterObject},
+                                          {"name", "Water"},
+                                          {"components", OJson::array({
+                                              {{"id", waterFilter}, {"type", "MeshFilter"}, {"fields", {{"mesh", waterPart}}}},
+                                              {{"id", waterRenderer}, {"type", "MeshRenderer"}, {"fields", {{"materials", OJson::array({waterPart})}}}},
+                                          })}}})}},
              {{"id", pivot}, {"name", "CameraPivot"}},
              {{"id", spawnRoot}, {"name", "SpawnPoints"}, {"children", spawnPoints}},
              {{"id", elementsRoot}, {"name", "Elements"}, {"children", elements}},

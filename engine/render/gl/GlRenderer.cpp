@@ -51,19 +51,49 @@ struct MeshGpu {
     std::uint32_t version = 0;
     unsigned vao = 0, vbo = 0, ibo = 0;
     std::vector<std::pair<int, int>> submeshes;  // first index, count
+
+    bool Alive() const { return static_cast<bool>(mesh); }
+    void Release() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
 };
 
 struct TextureGpu {
     Ref<Texture> texture;
     std::uint32_t version = 0;
     unsigned id = 0;
+
+    bool Alive() const { return static_cast<bool>(texture); }
+    void Release() { glDeleteTextures(1, &id); }
 };
 
 struct TargetGpu {
     Ref<RenderTexture> texture;
     unsigned fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+
+    bool Alive() const { return static_cast<bool>(texture); }
+    void Release() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+    }
 };
+
+// Frees the GPU copies of what is gone (all of them with `everything`).
+template <class Map>
+void ReleaseFreed(Map& map, bool everything) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (!everything && it->second.Alive()) {
+            ++it;
+            continue;
+        }
+        it->second.Release();
+        it = map.erase(it);
+    }
+}
 
 // One mesh (or sub-mesh) to draw: sorted, then copies of one mesh with one material are drawn
 // as one instanced call.
@@ -198,17 +228,9 @@ GlRenderer::GlRenderer() : s(std::make_unique<State>()) {
 GlRenderer::~GlRenderer() {
     Font::SetFactory(nullptr);
     Font::SetDefault(nullptr);
-    for (auto& [_, m] : s->meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
-    for (auto& [_, t] : s->textures) glDeleteTextures(1, &t.id);
-    for (auto& [_, t] : s->targets) {
-        glDeleteFramebuffers(1, &t.fbo);
-        glDeleteTextures(1, &t.color);
-        glDeleteRenderbuffers(1, &t.depth);
-    }
+    ReleaseFreed(s->meshes, true);
+    ReleaseFreed(s->textures, true);
+    ReleaseFreed(s->targets, true);
     glDeleteTextures(1, &s->white);
     if (s->atlas) glDeleteTextures(1, &s->atlas);
     glDeleteBuffers(1, &s->instanceBuffer);
@@ -379,34 +401,9 @@ TargetGpu* GlRenderer::State::Target(RenderTexture* texture) {
 void GlRenderer::State::Sweep() {
     // Resources of freed meshes and textures go now and then.
     if (++frameCounter % 120 != 0) return;
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        if (it->second.mesh) {
-            ++it;
-            continue;
-        }
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
-        it = meshes.erase(it);
-    }
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.texture) {
-            ++it;
-            continue;
-        }
-        glDeleteTextures(1, &it->second.id);
-        it = textures.erase(it);
-    }
-    for (auto it = targets.begin(); it != targets.end();) {
-        if (it->second.texture) {
-            ++it;
-            continue;
-        }
-        glDeleteFramebuffers(1, &it->second.fbo);
-        glDeleteTextures(1, &it->second.color);
-        glDeleteRenderbuffers(1, &it->second.depth);
-        it = targets.erase(it);
-    }
+    ReleaseFreed(meshes, false);
+    ReleaseFreed(textures, false);
+    ReleaseFreed(targets, false);
 }
 
 // Scene ----------------------------------------------------------------------------------------
@@ -470,11 +467,16 @@ void GlRenderer::State::DrawSky(Camera& camera, const Matrix4x4& view, const Mat
     glUniform4f(p.Uniform("u_Top"), top.r, top.g, top.b, top.a);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(texture));
-    glDisable(GL_DEPTH_TEST);
+    // After the opaque draws, only where nothing was drawn (the cleared depth).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     ++stats.drawCalls;
 }
 
@@ -848,6 +850,12 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
     auto close = [&] {
         if (!uiBatches.empty()) uiBatches.back().count = static_cast<int>(uiVertices.size() / UI_FLOATS) - uiBatches.back().first;
     };
+    // The rectangle (x0, y0)-(x1, y1) of the element's space as two triangles; uv from the bottom left, clockwise.
+    auto quad = [&](const Matrix4x4& m, float x0, float y0, float x1, float y1, const Vector2 (&uv)[4], const Color& c) {
+        const Vector3 p[4] = {m.MultiplyPoint3x4({x0, y0, 0}), m.MultiplyPoint3x4({x0, y1, 0}), m.MultiplyPoint3x4({x1, y1, 0}),
+                              m.MultiplyPoint3x4({x1, y0, 0})};
+        for (const int k : {0, 1, 2, 0, 2, 3}) UiVertex(p[k], uv[k], c);
+    };
     for (const CanvasElement& e : canvas.Elements()) {
         Graphic* g = e.graphic.Get();
         if (!g || !g->DrawsGeometry() || e.alpha <= 0) continue;
@@ -869,13 +877,11 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
                     const float x0 = glyph.x + glyph.metrics.left, y0 = glyph.y + glyph.metrics.bottom;
                     const float x1 = x0 + glyph.metrics.width, y1 = y0 + glyph.metrics.height;
                     batchFor(TextureId(tex), e.clip);
-                    const Vector3 p[4] = {m.MultiplyPoint3x4({x0, y0, 0}), m.MultiplyPoint3x4({x0, y1, 0}), m.MultiplyPoint3x4({x1, y1, 0}),
-                                          m.MultiplyPoint3x4({x1, y0, 0})};
                     const Vector2 uv[4] = {{r.XMin() / tw, r.YMin() / th}, {r.XMin() / tw, r.YMax() / th}, {r.XMax() / tw, r.YMax() / th},
                                            {r.XMax() / tw, r.YMin() / th}};
                     Color white = Color::White();
                     white.a = e.alpha;
-                    for (const int k : {0, 1, 2, 0, 2, 3}) UiVertex(p[k], uv[k], white);
+                    quad(m, x0, y0, x1, y1, uv, white);
                     close();
                     continue;
                 }
@@ -889,10 +895,8 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
                 const float u0 = static_cast<float>(d.area.x) * inv, u1 = static_cast<float>(d.area.x + d.area.width) * inv;
                 const float vTop = static_cast<float>(d.area.y) * inv, vBottom = static_cast<float>(d.area.y + d.area.height) * inv;
                 batchFor(AtlasId(), e.clip);
-                const Vector3 p[4] = {m.MultiplyPoint3x4({x0, y0, 0}), m.MultiplyPoint3x4({x0, y1, 0}), m.MultiplyPoint3x4({x1, y1, 0}),
-                                      m.MultiplyPoint3x4({x1, y0, 0})};
                 const Vector2 uv[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
-                for (const int q : {0, 1, 2, 0, 2, 3}) UiVertex(p[q], uv[q], c);
+                quad(m, x0, y0, x1, y1, uv, c);
                 close();
             }
             continue;
@@ -927,10 +931,8 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
             const float vs[4] = {s.YMin() / th, (s.YMin() + b.y) / th, (s.YMax() - b.w) / th, s.YMax() / th};
             for (int yi = 0; yi < 3; ++yi)
                 for (int xi = 0; xi < 3; ++xi) {
-                    const Vector3 p[4] = {m.MultiplyPoint3x4({xs[xi], ys[yi], 0}), m.MultiplyPoint3x4({xs[xi], ys[yi + 1], 0}),
-                                          m.MultiplyPoint3x4({xs[xi + 1], ys[yi + 1], 0}), m.MultiplyPoint3x4({xs[xi + 1], ys[yi], 0})};
                     const Vector2 uv[4] = {{us[xi], vs[yi]}, {us[xi], vs[yi + 1]}, {us[xi + 1], vs[yi + 1]}, {us[xi + 1], vs[yi]}};
-                    for (const int q : {0, 1, 2, 0, 2, 3}) UiVertex(p[q], uv[q], color);
+                    quad(m, xs[xi], ys[yi], xs[xi + 1], ys[yi + 1], uv, color);
                 }
         } else if (image) {
             image->GetDrawnPolygon(polygon);
@@ -940,10 +942,8 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
                     UiVertex(m.MultiplyPoint3x4({q.x, q.y, 0}), uvAt(q.x, q.y), color);
                 }
         } else {
-            const Vector3 p[4] = {m.MultiplyPoint3x4({r.XMin(), r.YMin(), 0}), m.MultiplyPoint3x4({r.XMin(), r.YMax(), 0}),
-                                  m.MultiplyPoint3x4({r.XMax(), r.YMax(), 0}), m.MultiplyPoint3x4({r.XMax(), r.YMin(), 0})};
             const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            for (const int q : {0, 1, 2, 0, 2, 3}) UiVertex(p[q], uv[q], color);
+            quad(m, r.XMin(), r.YMin(), r.XMax(), r.YMax(), uv, color);
         }
         close();
     }
@@ -1023,7 +1023,6 @@ void GlRenderer::RenderCamera(Camera& camera, RenderTexture* target) {
     st.cameraPosition = camera.transform()->Position();
     st.cameraForward = camera.transform()->Forward();
     st.prepared.clear();
-    if (camera.clearFlags == CameraClearFlags::Skybox) st.DrawSky(camera, view, proj);
 
     st.items.clear();
     const auto planes = Frustum::CalculatePlanes(st.viewProj);
@@ -1035,6 +1034,8 @@ void GlRenderer::RenderCamera(Camera& camera, RenderTexture* target) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     st.DrawItems(false);
+    if (camera.clearFlags == CameraClearFlags::Skybox) st.DrawSky(camera, view, proj);
+    glEnable(GL_CULL_FACE);
     // World-space canvases, inside the scene.
     const Matrix4x4 toPixels = Matrix4x4::Translate({static_cast<float>(st.viewportX), static_cast<float>(st.viewportY), 0}) *
                                Matrix4x4::Scale({static_cast<float>(st.viewportW) * 0.5f, static_cast<float>(st.viewportH) * 0.5f, 1}) *
@@ -1122,7 +1123,8 @@ bool GlRenderer::WriteScreenshot(const std::string& path) {
         Debug::LogErrorFormat("The screenshot {0} cannot be written.", path);
         return false;
     }
-    Debug::LogFormat("Screenshot written to {0} ({1} x {2}).", path, w, h);
+    Debug::LogFormat("Screenshot written to {0} ({1} x {2}; {3} draw calls, {4} meshes, {5} culled).", path, w, h, s->last.drawCalls,
+                     s->last.instances, s->last.culled);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/io/RecordField.h"
 #include "foundation/Optional.h"
+#include "world/level/AuthoredEvent.h"
 #include "world/pawns/PawnType.h"
 
 #include <cstdint>
@@ -23,8 +24,8 @@ public:
     bool exitOnlyOnce = false;
     Optional<float> onEnterDelay{0.5f, false};
     Optional<float> onExitDelay{0.5f, false};
-    engine::Event<> onEnter;
-    engine::Event<> onExit;
+    AuthoredEvent onEnter;
+    AuthoredEvent onExit;
 
     std::int32_t CompatiblePawns() const { return compatiblePawns; }
     void SetCompatiblePawns(std::int32_t pawnTypes) { compatiblePawns = pawnTypes; }
@@ -45,7 +46,8 @@ public:
         using T = GenericTrigger;
         return engine::FieldList(Field("compatiblePawns", &T::compatiblePawns), Field("enterOnlyOnce", &T::enterOnlyOnce),
                                  Field("exitOnlyOnce", &T::exitOnlyOnce), Field("onEnterDelay", &T::onEnterDelay),
-                                 Field("onExitDelay", &T::onExitDelay));
+                                 Field("onExitDelay", &T::onExitDelay), Field("onEnter", &T::onEnter),
+                                 Field("onExit", &T::onExit));
     }
 
 private:

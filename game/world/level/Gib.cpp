@@ -12,20 +12,9 @@
 #include "world/level/Level.h"
 #include "world/level/Planet.h"
 
-void Gib::OnEnable() {
-    if (initialized)
-        if (Level* owner = level.Get()) owner->ToggleLevelElement(this, true);
-}
-
-void Gib::OnDisable() {
-    if (initialized)
-        if (Level* owner = level.Get()) owner->ToggleLevelElement(this, false);
-}
-
 void Gib::Initialize(Level* owner) {
-    level = engine::Ref<Level>(owner);
     planet = engine::Ref<::Planet>(owner ? owner->Planet() : nullptr);
-    initialized = true;
+    LevelElementBehaviour::Initialize(owner);
 }
 
 void Gib::OnFixedUpdate(float fixedDeltaTime) {

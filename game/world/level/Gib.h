@@ -4,21 +4,20 @@
 // multiplier), and that may fade out after its release and is then parked in the trash holder.
 // Gibs are not pooled: a released gib does not come back.
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/io/RecordField.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "world/level/ILevelElement.h"
+#include "world/level/LevelElementBehaviour.h"
 
 #include <vector>
 
 class GibGroup;
 class Planet;
 
-class Gib : public engine::Behaviour, public ILevelElement {
+class Gib : public LevelElementBehaviour {
 public:
     engine::Ref<engine::Collider> collider;
     engine::Ref<engine::Rigidbody> rigidbody;
@@ -32,15 +31,9 @@ public:
     engine::MeshRenderer* Renderer() const { return renderer.Get(); }
     GibGroup* Group() const { return gibGroup.Get(); }
 
-    // ILevelElement
-    bool Initialized() const override { return initialized; }
-    int ExecutionOrder() const override { return 0; }
-    engine::GameObject* SceneObject() const override { return gameObject(); }
-    void OnEnable() override;
-    void OnDisable() override;
+    // Stores the level and its planet.
     void Initialize(Level* level) override;
-    void OnUpdate(float) override {}
-    void OnLateUpdate(float) override {}
+    // The planet's pull.
     void OnFixedUpdate(float fixedDeltaTime) override;
 
     // Activates the gib's object, releases the body, fades it when set and attaches the
@@ -68,8 +61,6 @@ private:
     void AttachAll();
     engine::Routine DissolveRoutine(float delay, float duration);
 
-    engine::Ref<Level> level;
     engine::Ref<::Planet> planet;
     engine::Ref<GibGroup> gibGroup;
-    bool initialized = false;
 };

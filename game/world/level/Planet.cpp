@@ -1,22 +1,6 @@
 #include "world/level/Planet.h"
 
 #include "engine/core/Transform.h"
-#include "world/level/Level.h"
-
-void Planet::OnEnable() {
-    if (initialized)
-        if (::Level* owner = level.Get()) owner->ToggleLevelElement(this, true);
-}
-
-void Planet::OnDisable() {
-    if (initialized)
-        if (::Level* owner = level.Get()) owner->ToggleLevelElement(this, false);
-}
-
-void Planet::Initialize(::Level* owner) {
-    level = engine::Ref<::Level>(owner);
-    initialized = true;
-}
 
 void Planet::OnUpdate(float deltaTime) {
     if (engine::Transform* content = rotatingContent.Get()) content->Rotate(rotatingTorque * deltaTime, engine::Space::World);

@@ -4,14 +4,13 @@
 // and surface objects take GetNormal(position) as their up. As a level element it turns two
 // decorative contents every frame.
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
 #include "engine/math/Vector3.h"
-#include "world/level/ILevelElement.h"
+#include "world/level/LevelElementBehaviour.h"
 #include "world/level/PlanetType.h"
 
-class Planet : public engine::Behaviour, public ILevelElement {
+class Planet : public LevelElementBehaviour {
 public:
     ::PlanetType planetType = ::PlanetType::Default;
     engine::Ref<engine::Transform> orbitingContent;
@@ -28,18 +27,10 @@ public:
     float Radius() const { return radius; }
     float Gravity() const { return gravity; }
     float GroundClippingThresshold() const { return groundClippingThresshold; }
-    ::Level* Level() const { return level.Get(); }
+    ::Level* Level() const { return StoredLevel(); }
 
-    // ILevelElement
-    bool Initialized() const override { return initialized; }
-    int ExecutionOrder() const override { return 0; }
-    engine::GameObject* SceneObject() const override { return gameObject(); }
-    void OnEnable() override;
-    void OnDisable() override;
-    void Initialize(::Level* level) override;
+    // Turns the contents.
     void OnUpdate(float deltaTime) override;
-    void OnLateUpdate(float) override {}
-    void OnFixedUpdate(float) override {}
 
     void SetGravity(float value) { gravity = value; }
     // From the centre to the point (not normalised: its length is the distance from the centre).
@@ -56,8 +47,4 @@ public:
                                  Field("gravity", &P::gravity),
                                  Field("groundClippingThresshold", &P::groundClippingThresshold));
     }
-
-private:
-    engine::Ref<::Level> level;
-    bool initialized = false;
 };

@@ -19,18 +19,9 @@ engine::GameObject* Interactable(const Optional<engine::Ref<engine::GameObject>>
 
 }  // namespace
 
-void Portal::OnEnable() {
-    if (initialized)
-        if (Level* owner = level.Get()) owner->ToggleLevelElement(this, true);
-}
-
-void Portal::OnDisable() {
-    if (initialized)
-        if (Level* owner = level.Get()) owner->ToggleLevelElement(this, false);
-}
-
 void Portal::Initialize(Level* owner) {
-    level = engine::Ref<Level>(owner);
+    LevelElementBehaviour::Initialize(owner);
+    SetInitialized(false);
     ISpawnerConstruction* construction = connectedConstruction.Enabled() ? connectedConstruction.Value().Get() : nullptr;
     if (!construction || construction->Completed()) {
         Activate();
@@ -41,7 +32,7 @@ void Portal::Initialize(Level* owner) {
             if (Portal* portal = self.Get()) portal->Activate();
         });
     }
-    initialized = true;
+    SetInitialized(true);
 }
 
 void Portal::Activate() {
@@ -70,7 +61,7 @@ engine::Routine Portal::TeleportRoutine(engine::Ref<Pawn> pawn) {
             traveller->ToggleAttackableColliders(false);
         }
         if (disablePlanetGravity)
-            if (Level* owner = level.Get())
+            if (Level* owner = StoredLevel())
                 if (::Planet* planet = owner->Planet()) planet->gravity = 0;
         if (playPawnTeleportAnimation)
             if (PawnSkin* skin = traveller->Skin())

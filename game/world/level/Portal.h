@@ -14,13 +14,14 @@
 #include "engine/io/RecordField.h"
 #include "foundation/AnimatorEventHandler.h"
 #include "foundation/Optional.h"
+#include "world/level/AuthoredEvent.h"
 #include "world/level/IInteractable.h"
-#include "world/level/ILevelElement.h"
+#include "world/level/LevelElementBehaviour.h"
 #include "world/pawns/ISpawnerConstruction.h"
 
 #include <vector>
 
-class Portal : public engine::Behaviour, public ILevelElement, public IInteractable {
+class Portal : public LevelElementBehaviour, public IInteractable {
 public:
     static constexpr float WALK_TIME_LIMIT = 2.0f;
 
@@ -37,21 +38,15 @@ public:
     engine::Ref<AnimatorEventHandler> animatorEventHandler;  // authored; the portal does not use it
     float pathMoveSpeedMultiplier = 1;
     std::vector<engine::Ref<engine::Transform>> pathPoints;
-    engine::Event<> onTeleportStarted;
+    AuthoredEvent onTeleportStarted;
     bool activated = false;
 
     bool Active() const { return active; }
 
-    // ILevelElement
-    bool Initialized() const override { return initialized; }
-    int ExecutionOrder() const override { return 0; }
+    // Shared by both interfaces.
     engine::GameObject* SceneObject() const override { return gameObject(); }
-    void OnEnable() override;
-    void OnDisable() override;
+    // Activates at once, or hides the interactable until the construction is completed.
     void Initialize(Level* level) override;
-    void OnUpdate(float) override {}
-    void OnLateUpdate(float) override {}
-    void OnFixedUpdate(float) override {}
 
     // IInteractable: entering an active portal the first time teleports the pawn.
     void OnInteractionEnter(Pawn* pawn) override;
@@ -72,7 +67,7 @@ public:
             Field("disablePawnColliders", &P::disablePawnColliders), Field("disablePlanetGravity", &P::disablePlanetGravity),
             Field("interactable", &P::interactable), Field("connectedConstruction", &P::connectedConstruction),
             Field("animator", &P::animator), Field("animatorEventHandler", &P::animatorEventHandler),
-            Field("pathMoveSpeedMultiplier", &P::pathMoveSpeedMultiplier), Field("pathPoints", &P::pathPoints),
+            Field("pathMoveSpeedMultiplier", &P::pathMoveSpeedMultiplier), Field("pathPoints", &P::pathPoints), Field("onTeleportStarted", &P::onTeleportStarted),
             Field("activated", &P::activated));
     }
 
@@ -80,8 +75,6 @@ private:
     void Activate();
     engine::Routine TeleportRoutine(engine::Ref<Pawn> pawn);
 
-    engine::Ref<Level> level;
     engine::Subscription constructionCompleted;
-    bool initialized = false;
     bool active = false;
 };

@@ -13,3 +13,8 @@ std::vector<PropSkinPart> PropSkinData::PartsOf(const engine::GameObject& model)
     }
     return parts;
 }
+
+void PropSkinData::OnLoaded() {
+    if (parts.empty())
+        if (const engine::GameObject* source = model.Get()) parts = PartsOf(*source);
+}

@@ -25,9 +25,16 @@ struct PropSkinPart {
 class PropSkinData : public engine::DataAsset {
 public:
     std::vector<PropSkinPart> parts;
+    // A model whose renderers give the parts when none are listed (meshes and materials have no
+    // addresses of their own).
+    engine::Ref<engine::GameObject> model;
+
+    void OnLoaded() override;
 
     // The parts of a model or prefab template used as a skin.
     static std::vector<PropSkinPart> PartsOf(const engine::GameObject& model);
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("parts", &PropSkinData::parts)); }
+    static constexpr auto Fields() {
+        return engine::FieldList(engine::Field("parts", &PropSkinData::parts), engine::Field("model", &PropSkinData::model));
+    }
 };

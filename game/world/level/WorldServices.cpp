@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
+#include "presentation/camera/CameraManager.h"
 
 namespace {
 
@@ -37,7 +38,12 @@ void WorldServices::ToggleControls(bool enabled) {
 
 EnvironmentData* WorldServices::DebugEnvironment() { return Current().debugEnvironment ? Current().debugEnvironment() : nullptr; }
 
-engine::Camera* WorldServices::WorldCamera() { return Current().worldCamera ? Current().worldCamera() : engine::Camera::Main(); }
+engine::Camera* WorldServices::WorldCamera() {
+    if (Current().worldCamera) return Current().worldCamera();
+    if (const CameraManager* rig = CameraManager::I())
+        if (engine::Camera* camera = rig->WorldCamera().Camera()) return camera;
+    return engine::Camera::Main();
+}
 
 void WorldServices::AddLoadingProgress(float amount) {
     if (Current().addLoadingProgress) Current().addLoadingProgress(amount);

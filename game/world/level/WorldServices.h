@@ -11,7 +11,7 @@
 //   changeLevel     -> GameManager::I()->ChangeLevel(level, planet, spawnPoint, delay)
 //   toggleControls  -> ControlsManager::I()->Toggle(enabled)
 //   debugEnvironment  -> the debug profile's environment (null when not set)
-//   worldCamera       -> CameraManager::I()->WorldCamera()'s camera
+//   worldCamera       -> (default: the camera rig's world camera, else the main camera)
 //   addLoadingProgress -> GameUI::I()'s loading screen, progress += amount
 //   showInfoPopup     -> the popup's InfoPopup::Show(text, no callback)
 // Main thread only.
@@ -53,7 +53,7 @@ public:
     static void ToggleControls(bool enabled);
     // Default: none.
     static EnvironmentData* DebugEnvironment();
-    // Default: the main camera (null when there is none).
+    // Default: the camera rig's world camera, else the main camera (null when there is none).
     static engine::Camera* WorldCamera();
     // Default: nothing.
     static void AddLoadingProgress(float amount);

@@ -1,6 +1,7 @@
 #include "world/level/WorldTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "world/level/AuthoredEvent.h"
 #include "world/level/ComingSoonUI.h"
 #include "world/level/GenericTrigger.h"
 #include "world/level/Gib.h"
@@ -33,4 +34,10 @@ void RegisterWorldTypes() {
     engine::TypeRegistry::Register<ComingSoonUI>("ComingSoonUI");
     engine::TypeRegistry::Register<Gib>("Gib");
     engine::TypeRegistry::Register<GibGroup>("GibGroup");
+
+    // What event lists in documents may call.
+    AuthoredCalls::Register<GibGroup>("Gibify", &GibGroup::Gibify);
+    AuthoredCalls::Register<Portal>("Teleport", static_cast<void (Portal::*)()>(&Portal::Teleport));
+    AuthoredCalls::Register<ComingSoonUI>("Show", &ComingSoonUI::Show);
+    AuthoredCalls::Register<ComingSoonUI>("Hide", &ComingSoonUI::Hide);
 }

@@ -172,12 +172,20 @@ void PlayerInventory::Initialize(Pawn* owner) {
     EquipTool(GetPawnData() ? GetPawnData()->ToolTypeIntial() : ToolType::None, false);
 }
 
+namespace {
+
+// Raises the refresh event of an item type's slot (a value outside the slots raises nothing).
+template <class Slots, class Type>
+void RaiseRefresh(const Slots& slots, Type type) {
+    const auto index = static_cast<std::size_t>(type);
+    if (index < slots.size() && slots[index]) slots[index]->Invoke();
+}
+
+}  // namespace
+
 void PlayerInventory::SetTool(ToolData* toolData) {
     PawnInventory::SetTool(toolData);
-    if (!toolData) return;
-    const auto& slots = EventManager::Events().RefreshTools();
-    const auto index = static_cast<std::size_t>(toolData->Type());
-    if (index < slots.size() && slots[index]) slots[index]->Invoke();
+    if (toolData) RaiseRefresh(EventManager::Events().RefreshTools(), toolData->Type());
 }
 
 void PlayerInventory::EquipTool(ToolType type, bool force) {
@@ -187,10 +195,7 @@ void PlayerInventory::EquipTool(ToolType type, bool force) {
 
 void PlayerInventory::SetArmor(ArmorData* armorData) {
     PawnInventory::SetArmor(armorData);
-    if (!armorData) return;
-    const auto& slots = EventManager::Events().RefreshArmors();
-    const auto index = static_cast<std::size_t>(armorData->Type());
-    if (index < slots.size() && slots[index]) slots[index]->Invoke();
+    if (armorData) RaiseRefresh(EventManager::Events().RefreshArmors(), armorData->Type());
 }
 
 void PlayerInventory::EquipArmor(ArmorType type, bool force) {

@@ -50,6 +50,8 @@ struct PawnServices {
     IPawnSounds* sounds = nullptr;
 
     static PawnServices& I();
+    // Start-up: the game state and the debug god mode from the game's own services.
+    static void Install();
 
     bool GameplayActive() const { return !gameplayActive || gameplayActive(); }
     bool GodMode() const { return godMode && godMode(); }

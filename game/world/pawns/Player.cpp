@@ -1,9 +1,11 @@
 #include "world/pawns/Player.h"
 
 #include "core/EventManager.h"
+#include "core/LevelLink.h"
 #include "world/level/Level.h"
 #include "world/level/WorldServices.h"
 #include "world/pawns/PawnActions.h"
+#include "world/pawns/PawnHealth.h"
 #include "world/pawns/PawnInventory.h"
 #include "world/pawns/PawnMovement.h"
 #include "world/pawns/PawnServices.h"
@@ -24,7 +26,54 @@ void Player::Initialize(Level* level) {
     Pawn::Initialize(level);
     SetViews();
     if (IPawnSounds* sounds = PawnServices::I().sounds) sounds->PlayerAudioListener(this);
+    LinkToLevel();
     initialized = true;
+}
+
+namespace {
+
+// The player whose operations LevelLink offers.
+engine::Ref<Player>& LinkedPlayer() {
+    static engine::Ref<Player> linked;
+    return linked;
+}
+
+}  // namespace
+
+void Player::LinkToLevel() {
+    LevelLink& link = LevelLink::Current();
+    engine::Ref<Player> self = this;
+    LinkedPlayer() = self;
+    link.movePlayer = [self](engine::Vector3 direction, engine::Vector3 relativeTo, float speed) {
+        if (Player* player = self.Get(); player && player->Movement())
+            player->Movement()->MoveInDirectionRelativeToPoint(direction, relativeTo, speed, false);
+    };
+    link.setTool = [self](const ToolData& tool) {
+        Player* player = self.Get();
+        if (!player || !player->Inventory()) return;
+        player->Inventory()->SetTool(const_cast<ToolData*>(&tool));
+        if (player->Health()) player->Health()->SetFullHealth();
+    };
+    link.setArmor = [self](const ArmorData& armor) {
+        Player* player = self.Get();
+        if (!player || !player->Inventory()) return;
+        player->Inventory()->SetArmor(const_cast<ArmorData*>(&armor));
+        if (player->Health()) player->Health()->SetFullHealth();
+    };
+    link.godModeChanged = [self](bool) {
+        if (Player* player = self.Get(); player && player->Health()) player->Health()->SetFullHealth();
+    };
+}
+
+void Player::OnDestroy() {
+    // Only this player's links go; a newer player's stay.
+    if (LinkedPlayer().Get() != this) return;
+    LinkedPlayer() = nullptr;
+    LevelLink& link = LevelLink::Current();
+    link.movePlayer = nullptr;
+    link.setTool = nullptr;
+    link.setArmor = nullptr;
+    link.godModeChanged = nullptr;
 }
 
 void Player::OnUpdate(float deltaTime) {

@@ -42,9 +42,14 @@ public:
         return std::tuple_cat(Pawn::Fields(), engine::FieldList(engine::Field("audioListener", &Player::audioListener)));
     }
 
+protected:
+    void OnDestroy() override;
+
 private:
     static engine::Routine RespawnSequence(Player* self, float delay, std::function<void()> callback);
     void SetViews();
+    // Offers the controls and the debug panel their way to this player (LevelLink).
+    void LinkToLevel();
 
     engine::Ref<PlayerActions> actionsView;
     engine::Ref<PlayerMovement> movementView;

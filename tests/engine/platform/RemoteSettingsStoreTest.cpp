@@ -23,8 +23,8 @@ TEST(RemoteSettingsStoreTest, DeepOrTrailingTextIsRefusedWhole) {
     };
     const Case cases[] = {
         {"as deep as allowed", R"({"a":1,"doc":)" + Nested(RemoteSettingsStore::MAX_DEPTH - 1) + "}", 2, ""},
-        {"one level deeper", R"({"a":1,"doc":)" + Nested(RemoteSettingsStore::MAX_DEPTH) + "}", 0, "nested deeper than 256 levels"},
-        {"60,000 levels", R"({"a":1,"doc":)" + Nested(60000) + "}", 0, "nested deeper than 256 levels"},
+        {"one level deeper", R"({"a":1,"doc":)" + Nested(RemoteSettingsStore::MAX_DEPTH) + "}", 0, "deeper than 256 levels"},
+        {"60,000 levels", R"({"a":1,"doc":)" + Nested(60000) + "}", 0, "deeper than 256 levels"},
         {"text after a NUL byte", std::string(R"({"a":1})") + '\0' + "{garbage", 0, "not a JSON object"},
         {"a second value", R"({"a":1} {"b":2})", 0, "not a JSON object"},
     };

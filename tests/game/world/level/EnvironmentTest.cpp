@@ -34,19 +34,12 @@ class EnvironmentTest : public worldtest::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Clean();
+        CleanAssetsAndLooks();
         Save::SetGameData({});
     }
     void TearDown() override {
-        Clean();
+        CleanAssetsAndLooks();
         WorldTest::TearDown();
-    }
-    static void Clean() {
-        engine::Application::Shutdown();
-        AssetManager::Shutdown();
-        engine::AssetCatalogue::Shutdown();
-        engine::RenderSettings::Reset();
-        engine::Shader::ResetGlobals();
     }
 
     static EnvironmentData* Environment(const std::string& key, Color fog, float start, Color sun, Color ambient) {

@@ -2,11 +2,14 @@
 // Shared pieces of the world tests: a clean engine around each test with the world's types
 // registered, and a level element that writes every call it gets into a shared log.
 
+#include "core/assets/AssetManager.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Application.h"
-#include "engine/core/Behaviour.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "world/level/ILevelElement.h"
+#include "world/level/LevelElementBehaviour.h"
 #include "world/level/Level.h"
 #include "world/level/WorldServices.h"
 #include "world/level/WorldTypes.h"
@@ -21,26 +24,15 @@ namespace worldtest {
 
 // An element of either order that logs "<name>.<call>" for each call and may run an action in
 // its update.
-class Recorder : public engine::Behaviour, public ILevelElement {
+class Recorder : public LevelElementBehaviour {
 public:
     std::vector<std::string>* log = nullptr;
     int order = 0;
     std::function<void()> onUpdate;
-    Level* level = nullptr;
-    bool initialized = false;
 
-    bool Initialized() const override { return initialized; }
     int ExecutionOrder() const override { return order; }
-    engine::GameObject* SceneObject() const override { return gameObject(); }
-    void OnEnable() override {
-        if (initialized) level->ToggleLevelElement(this, true);
-    }
-    void OnDisable() override {
-        if (initialized) level->ToggleLevelElement(this, false);
-    }
     void Initialize(Level* owner) override {
-        level = owner;
-        initialized = true;
+        LevelElementBehaviour::Initialize(owner);
         Write("I");
     }
     void OnUpdate(float) override {
@@ -73,6 +65,15 @@ protected:
     }
 
     static void Step(int frames = 1) { engine::Application::RunHeadless(frames, DT); }
+
+    // The engine, the asset system and the render settings as at start.
+    static void CleanAssetsAndLooks() {
+        engine::Application::Shutdown();
+        AssetManager::Shutdown();
+        engine::AssetCatalogue::Shutdown();
+        engine::RenderSettings::Reset();
+        engine::Shader::ResetGlobals();
+    }
 
     Recorder* MakeRecorder(const std::string& objectName, int order, engine::Transform* parent = nullptr) {
         engine::GameObject* go = engine::GameObject::Create(objectName, parent);

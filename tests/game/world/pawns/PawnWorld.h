@@ -4,6 +4,7 @@
 // masks, a real temporary save folder, and builders for the player, NPCs, skins and tools made in
 // code as their prefabs author them. Used by the pawn tests and benchmarks.
 
+#include "core/EffectManager.h"
 #include "core/EventManager.h"
 #include "core/IPoolable.h"
 #include "core/PoolManager.h"
@@ -34,6 +35,7 @@
 #include "world/pawns/NPC.h"
 #include "world/pawns/NPCBehaviourData.h"
 #include "world/pawns/PawnActions.h"
+#include "world/pawns/PawnAudio.h"
 #include "world/pawns/PawnCombat.h"
 #include "world/pawns/PawnHealth.h"
 #include "world/pawns/PawnInventory.h"
@@ -91,8 +93,8 @@ public:
     static constexpr float DT = 1.0f / 32;  // exact in binary; one fixed step per frame
     static constexpr float RADIUS = 6;
 
-    // `detailLevel` and `radius` of the hex planet.
-    void Build(int detailLevel = 2, float radius = RADIUS) {
+    // `detailLevel`, `radius` and path-node count of the hex planet.
+    void Build(int detailLevel = 2, float radius = RADIUS, int pathNodes = 600) {
         planetRadius = radius;
         engine::Application::Shutdown();
         AssetManager::Shutdown();
@@ -132,11 +134,14 @@ public:
             tool->Setup(nullptr);
         }
 
+        engine::GameObject* effects = engine::GameObject::Create("Effects");
+        EffectManager::Initialize(effects->AddComponent<PawnAudio>(), effects->transform());
+
         engine::GameObject* manager = MakeTemplate("AssetManager");
         manager->AddComponent<AssetManager>()->assetData = &catalogues.assets;
         manager->SetActive(true);
 
-        planet = worldtest::BuildHexPlanet(detailLevel, static_cast<int>(radius), detailLevel * 300, 2.0f);
+        planet = worldtest::BuildHexPlanet(detailLevel, static_cast<int>(radius), pathNodes, 2.0f);
         planet.level->Pathfinding().Initialize(planet.level, true);
 
         ground.acceleration = 1000;
@@ -156,6 +161,7 @@ public:
     }
 
     void Clear() {
+        EffectManager::Initialize(nullptr, nullptr);
         engine::Application::Shutdown();
         AssetManager::Shutdown();
         WorldServices::ClearHooks();
