@@ -45,18 +45,6 @@ void EnvironmentManager::Awake() {
         return;
     }
     Instance() = engine::Ref<EnvironmentManager>(this);
-    // The level loader reaches the manager of the current game scene through these steps.
-    LevelManager::EnvironmentSteps& steps = LevelManager::Environment();
-    steps.initialize = [] {
-        if (EnvironmentManager* manager = I()) manager->Initialize();
-    };
-    steps.loadPropSkins = [](Level* level) -> engine::Routine {
-        EnvironmentManager* manager = I();
-        return manager ? manager->LoadLevelPropSkins(engine::Ref<Level>(level), true) : engine::Routine{};
-    };
-    steps.unloadPropSkins = [](Level* level) {
-        if (EnvironmentManager* manager = I()) manager->UnloadLevelPropSkins(level);
-    };
 }
 
 void EnvironmentManager::OnDestroy() {
