@@ -185,5 +185,6 @@ std::string GameBoot::Summary(int frames) {
     GameScreen* screen = ui ? ui->CurrentGameScreen() : nullptr;
     summary["screen"] = screen ? GameScreenTypeName(screen->type) : "None";
     summary["saveChecksum"] = SaveChecksum();
+    summary["dataFolder"] = engine::DataFolder::Path();
     return summary.dump();
 }

@@ -44,7 +44,7 @@ public:
     bool LoadReplay(std::string_view text, std::string* error);
 
     // The run's summary as one JSON object: frames, game time, game state, level and planet, the
-    // open screen, and a checksum over the three save files.
+    // open screen, a checksum over the three save files and the data folder.
     static std::string Summary(int frames);
     // FNV-1a 64 over the three save files' bytes in their order (a missing file adds nothing),
     // as 16 hex digits.
