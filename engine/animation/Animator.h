@@ -128,6 +128,7 @@ public:
     }
 
 protected:
+    using Behaviour::Update;  // the per-frame callback, beside Update(deltaTime)
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
