@@ -25,7 +25,7 @@
 namespace engine {
 
 class Collider;
-class Collision;
+struct Collision;
 
 namespace detail {
 class BehaviourRunner;

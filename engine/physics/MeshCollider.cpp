@@ -1,4 +1,5 @@
 #include "engine/physics/MeshCollider.h"
+#include "engine/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -13,3 +14,5 @@ void MeshCollider::Describe(detail::ShapeDesc& out) const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::MeshCollider)
