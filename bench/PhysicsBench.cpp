@@ -1,7 +1,9 @@
 // Physics on a planet of the hex-sphere size: 2,562 tile meshes (an icosphere subdivided four
 // times, one tile per vertex), 200 capsule bodies walking on it and 50 static triggers.
 // Goals: one fixed step under 2 ms; 1,000 ground sphere casts (buffer of 3) under 2 ms;
-// 1,000 overlap-sphere queries under 1 ms.
+// 1,000 overlap-sphere queries under 1 ms; the first step after building the planet's tiles
+// costs no more than an ordinary step; removing a collider costs the same however many
+// changes wait for the next step. The step reports the broad phase's pairs.
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +12,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -79,17 +83,17 @@ void AddTriangle(TriangleMesh& m, int a, int b, int c, Vector3 outward) {
 // A tile as the hex-sphere generator makes it, extruded once: the object sits at the tile's
 // centre with its up axis away from the planet's centre; the mesh (in local space) is the top
 // polygon as a fan and one wall of two triangles per edge down to the planet's surface.
-std::shared_ptr<TriangleMesh> TileMesh(Transform& tile, std::vector<Vector3> corners) {
-    const Vector3 up = tile.Position().Normalized();
+std::shared_ptr<TriangleMesh> TileMesh(Transform& tile, std::vector<Vector3> corners, Vector3 centre = Vector3::Zero()) {
+    const Vector3 up = (tile.Position() - centre).Normalized();
     const Vector3 ref = corners[0] - up * Vector3::Dot(corners[0], up);
     std::sort(corners.begin(), corners.end(), [&](Vector3 a, Vector3 b) {
         return Vector3::SignedAngle(ref, a - up, up) < Vector3::SignedAngle(ref, b - up, up);
     });
     auto mesh = std::make_shared<TriangleMesh>();
     const int n = static_cast<int>(corners.size());
-    for (Vector3 c : corners) mesh->vertices.push_back(tile.InverseTransformPoint(c.Normalized() * kRadius));
+    for (Vector3 c : corners) mesh->vertices.push_back(tile.InverseTransformPoint(centre + c.Normalized() * kRadius));
     for (Vector3 c : corners)
-        mesh->vertices.push_back(tile.InverseTransformPoint(c.Normalized() * (kRadius - kTileDepth)));
+        mesh->vertices.push_back(tile.InverseTransformPoint(centre + c.Normalized() * (kRadius - kTileDepth)));
     for (int i = 2; i < n; ++i) AddTriangle(*mesh, 0, i - 1, i, Vector3::Up());
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
@@ -108,28 +112,37 @@ struct Planet {
     std::vector<Vector3> overlapCentres;
 };
 
+// The 2,562 tiles of a planet centred at `centre`, each a static mesh collider on the ground
+// layer; their up axes in `normals` when asked for.
+std::vector<GameObject*> BuildTiles(Vector3 centre, std::vector<Vector3>* normals = nullptr) {
+    static const Icosphere ico = MakeIcosphere(4);
+    std::vector<std::vector<Vector3>> corners(ico.vertices.size());
+    for (const auto& f : ico.faces) {
+        const Vector3 centroid = ((ico.vertices[f[0]] + ico.vertices[f[1]] + ico.vertices[f[2]]) / 3.0f).Normalized();
+        for (int v : f) corners[static_cast<std::size_t>(v)].push_back(centroid);
+    }
+    std::vector<GameObject*> tiles;
+    for (std::size_t i = 0; i < ico.vertices.size(); ++i) {
+        const Vector3 up = ico.vertices[i];
+        GameObject* tile = GameObject::Create("tile");
+        tile->SetLayer(kGroundLayer);
+        Vector3 middle = Vector3::Zero();
+        for (Vector3 c : corners[i]) middle = middle + c.Normalized() * kRadius;
+        middle = middle / static_cast<float>(corners[i].size());
+        tile->transform()->SetPosition(centre + middle);
+        const Vector3 first = corners[i][0].Normalized() * kRadius - middle;
+        tile->transform()->SetRotation(Quaternion::LookRotation(first, up));
+        tile->AddComponent<MeshCollider>()->SetSharedMesh(TileMesh(*tile->transform(), corners[i], centre));
+        tiles.push_back(tile);
+        if (normals) normals->push_back(up);
+    }
+    return tiles;
+}
+
 Planet& World() {
     static Planet* planet = [] {
         auto* p = new Planet();
-        const Icosphere ico = MakeIcosphere(4);
-        std::vector<std::vector<Vector3>> corners(ico.vertices.size());
-        for (const auto& f : ico.faces) {
-            const Vector3 centroid = ((ico.vertices[f[0]] + ico.vertices[f[1]] + ico.vertices[f[2]]) / 3.0f).Normalized();
-            for (int v : f) corners[static_cast<std::size_t>(v)].push_back(centroid);
-        }
-        for (std::size_t i = 0; i < ico.vertices.size(); ++i) {
-            const Vector3 up = ico.vertices[i];
-            GameObject* tile = GameObject::Create("tile");
-            tile->SetLayer(kGroundLayer);
-            Vector3 centre = Vector3::Zero();
-            for (Vector3 c : corners[i]) centre = centre + c.Normalized() * kRadius;
-            centre = centre / static_cast<float>(corners[i].size());
-            tile->transform()->SetPosition(centre);
-            const Vector3 first = corners[i][0].Normalized() * kRadius - centre;
-            tile->transform()->SetRotation(Quaternion::LookRotation(first, up));
-            tile->AddComponent<MeshCollider>()->SetSharedMesh(TileMesh(*tile->transform(), corners[i]));
-            p->tileNormals.push_back(up);
-        }
+        BuildTiles(Vector3::Zero(), &p->tileNormals);
         const int tiles = static_cast<int>(p->tileNormals.size());
         for (int i = 0; i < 200; ++i) {
             const Vector3 up = p->tileNormals[static_cast<std::size_t>((i * 12 + 5) % tiles)];
@@ -182,8 +195,64 @@ void BM_FixedStep(benchmark::State& state) {
         DrivePawns(p);
         Application::RunHeadless(1, 0.02f);  // one frame of one fixed step
     }
+    state.counters["pairs"] = detail::PhysicsWorld::Get().BroadphasePairCount();
 }
 BENCHMARK(BM_FixedStep)->Unit(benchmark::kMillisecond);
+
+double Milliseconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Building the tiles of a second planet far from the first, and the step that brings them into
+// the world; the tiles are destroyed again outside the measured time.
+void BM_BuildTilesThenStep(benchmark::State& state) {
+    World();
+    double build = 0, sync = 0, firstStep = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        const std::vector<GameObject*> tiles = BuildTiles({1000, 0, 0});
+        build += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        (void)Physics::Raycast({1000, 100, 0}, {0, -1, 0});  // brings the tiles into the world
+        sync += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        Application::RunHeadless(1, 0.02f);
+        firstStep += Milliseconds(start);
+        state.PauseTiming();
+        for (GameObject* tile : tiles) Object::DestroyImmediate(tile);
+        Application::RunHeadless(1, 0.02f);
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["build ms"] = build / n;
+    state.counters["first step ms"] = firstStep / n;
+    state.counters["sync ms"] = sync / n;
+}
+BENCHMARK(BM_BuildTilesThenStep)->Unit(benchmark::kMillisecond);
+
+// Removing colliders while many changes wait for the next step: 20,000 spheres are added (100
+// on each of 200 objects), then each destroyed, before any step.
+void BM_RemoveQueuedColliders(benchmark::State& state) {
+    World();
+    std::vector<GameObject*> holders;
+    for (int i = 0; i < 200; ++i) {
+        holders.push_back(GameObject::Create("spheres"));
+        holders.back()->transform()->SetPosition({0, 200.0f + static_cast<float>(i), 0});
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<SphereCollider*> spheres;
+        for (int i = 0; i < 20000; ++i) spheres.push_back(holders[static_cast<std::size_t>(i % 200)]->AddComponent<SphereCollider>());
+        state.ResumeTiming();
+        for (SphereCollider* sphere : spheres) Object::DestroyImmediate(sphere);
+        state.PauseTiming();
+        Application::RunHeadless(1, 0.02f);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+    for (GameObject* holder : holders) Object::DestroyImmediate(holder);
+}
+BENCHMARK(BM_RemoveQueuedColliders)->Unit(benchmark::kMillisecond);
 
 void BM_GroundSphereCasts1000(benchmark::State& state) {
     Planet& p = World();

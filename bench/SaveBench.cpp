@@ -32,14 +32,18 @@ struct BenchFolder {
     }
 };
 
-// Fresh records and no files, as at a first start.
+// Fresh records and no files, as at a first start, after the boot's loads.
 void UseBenchFolder() {
     static BenchFolder folder;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path)) std::filesystem::remove(entry.path());
     EventManager::Initialize();
+    SaveFile::ForgetAll();
     Save::SetSettingsData(Save::SettingsSaveData());
     Save::SetGameData(Save::GameSaveData());
     Save::SetItemData(Save::ItemSaveData());
+    Save::SettingsData().Load();
+    Save::GameData().Load();
+    Save::ItemData().Load();
 }
 
 void FillItems() {

@@ -1,12 +1,18 @@
-// The game's executable. For now a headless runner: an empty scene with a demo behaviour, run on
-// the virtual clock for a number of frames, then a one-line summary.
+// The game's executable. In a window (the default) it runs the game from its first scene; with
+// --headless it runs the same game on the virtual clock for a number of frames, without window or
+// sound, optionally fed recorded input. Both print a summary of the run (and write it with
+// --summary).
+#include "core/GameBoot.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/io/DataFolder.h"
+#include "engine/input/Input.h"
+#include "engine/io/File.h"
+#include "engine/platform/DebugOverlay.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/GlRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,18 +22,30 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: quorvane [--frames N] [--fixed-dt SECONDS] [--seed N] [--data-dir PATH]\n"
-    "  --frames N          frames to run (default 600)\n"
+    "usage: quorvane [--headless] [--window WIDTHxHEIGHT] [--screenshot PATH] [--frames N]\n"
+    "                [--fixed-dt SECONDS] [--seed N] [--data-dir PATH]\n"
+    "  --headless          no window and no sound: runs on the virtual clock (tests, servers)\n"
+    "  --window WxH        the window's size in pixels (default: upright 9:16, as tall as the display)\n"
+    "  --screenshot PATH   writes the last drawn frame as a PNG when the run ends\n"
+    "  --frames N          frames to run (default: until the window closes; 600 headless)\n"
     "  --fixed-dt SECONDS  length of each frame on the virtual clock (default 1/60)\n"
     "  --seed N            seeds the random generator\n"
-    "  --data-dir PATH     folder for the player's data\n";
+    "  --data-dir PATH     folder for the player's data\n"
+    "  --replay FILE       recorded input, one JSON object per frame (headless)\n"
+    "  --summary FILE      writes a JSON summary of the run at exit\n";
 
 struct Options {
-    int frames = 600;
+    int frames = -1;  // -1: until the window closes (600 headless)
+    bool headless = false;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    std::string screenshot;
     float frameDelta = 1.0f / 60.0f;
     bool seeded = false;
     int seed = 0;
     std::string dataDir;
+    std::string replay;
+    std::string summary;
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -52,6 +70,10 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
             help = true;
             return true;
         }
+        if (flag == "--headless") {
+            options.headless = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "quorvane: %s needs a value\n", argv[i]);
             return false;
@@ -65,9 +87,22 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
         } else if (flag == "--seed") {
             ok = ParseInt(value, options.seed);
             options.seeded = true;
+        } else if (flag == "--window") {
+            const std::string_view size = value;
+            const std::size_t x = size.find('x');
+            ok = x != std::string_view::npos && ParseInt(std::string(size.substr(0, x)).c_str(), options.windowWidth) &&
+                 ParseInt(std::string(size.substr(x + 1)).c_str(), options.windowHeight) && options.windowWidth >= 64 &&
+                 options.windowHeight >= 64 && options.windowWidth <= 16384 && options.windowHeight <= 16384;
+        } else if (flag == "--screenshot") {
+            options.screenshot = value;
+            ok = !options.screenshot.empty();
         } else if (flag == "--data-dir") {
             options.dataDir = value;
             ok = !options.dataDir.empty();
+        } else if (flag == "--replay") {
+            options.replay = value;
+        } else if (flag == "--summary") {
+            options.summary = value;
         } else {
             std::fprintf(stderr, "quorvane: unknown option %s\n", argv[i - 1]);
             return false;
@@ -80,20 +115,65 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
     return true;
 }
 
-// Spins and drifts on the spot; counts the calls it gets.
-class DemoSpinner : public engine::Behaviour {
-public:
-    long long updates = 0;
-    long long fixedUpdates = 0;
+GameBoot::Options BootOptions(const Options& options, engine::IInputSource* input) {
+    GameBoot::Options boot;
+    boot.contentFolder = QV_CONTENT_DIR;
+#ifdef QV_GENERATED_CONTENT_DIR
+    boot.generatedContentFolder = QV_GENERATED_CONTENT_DIR;
+#endif
+    boot.dataFolder = options.dataDir;
+    boot.headless = input == nullptr;
+    boot.inputSource = input;
+    return boot;
+}
 
+// Prints the run's summary and writes it when asked; false when it could not be written.
+bool Report(const Options& options, int frames) {
+    const std::string summary = GameBoot::Summary(frames);
+    std::printf("quorvane: %s\n", summary.c_str());
+    if (options.summary.empty() || engine::File::WriteAllText(options.summary, summary + "\n")) return true;
+    std::fprintf(stderr, "quorvane: cannot write the summary to %s\n", options.summary.c_str());
+    return false;
+}
+
+// Esc closes the window.
+class QuitOnEscape : public engine::Behaviour {
 protected:
-    void Start() override { transform()->SetPosition(engine::Random::InsideUnitSphere() * 5.0f); }
-    void FixedUpdate() override { ++fixedUpdates; }
     void Update() override {
-        ++updates;
-        transform()->Rotate(0, 90.0f * engine::Time::DeltaTime(), 0);
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
     }
 };
+
+// Opens the window and shows the test scene; the exit code.
+int RunWindowed(const Options& options) {
+    engine::WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    std::string error;
+    if (!engine::Window::Open(window, error)) {
+        std::fprintf(stderr, "quorvane: cannot open a window: %s. Run with --headless to play without one.\n", error.c_str());
+        return 3;
+    }
+    static engine::WindowInputSource input;
+    engine::Input::SetSource(&input);
+    engine::Input::Install();
+    auto* renderer = engine::gl::GlRenderer::Install();
+    int code = 0;
+    {
+        GameBoot boot(BootOptions(options, &input));
+        engine::Object::DontDestroyOnLoad(engine::GameObject::Create("Quit")->AddComponent<QuitOnEscape>()->gameObject());
+        const int frames = engine::Application::Run(options.frames);
+        if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
+        if (!Report(options, frames)) code = 1;
+    }
+    engine::Application::Shutdown();
+    engine::AssetCatalogue::Shutdown();
+    engine::DebugOverlay::Shutdown();
+    engine::gl::GlRenderer::Uninstall();
+    engine::Input::SetSource(nullptr);
+    engine::Window::Close();
+    return code;
+}
 
 }  // namespace
 
@@ -109,18 +189,25 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.seeded) engine::Random::InitState(options.seed);
-    if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
+    if (!options.headless) return RunWindowed(options);
+    if (!options.screenshot.empty()) {
+        std::fputs("quorvane: --screenshot needs a window (leave out --headless)\n", stderr);
+        return 2;
+    }
+    if (options.frames < 0) options.frames = 600;
 
-    auto* demo = engine::GameObject::Create("Demo")->AddComponent<DemoSpinner>();
+    GameBoot boot(BootOptions(options, nullptr));
+    if (!options.replay.empty()) {
+        const engine::TextResult replay = engine::File::ReadAllText(options.replay);
+        std::string error;
+        if (!replay || !boot.LoadReplay(replay.text, &error)) {
+            std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
+                         replay ? error.c_str() : replay.error.c_str());
+            return 2;
+        }
+    }
     const int frames = engine::Application::RunHeadless(options.frames, options.frameDelta);
-
-    const engine::Vector3 at = demo->transform()->Position();
-    std::printf("quorvane: frames=%d time=%.3f fixed_steps=%lld updates=%lld seed=%s data_dir=%s position=(%.3f, %.3f, %.3f)\n",
-                frames, static_cast<double>(engine::Time::Time()),
-                static_cast<long long>(engine::Application::FixedStepCount()), demo->updates,
-                options.seeded ? std::to_string(options.seed).c_str() : "none",
-                options.dataDir.empty() ? "default" : engine::DataFolder::Path().c_str(), static_cast<double>(at.x),
-                static_cast<double>(at.y), static_cast<double>(at.z));
+    const bool reported = Report(options, frames);
     engine::Application::Shutdown();
-    return 0;
+    return reported ? 0 : 1;
 }

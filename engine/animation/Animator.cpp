@@ -7,8 +7,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Mathf.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -281,8 +283,8 @@ void Animator::Advance(const detail::CompiledState& state, Slot& slot, double st
             if (due(e.time)) pending.push_back({&e, &state});
         return;
     }
-    const long long last = static_cast<long long>(std::floor(after));
-    long long first = std::max(0LL, static_cast<long long>(std::floor(before)) - 1);
+    const long long last = std::min(Mathf::FloorToInt64(after), LLONG_MAX - 1);  // so that ++n cannot overflow
+    long long first = std::max(0LL, Mathf::FloorToInt64(before) - 1);
     first = std::max(first, last - MAX_LOOPS_PER_FRAME);
     for (long long n = first; n <= last; ++n)
         for (const auto& e : state.events)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -43,10 +45,12 @@ public:
 private:
     std::string Where() const { return source.name.empty() ? std::string("animator controller") : "'" + source.name + "'"; }
 
+    // Compiling is linear in parameters, states and transitions: every lookup by name or hash
+    // goes through a table built once.
     void CompileParameters(detail::CompiledController& out) {
         for (const auto& p : source.parameters) {
             const int hash = AnimatorHash(p.name);
-            if (out.FindParameter(hash) >= 0) {
+            if (!parameterIndex.try_emplace(hash, static_cast<int>(out.parameters.size())).second) {
                 Debug::LogWarningFormat("Animator controller {0}: parameter '{1}' is declared twice; the first counts.",
                                         Where(), p.name);
                 continue;
@@ -59,11 +63,12 @@ private:
     detail::CompiledLayer CompileLayer(const detail::CompiledController& controller, const AnimatorControllerLayer& layer) {
         detail::CompiledLayer out;
         out.name = layer.name;
+        stateIndex.clear();
+        std::unordered_set<int> hashes;
+        out.states.reserve(layer.states.size());
         for (const auto& state : layer.states) {
-            const int hash = AnimatorHash(state.name);
-            const bool duplicate = std::any_of(out.states.begin(), out.states.end(),
-                                               [&](const detail::CompiledState& s) { return s.shortNameHash == hash; });
-            if (duplicate)
+            stateIndex.try_emplace(state.name, static_cast<int>(out.states.size()));
+            if (!hashes.insert(AnimatorHash(state.name)).second)
                 Debug::LogWarningFormat("Animator controller {0}: state '{1}' appears twice in layer '{2}'; the first counts.",
                                         Where(), state.name, layer.name);
             out.states.push_back(CompileState(layer, state));
@@ -71,7 +76,7 @@ private:
         if (!out.states.empty()) {
             out.defaultState = 0;
             if (!layer.defaultState.empty()) {
-                const int found = FindState(layer, layer.defaultState);
+                const int found = FindState(layer.defaultState);
                 if (found >= 0)
                     out.defaultState = found;
                 else
@@ -82,9 +87,9 @@ private:
         }
         for (std::size_t s = 0; s < layer.states.size(); ++s)
             for (const auto& t : layer.states[s].transitions)
-                out.states[s].transitions.push_back(CompileTransition(controller, layer, layer.states[s].name, t, false));
+                out.states[s].transitions.push_back(CompileTransition(controller, layer.states[s].name, t, false));
         for (const auto& t : layer.anyStateTransitions)
-            out.anyStateTransitions.push_back(CompileTransition(controller, layer, "Any State", t, true));
+            out.anyStateTransitions.push_back(CompileTransition(controller, "Any State", t, true));
         return out;
     }
 
@@ -113,14 +118,18 @@ private:
         return out;
     }
 
-    static int FindState(const AnimatorControllerLayer& layer, const std::string& name) {
-        for (std::size_t i = 0; i < layer.states.size(); ++i)
-            if (layer.states[i].name == name) return static_cast<int>(i);
-        return -1;
+    // The first state of the layer being compiled with that name; -1 when none.
+    int FindState(const std::string& name) const {
+        const auto it = stateIndex.find(name);
+        return it == stateIndex.end() ? -1 : it->second;
     }
 
-    detail::CompiledTransition CompileTransition(const detail::CompiledController& controller,
-                                                 const AnimatorControllerLayer& layer, const std::string& from,
+    int FindParameter(int hash) const {
+        const auto it = parameterIndex.find(hash);
+        return it == parameterIndex.end() ? -1 : it->second;
+    }
+
+    detail::CompiledTransition CompileTransition(const detail::CompiledController& controller, const std::string& from,
                                                  const AnimatorStateTransition& t, bool fromAny) {
         detail::CompiledTransition out;
         out.hasExitTime = t.hasExitTime;
@@ -129,13 +138,13 @@ private:
         out.interruptible = t.interruptible;
         out.canTransitionToSelf = t.canTransitionToSelf;
         out.fromAnyState = fromAny;
-        out.destination = FindState(layer, t.destination);
+        out.destination = FindState(t.destination);
         bool valid = out.destination >= 0;
         if (!valid)
             Debug::LogErrorFormat("Animator controller {0}: a transition from '{1}' leads to the unknown state '{2}'.", Where(),
                                   from, t.destination);
         for (const auto& c : t.conditions) {
-            const int index = controller.FindParameter(AnimatorHash(c.parameter));
+            const int index = FindParameter(AnimatorHash(c.parameter));
             if (index < 0) {
                 Debug::LogErrorFormat("Animator controller {0}: a transition from '{1}' tests the unknown parameter '{2}'.",
                                       Where(), from, c.parameter);
@@ -159,6 +168,8 @@ private:
     }
 
     const AnimatorController& source;
+    std::unordered_map<int, int> parameterIndex;          // hash -> index of the first with it
+    std::unordered_map<std::string, int> stateIndex;      // name -> first index, in the current layer
 };
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/io/File.h"
+#include "engine/ui/SpriteSheet.h"
+#include "engine/ui/SpriteSheetRegistry.h"
 
 #include <fmt/format.h>
 
@@ -57,7 +59,7 @@ namespace fs = std::filesystem;
 using detail::AssetEntry;
 
 struct CatalogueState {
-    fs::path root = "content";
+    std::vector<fs::path> roots{"content"};
     std::optional<AssetManifest> manifest;
     std::shared_ptr<detail::AsyncState> init;
     std::map<std::string, std::shared_ptr<AssetEntry>, std::less<>> entries;
@@ -96,10 +98,30 @@ GameObject* Holder() {
     return c.holder.Get();
 }
 
+// Merges the parts kept by each feature beside its content in the folder `root`, in name order.
+void ReadParts(AssetManifest& manifest, const fs::path& root, int rootIndex) {
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& folder : folders) {
+        if (!AssetManifest::IsSafePath(folder)) continue;
+        const fs::path partFile = root / folder / AssetManifest::FILE_NAME;
+        if (!fs::is_regular_file(partFile, ec)) continue;
+        const TextResult part = File::ReadAllText(partFile);
+        if (!part) {
+            Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", partFile.string(), part.error);
+            continue;
+        }
+        manifest.MergePart(AssetManifest::Parse(part.text, partFile.string()), folder, partFile.string(), rootIndex);
+    }
+}
+
 void EnsureManifest() {
     CatalogueState& c = C();
     if (c.manifest) return;
-    const fs::path file = c.root / AssetManifest::FILE_NAME;
+    const fs::path file = c.roots[0] / AssetManifest::FILE_NAME;
     const TextResult text = File::ReadAllText(file);
     if (!text) {
         Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", file.string(), text.error);
@@ -108,28 +130,32 @@ void EnsureManifest() {
         return;
     }
     c.manifest = AssetManifest::Parse(text.text, file.string());
-    // The parts kept by each feature beside its content, in name order.
-    std::vector<std::string> folders;
-    std::error_code ec;
-    for (fs::directory_iterator it(c.root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path().filename().string());
-    std::sort(folders.begin(), folders.end());
-    for (const std::string& folder : folders) {
-        if (!AssetManifest::IsSafePath(folder)) continue;
-        const fs::path partFile = c.root / folder / AssetManifest::FILE_NAME;
-        if (!fs::is_regular_file(partFile, ec)) continue;
-        const TextResult part = File::ReadAllText(partFile);
-        if (!part) {
-            Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", partFile.string(), part.error);
-            continue;
-        }
-        c.manifest->MergePart(AssetManifest::Parse(part.text, partFile.string()), folder, partFile.string());
+    ReadParts(*c.manifest, c.roots[0], 0);
+    // Further folders (generated content): their own manifest, then their parts.
+    for (std::size_t i = 1; i < c.roots.size(); ++i) {
+        const int rootIndex = static_cast<int>(i);
+        const fs::path extra = c.roots[i] / AssetManifest::FILE_NAME;
+        const TextResult extraText = File::ReadAllText(extra);
+        if (!extraText)
+            Debug::LogErrorFormat("The asset manifest {0} cannot be read: {1}", extra.string(), extraText.error);
+        else
+            c.manifest->MergePart(AssetManifest::Parse(extraText.text, extra.string()), "", extra.string(), rootIndex);
+        ReadParts(*c.manifest, c.roots[i], rootIndex);
     }
     if (c.init) c.init->Complete(AsyncStatus::Succeeded);
 }
 
-// Reads a file of the content folder `root`; touches nothing but the file system, so the load
-// worker may call it.
+// The content folder an entry's file lies in; false when it belongs to none.
+bool RootOf(const ManifestEntry& info, fs::path& root, std::string& error) {
+    const auto& roots = C().roots;
+    if (info.root < 0 || static_cast<std::size_t>(info.root) >= roots.size()) {
+        error = fmt::format("the file '{0}' belongs to no content folder", info.path);
+        return false;
+    }
+    root = roots[static_cast<std::size_t>(info.root)];
+    return true;
+}
+
 // The file of a path relative to the content folder `root`; false when it lies outside it.
 bool ContentPath(const fs::path& root, const std::string& relative, fs::path& full, std::string& error) {
     full = root / relative;
@@ -144,6 +170,8 @@ bool ContentPath(const fs::path& root, const std::string& relative, fs::path& fu
     return true;
 }
 
+// Reads a file of the content folder `root`; touches nothing but the file system, so the load
+// worker may call it.
 bool ReadContentIn(const fs::path& root, const std::string& relative, std::string& bytes, std::string& error) {
     fs::path full;
     if (!ContentPath(root, relative, full, error)) return false;
@@ -156,8 +184,9 @@ bool ReadContentIn(const fs::path& root, const std::string& relative, std::strin
     return true;
 }
 
-bool ReadContent(const std::string& relative, std::string& bytes, std::string& error) {
-    return ReadContentIn(C().root, relative, bytes, error);
+bool ReadContent(const ManifestEntry& info, std::string& bytes, std::string& error) {
+    fs::path root;
+    return RootOf(info, root, error) && ReadContentIn(root, info.path, bytes, error);
 }
 
 std::vector<std::uint8_t> AsBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
@@ -177,8 +206,14 @@ struct PreparedAsset {
     DecodedImage image;                    // textures and sprites
 };
 
-PreparedAsset PrepareAsset(const fs::path& root, const ManifestEntry& info, const std::string& address) {
+// `root` is the entry's content folder (empty: it has none, and `rootError` says why).
+PreparedAsset PrepareAsset(const fs::path& root, const std::string& rootError, const ManifestEntry& info,
+                           const std::string& address) {
     PreparedAsset p;
+    if (root.empty()) {
+        p.error = rootError;
+        return p;
+    }
     if (!ReadContentIn(root, info.path, p.bytes, p.error)) return p;
     switch (info.kind) {
         case AssetKind::Prefab:
@@ -259,12 +294,29 @@ bool FinishAsset(AssetEntry& entry, PreparedAsset& prepared, std::string& error)
                 context.where = "pixelsPerUnit";
                 detail::ReadChecked(*it, pixelsPerUnit, context);
             }
-            entry.owned = std::make_unique<Sprite>(entry.address, std::move(texture), pivot, pixelsPerUnit);
+            Vector4 border;
+            if (auto it = entry.info.settings.find("border"); it != entry.info.settings.end()) {
+                context.where = "border";
+                detail::ReadChecked(*it, border, context);
+            }
+            auto sprite = std::make_unique<Sprite>(entry.address, std::move(texture), pivot, pixelsPerUnit);
+            sprite->border = border;
+            entry.owned = std::move(sprite);
             return true;
         }
         case AssetKind::Audio:
-            entry.owned = AudioClipData::FromWav(AsBytes(bytes), entry.address, error);
+            entry.owned = AudioClipData::FromBytes(AsBytes(bytes), entry.address, error);
             return entry.owned != nullptr;
+        case AssetKind::SpriteSheet: {
+            auto texture = DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                     entry.address, error);
+            if (!texture) return false;
+            auto sheet = std::make_unique<SpriteSheet>(entry.address);
+            sheet->Add(std::make_unique<Sprite>(entry.address, std::move(texture)));
+            SpriteSheetRegistry::Register(sheet.get());
+            entry.owned = std::move(sheet);
+            return true;
+        }
         case AssetKind::Font:
             entry.owned = std::make_unique<FontData>(entry.address, AsBytes(bytes));
             return true;
@@ -292,7 +344,10 @@ void Build(AssetEntry& entry, PreparedAsset* prepared = nullptr) {
     try {
         PreparedAsset here;
         if (!prepared) {
-            here = PrepareAsset(C().root, entry.info, entry.address);
+            fs::path root;
+            std::string rootError;
+            RootOf(entry.info, root, rootError);
+            here = PrepareAsset(root, rootError, entry.info, entry.address);
             prepared = &here;
         }
         ok = FinishAsset(entry, *prepared, error);
@@ -319,6 +374,9 @@ void Free(std::shared_ptr<AssetEntry> entry) {  // by value: erasing it from the
     if (Object* result = entry->Result()) c.addresses.erase(result);
     entry->state->Complete(AsyncStatus::Failed, "released before it finished loading");
     if (entry->prefabRoot) Object::DestroyImmediate(entry->prefabRoot.Get());
+    if (entry->info.kind == AssetKind::SpriteSheet && entry->owned &&
+        SpriteSheetRegistry::Find(entry->address) == entry->owned.get())
+        SpriteSheetRegistry::Unregister(entry->address);
     entry->prefabRoot = nullptr;
     entry->owned.reset();
     std::vector<AssetHandle<Object>> dependencies = std::move(entry->dependencies);
@@ -329,12 +387,21 @@ void Free(std::shared_ptr<AssetEntry> entry) {  // by value: erasing it from the
 }  // namespace
 
 void AssetCatalogue::SetContentRoot(std::filesystem::path root) {
+    std::vector<std::filesystem::path> roots;
+    roots.push_back(std::move(root));
+    SetContentRoots(std::move(roots));
+}
+
+void AssetCatalogue::SetContentRoots(std::vector<std::filesystem::path> roots) {
     CatalogueState& c = C();
-    c.root = std::move(root);
+    if (roots.empty()) roots.emplace_back("content");
+    c.roots = std::move(roots);
     c.manifest.reset();
 }
 
-const std::filesystem::path& AssetCatalogue::ContentRoot() { return C().root; }
+const std::filesystem::path& AssetCatalogue::ContentRoot() { return C().roots[0]; }
+
+const std::vector<std::filesystem::path>& AssetCatalogue::ContentRoots() { return C().roots; }
 
 AsyncOperation AssetCatalogue::InitializeAsync() {
     CatalogueState& c = C();
@@ -398,8 +465,11 @@ AssetHandle<Object> AssetCatalogue::Load(std::string_view address, bool now) {
         if (!now) {
             // The file is read and parsed on the load worker; the asset is made in a later frame.
             auto prepared = std::make_shared<PreparedAsset>();
-            auto job = LoadWorker::Submit([prepared, root = c.root, info = entry->info, address = entry->address] {
-                *prepared = PrepareAsset(root, info, address);
+            fs::path root;
+            std::string rootError;
+            RootOf(entry->info, root, rootError);
+            auto job = LoadWorker::Submit([prepared, root, rootError, info = entry->info, address = entry->address] {
+                *prepared = PrepareAsset(root, rootError, info, address);
             });
             std::weak_ptr<AssetEntry> weak = entry;
             const std::uint64_t generation = c.generation;
@@ -447,7 +517,7 @@ bool AssetCatalogue::ReadContentText(std::string_view address, std::string& text
         error = "the address is not in the asset manifest";
         return false;
     }
-    return ReadContent(info->path, text, error);
+    return ReadContent(*info, text, error);
 }
 
 bool AssetCatalogue::ContentFile(std::string_view address, std::filesystem::path& file, std::string& error) {
@@ -457,7 +527,8 @@ bool AssetCatalogue::ContentFile(std::string_view address, std::filesystem::path
         error = "the address is not in the asset manifest";
         return false;
     }
-    return ContentPath(C().root, info->path, file, error);
+    fs::path root;
+    return RootOf(*info, root, error) && ContentPath(root, info->path, file, error);
 }
 
 std::size_t AssetCatalogue::LoadedCount() { return C().entries.size(); }

@@ -19,9 +19,11 @@
 //            Instantiate it. A handle of a component type gives the root's component.
 //   data     the DataAsset of the document's type.
 //   texture  Texture2D;  sprite  Sprite (owning its texture; both engine/render/);  audio  AudioClipData (the WAV
-//            bytes);  font  FontData (the file's bytes).
+//            or OGG Vorbis bytes);  font  FontData (the file's bytes).
 //   model    a .glb (ModelAsset.h): like a prefab, the template root of its node hierarchy, with
 //            meshes, materials, textures and clips that live as long as the asset.
+//   spritesheet  SpriteSheet (engine/ui/) named by the address, holding the image as its sprite 0;
+//            while it is loaded, rich text finds it by that name (<sprite="WoodOverlay" index=0>).
 //   scene    not loadable as an asset: scenes load through SceneLoader.
 // Documents that refer to other addresses load those first, at once, as part of their own load,
 // and hold them until they are freed themselves; a circular chain of documents is logged and the
@@ -39,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -49,7 +52,13 @@ public:
     // The content folder (default: "content" in the working directory). Setting it forgets the
     // manifest read so far, so that the next use reads the new one.
     static void SetContentRoot(std::filesystem::path root);
+    // Several content folders: the hand-written one first, then those the content tools write
+    // (the build's generated content). Each has its own manifest; an address listed in an earlier
+    // folder keeps that entry (logged). A file is read only from inside its entry's own folder.
+    static void SetContentRoots(std::vector<std::filesystem::path> roots);
+    // The first content folder.
     static const std::filesystem::path& ContentRoot();
+    static const std::vector<std::filesystem::path>& ContentRoots();
 
     // Starts reading the manifest; it completes next frame. Repeated calls give the same operation.
     static AsyncOperation InitializeAsync();

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 8> KINDS{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 9> KINDS{{
     {AssetKind::Scene, "scene"},
     {AssetKind::Prefab, "prefab"},
     {AssetKind::Data, "data"},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 8> KINDS{{
     {AssetKind::Audio, "audio"},
     {AssetKind::Font, "font"},
     {AssetKind::Model, "model"},
+    {AssetKind::SpriteSheet, "spritesheet"},
 }};
 
 }  // namespace
@@ -105,13 +106,14 @@ AssetManifest AssetManifest::Parse(std::string_view text, const std::string& sou
     return manifest;
 }
 
-void AssetManifest::MergePart(AssetManifest&& part, std::string_view folder, const std::string& source) {
+void AssetManifest::MergePart(AssetManifest&& part, std::string_view folder, const std::string& source, int root) {
     for (auto& [address, entry] : part.entries) {
         if (entries.count(address) > 0) {
             Debug::LogErrorFormat("{0}: the address '{1}' is listed already; its first entry stands", source, address);
             continue;
         }
-        entry.path = std::string(folder) + "/" + entry.path;
+        if (!folder.empty()) entry.path = std::string(folder) + "/" + entry.path;
+        entry.root = root;
         entries.emplace(address, std::move(entry));
     }
 }

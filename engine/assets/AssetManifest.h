@@ -7,8 +7,10 @@
 //       "CrateLevel": {"type": "prefab", "path": "prefabs/CrateLevel.json"},
 //       "AxeData":    {"type": "data",   "path": "data/AxeData.json"},
 //       "AxeIcon":    {"type": "sprite", "path": "sprites/axe.png", "pivot": {"x": 0.5, "y": 0}, "pixelsPerUnit": 100},
+//                     (a sprite may give "border": {"x": L, "y": B, "z": R, "w": T} in pixels for slicing)
 //       "Grass":      {"type": "texture", "path": "textures/grass.png"},
-//       "Hit":        {"type": "audio",  "path": "sounds/hit.wav"},
+//       "Hit":        {"type": "audio",  "path": "sounds/hit.wav"},          (WAV or OGG Vorbis)
+//       "WoodOverlay":{"type": "spritesheet", "path": "icons/WoodOverlay.png"},
 //       "Main":       {"type": "font",   "path": "fonts/main.ttf"},
 //       "Pawn":       {"type": "model",  "path": "models/pawn.glb"}}}
 //
@@ -21,6 +23,10 @@
 // content folder may hold a "manifest.json" of the same shape, whose paths are relative to that
 // subfolder. Parts are read in name order after the root manifest; an address that is already
 // listed keeps its first entry (logged).
+//
+// The catalogue may read several content folders (AssetCatalogue::SetContentRoots): the
+// hand-written one first, then folders the content tools write during the build, each with its
+// own manifest and parts. An entry remembers the folder it came from; its path is relative to it.
 
 #include "engine/io/JsonCodec.h"
 
@@ -31,11 +37,12 @@
 
 namespace engine {
 
-enum class AssetKind { Scene, Prefab, Data, Texture, Sprite, Audio, Font, Model };
+enum class AssetKind { Scene, Prefab, Data, Texture, Sprite, Audio, Font, Model, SpriteSheet };
 
 struct ManifestEntry {
     AssetKind kind = AssetKind::Data;
     std::string path;  // relative to the content folder, checked
+    int root = 0;      // which content folder (index into the catalogue's roots)
     Json settings;     // the entry's other keys (sprite pivot and pixels per unit)
 };
 
@@ -46,8 +53,9 @@ public:
     // Reads a manifest text; `source` names it in messages. Invalid text gives an empty manifest.
     static AssetManifest Parse(std::string_view text, const std::string& source);
 
-    // Adds the entries of a part read from the subfolder `folder` (their paths gain "folder/").
-    void MergePart(AssetManifest&& part, std::string_view folder, const std::string& source);
+    // Adds the entries of a part read from the subfolder `folder` (their paths gain "folder/"; an
+    // empty folder adds nothing) of the content folder `root`.
+    void MergePart(AssetManifest&& part, std::string_view folder, const std::string& source, int root = 0);
 
     const ManifestEntry* Find(std::string_view address) const;
     std::size_t Count() const { return entries.size(); }

@@ -1,5 +1,6 @@
 #include "engine/assets/AudioClipCache.h"
 
+#include "engine/assets/OggVorbisDecoder.h"
 #include "engine/core/Ref.h"
 
 #include <algorithm>
@@ -33,7 +34,10 @@ std::shared_ptr<const AudioClip> AudioClipCache::ClipOf(const AudioClipData& dat
     for (const Entry& e : entries)
         if (e.data.Get() == &data)
             if (auto clip = e.clip.lock()) return clip;
-    std::shared_ptr<const AudioClip> clip = AudioClip::FromWavMemory(data.Bytes(), data.name);
+    // Named by the address, so that a damaged file is logged with it.
+    std::string name = address.empty() ? data.name : std::string(address);
+    std::shared_ptr<const AudioClip> clip = data.IsOggVorbis() ? DecodeOggVorbis(data.Bytes(), std::move(name))
+                                                               : AudioClip::FromWavMemory(data.Bytes(), std::move(name));
     if (clip) entries.push_back({Ref<AudioClipData>(const_cast<AudioClipData*>(&data)), std::string(address), clip, clip.get()});
     return clip;
 }

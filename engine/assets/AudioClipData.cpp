@@ -1,5 +1,7 @@
 #include "engine/assets/AudioClipData.h"
 
+#include "engine/assets/OggVorbisDecoder.h"
+
 #include <cstring>
 
 namespace engine {
@@ -14,5 +16,18 @@ std::unique_ptr<AudioClipData> AudioClipData::FromWav(std::vector<std::uint8_t> 
     }
     return std::make_unique<AudioClipData>(std::move(name), std::move(data));
 }
+
+}  // namespace engine
+
+namespace engine {
+
+std::unique_ptr<AudioClipData> AudioClipData::FromBytes(std::vector<std::uint8_t> data, std::string name, std::string& error) {
+    if (IsOggStream(data)) return std::make_unique<AudioClipData>(std::move(name), std::move(data));
+    if (auto wav = FromWav(std::move(data), std::move(name), error)) return wav;
+    error = "neither a RIFF WAVE file nor an Ogg stream";
+    return nullptr;
+}
+
+bool AudioClipData::IsOggVorbis() const { return IsOggStream(bytes); }
 
 }  // namespace engine

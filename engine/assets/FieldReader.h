@@ -4,8 +4,8 @@
 // document context with the document's name and the field's path ("Spinner.speed",
 // "Spawner.waves[2].count") and the field keeps its default; unknown keys are logged as
 // warnings. Records and lists are walked field by field and element by element, so one bad value
-// costs only itself. Every other kind is read by its JsonCodec (a codec may name what it expects
-// by a static Expected()). Accessor fields are read over a copy and set only when taken.
+// costs only itself. Every other kind, and any kind given through JsonCodecHook, is read by its
+// JsonCodec (a codec may name what it expects by a static Expected()). Accessor fields are read over a copy and set only when taken.
 
 #include "engine/assets/AudioClipCodec.h"
 #include "engine/assets/CurveCodecs.h"
@@ -25,10 +25,7 @@
 
 namespace engine::detail {
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
+using engine::IsVector;
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -100,7 +97,7 @@ void ReadFieldsChecked(const J& in, T& record, DocumentContext& context) {
 
 template <class T, class J>
 bool ReadChecked(const J& in, T& value, DocumentContext& context) {
-    if constexpr (IsVector<T>::value) {
+    if constexpr (IsVector<T>::value && !HookedJson<T>) {
         using Element = typename T::value_type;
         if (!in.is_array()) {
             context.Error(fmt::format("expected {0}; the field keeps its default", ExpectedKind<T>()));
@@ -125,7 +122,7 @@ bool ReadChecked(const J& in, T& value, DocumentContext& context) {
         }
         value = std::move(result);
         return true;
-    } else if constexpr (HasFields<T>) {
+    } else if constexpr (HasFields<T> && !HookedJson<T>) {
         if (!in.is_object()) {
             context.Error(fmt::format("expected {0}; the field keeps its default", ExpectedKind<T>()));
             return false;

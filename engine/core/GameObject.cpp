@@ -127,6 +127,10 @@ bool GameObject::LogIfDestroying(const char* what) const {
     return true;
 }
 
+void GameObject::LogSecondRefused(std::string_view type) const {
+    Debug::LogErrorFormat("The game object '{0}' already has a {1}; it cannot take a second.", name, type);
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf == value || IsDestroyed()) return;
     activeSelf = value;

@@ -60,6 +60,8 @@ public:
     // A type derived from Transform replaces the object's plain transform, keeping its local
     // values, parent and children (handles to the old transform read null); when the transform
     // already is a T it is returned; another specialised transform is refused (logged, null).
+    // A type that declares `static constexpr std::string_view SINGLE_INSTANCE = "Name";` is one
+    // per object: a second is refused (logged, null).
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
 
@@ -102,6 +104,7 @@ private:
     void RefreshActiveInHierarchy();
     void CollectSubtree(std::vector<GameObject*>& out);
     bool LogIfDestroying(const char* what) const;
+    void LogSecondRefused(std::string_view type) const;
 
     // Hierarchy access for the lookup templates (Transform is incomplete here).
     int ChildObjectCount() const;
@@ -149,6 +152,12 @@ T* GameObject::AddComponent(Args&&... args) {
         ReplaceTransform(std::move(replacement));
         return raw;
     } else {
+        if constexpr (requires { T::SINGLE_INSTANCE; }) {
+            if (GetComponent<T>()) {
+                LogSecondRefused(T::SINGLE_INSTANCE);
+                return nullptr;
+            }
+        }
         std::unique_ptr<T> component;
         {
             detail::ComponentOwnerScope scope(this);

@@ -1,6 +1,7 @@
 #include "engine/io/DataFolder.h"
 
 #include "engine/core/Debug.h"
+#include "engine/io/File.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -64,6 +65,8 @@ const std::string& Path() {
         std::filesystem::create_directories(state.resolved, error);
         if (!error && std::filesystem::is_directory(state.resolved, error)) {
             state.created = true;
+            // Writes that a crash interrupted leave their temporary files behind.
+            File::RemoveLeftoverTemporaries(state.resolved);
         } else if (state.failedToCreate != state.resolved) {
             state.failedToCreate = state.resolved;
             Debug::LogErrorFormat("Could not create the data folder {0}: {1}", state.resolved,

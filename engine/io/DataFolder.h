@@ -5,7 +5,8 @@
 // (or "--data-dir=<folder>") given to ConfigureFromCommandLine; the environment variable
 // QUORVANE_DATA_DIR; "$XDG_DATA_HOME/quorvane" when XDG_DATA_HOME is an absolute path; else
 // "~/.local/share/quorvane". Relative folders are made absolute when chosen. The folder is
-// created (with its parents) on first use. Main thread only.
+// created (with its parents) on first use, and the temporary files that crashed runs left in it
+// are removed then. Main thread only.
 
 #include <string>
 

@@ -3,10 +3,12 @@
 #include "engine/core/Debug.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <system_error>
@@ -53,6 +55,43 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
     return -1;
 }
 
+// The process id in a temporary file's name (".<name>.tmp<pid>-<n>"), or 0 when the name is none.
+long TemporaryOwner(const std::string& name) {
+    if (name.size() < 2 || name.front() != '.') return 0;
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string::npos || dash + 1 == name.size()) return 0;
+    for (std::size_t i = dash + 1; i < name.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    std::size_t start = dash;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    constexpr std::string_view marker = ".tmp";
+    if (start == dash || start < marker.size() + 2 || name.compare(start - marker.size(), marker.size(), marker) != 0) return 0;
+    if (dash - start > 9) return 0;
+    return std::stol(name.substr(start, dash - start));
+}
+
+// Where a write of `path` must go: the file that a symbolic link at the path leads to (through
+// every link on the way, also when that file does not exist yet), else the path itself.
+std::filesystem::path WriteTarget(const std::filesystem::path& path, int& error) {
+    error = 0;
+    std::filesystem::path target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        if (hops == 40) {
+            error = ELOOP;
+            return path;
+        }
+        std::error_code failure;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, failure);
+        if (failure) {
+            error = failure.value();
+            return path;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+}
+
 void SyncFolder(const std::filesystem::path& target) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -85,7 +124,10 @@ TextResult ReadAllText(const std::filesystem::path& path) {
     return result;
 }
 
-IoResult WriteAllText(const std::filesystem::path& path, std::string_view text, FileSync sync) {
+IoResult WriteAllText(const std::filesystem::path& linkOrPath, std::string_view text, FileSync sync) {
+    int linkError = 0;
+    const std::filesystem::path path = WriteTarget(linkOrPath, linkError);
+    if (linkError) return IoResult::Failure(Describe("Could not follow the link", linkOrPath, linkError));
     std::filesystem::path tempPath;
     const int fd = CreateTemporary(path, tempPath);
     if (fd < 0) return IoResult::Failure(Describe("Could not create a temporary file for", path, errno));
@@ -130,6 +172,23 @@ IoResult Delete(const std::filesystem::path& path) {
     if (S_ISDIR(info.st_mode)) return IoResult::Failure(Describe("Could not delete", path, EISDIR));
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return IoResult::Failure(Describe("Could not delete", path, errno));
     return IoResult::Success();
+}
+
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const long owner = TemporaryOwner(name);
+        if (owner <= 0 || owner == static_cast<long>(::getpid())) continue;
+        // A process that still runs (or that belongs to someone else) may be writing it.
+        if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0) Debug::LogFormat("Removed {0} temporary files left in {1} by earlier runs", removed, folder.string());
+    return removed;
 }
 
 void FailNextWriteAfter(std::size_t bytes) { InjectedFailure() = bytes; }

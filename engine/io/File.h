@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file text access. Writes are atomic: the text goes to a temporary file in the target's
-// folder, which is flushed, synced and renamed over the target, then the folder is synced. A
-// failed write leaves the old file as it was, removes the temporary file and returns the error.
+// folder (".<name>.tmp<process id>-<n>"), which is flushed, synced and renamed over the target,
+// then the folder is synced. A target that is a symbolic link is written through: the temporary
+// file goes beside the file the link leads to and replaces that file, so the link stays. A failed
+// write leaves the old file as it was, removes the temporary file and returns the error.
 // Nothing here throws. Main thread only.
 
 #include "engine/io/IoResult.h"
@@ -29,6 +31,10 @@ bool Exists(const std::filesystem::path& path);
 
 // Removes the file; a missing file counts as removed.
 IoResult Delete(const std::filesystem::path& path);
+
+// Removes the temporary files that writes of other processes, no longer running, left in the
+// folder (a crash between creating and renaming one). Returns how many were removed.
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 
 // Test hook: the next WriteAllText writes at most `bytes` bytes into its temporary file and then
 // fails as a failing disk would ("injected write failure"). One write only.

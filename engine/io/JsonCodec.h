@@ -24,10 +24,16 @@
 //   declaration order, every field written. Read in place: a present key replaces its field, a
 //   missing or null key keeps the field as it is, unknown keys are ignored. An accessor field is
 //   read over a copy of its value and set (through its setter) only when the read succeeded.
-// New kinds are added by specialising JsonCodec<T> with
-//     static void Write(JsonWriter& out, const T& value);
-//     template <class J>
-//     static bool Read(const J& in, T& value, JsonContext* context);
+// The engine's own kinds are specialisations of JsonCodec<T>. Code outside the engine adds kinds
+// through the hook JsonCodecHook<T>, specialised by its qualified name from its own namespace:
+//     template <class T>
+//     struct engine::JsonCodecHook<std::optional<T>> {
+//         static void Write(JsonWriter& out, const std::optional<T>& value);
+//         template <class J>
+//         static bool Read(const J& in, std::optional<T>& value, JsonContext* context);
+//     };
+// JsonCodec<T> then takes the hook's Write and Read (a hook stands before a kind the engine
+// has for the same type, such as a list of some element).
 // Read takes the parsed value as either nlohmann::json (saves, settings) or JsonView (documents,
 // see JsonView.h), so it uses only what both answer: the is_...() tests, find(), begin()/end()
 // with key(), size(), get<T>() for bool, std::int64_t, std::uint64_t, double and std::string_view.
@@ -50,6 +56,8 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -68,6 +76,35 @@ public:
 
 template <class T>
 struct JsonCodec;
+
+// Traits the codecs and their users share.
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// The hook for kinds added outside the engine (see above); the primary template marks a type
+// that has none.
+template <class T>
+struct JsonCodecHook {
+    static constexpr bool NOT_HOOKED = true;
+};
+
+template <class T>
+concept HookedJson = !requires { JsonCodecHook<T>::NOT_HOOKED; };
+
+template <HookedJson T>
+struct JsonCodec<T> : JsonCodecHook<T> {};
 
 template <>
 struct ExternalFields<Vector2> {
@@ -231,7 +268,7 @@ struct JsonCodec<bool> {
 };
 
 template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool>)
+    requires(std::integral<T> && !std::same_as<T, bool> && !HookedJson<T>)
 struct JsonCodec<T> {
     static void Write(JsonWriter& out, T value) {
         if constexpr (std::is_signed_v<T>)
@@ -258,7 +295,7 @@ struct JsonCodec<double> {
 };
 
 template <class T>
-    requires std::is_enum_v<T>
+    requires(std::is_enum_v<T> && !HookedJson<T>)
 struct JsonCodec<T> {
     using Underlying = std::underlying_type_t<T>;
     static void Write(JsonWriter& out, T value) { JsonCodec<Underlying>::Write(out, static_cast<Underlying>(value)); }
@@ -283,6 +320,7 @@ struct JsonCodec<std::string> {
 };
 
 template <class T, class Allocator>
+    requires(!HookedJson<std::vector<T, Allocator>>)
 struct JsonCodec<std::vector<T, Allocator>> {
     static void Write(JsonWriter& out, const std::vector<T, Allocator>& list) {
         out.BeginArray();
@@ -305,6 +343,7 @@ struct JsonCodec<std::vector<T, Allocator>> {
 };
 
 template <json_detail::MapKey K, class V, class Compare, class Allocator>
+    requires(!HookedJson<std::map<K, V, Compare, Allocator>>)
 struct JsonCodec<std::map<K, V, Compare, Allocator>> {
     using Map = std::map<K, V, Compare, Allocator>;
     static void Write(JsonWriter& out, const Map& map) { json_detail::WriteMap(out, map); }
@@ -313,6 +352,7 @@ struct JsonCodec<std::map<K, V, Compare, Allocator>> {
 };
 
 template <json_detail::MapKey K, class V, class Hash, class Equal, class Allocator>
+    requires(!HookedJson<std::unordered_map<K, V, Hash, Equal, Allocator>>)
 struct JsonCodec<std::unordered_map<K, V, Hash, Equal, Allocator>> {
     using Map = std::unordered_map<K, V, Hash, Equal, Allocator>;
     static void Write(JsonWriter& out, const Map& map) { json_detail::WriteMap(out, map); }
@@ -332,6 +372,7 @@ void WriteFields(JsonWriter& out, const T& record) {
 }
 
 template <HasFields T>
+    requires(!HookedJson<T>)
 struct JsonCodec<T> {
     static void Write(JsonWriter& out, const T& record) {
         out.BeginObject();

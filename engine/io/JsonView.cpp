@@ -24,6 +24,18 @@ simdjson::dom::parser& Parser() {
     return parser;
 }
 
+// A parser that refuses texts deeper than MAX_JSON_DEPTH (it keeps its depth when it grows;
+// simdjson's depth counts one more level than ours).
+constexpr std::size_t PARSER_DEPTH = MAX_JSON_DEPTH + 1;
+
+simdjson::dom::parser& FreshParser(simdjson::dom::parser& parser) {
+    if (parser.max_depth() != PARSER_DEPTH) {
+        parser = simdjson::dom::parser();
+        if (parser.allocate(64, PARSER_DEPTH) != simdjson::SUCCESS) parser = simdjson::dom::parser();  // grows when parsing
+    }
+    return parser;
+}
+
 struct NodeBuilder {
     std::vector<JsonNode>& nodes;
     char* texts;
@@ -149,7 +161,7 @@ JsonReadResult JsonDocument::Parse(std::string_view text, JsonDocument& out) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {JsonReadStatus::Empty, "the text is empty"};
     if (text.size() > std::numeric_limits<std::uint32_t>::max())
         return {JsonReadStatus::NotJson, "the text is larger than 4 GB"};
-    simdjson::dom::parser& parser = Parser();
+    simdjson::dom::parser& parser = FreshParser(Parser());
     std::string repaired;
     simdjson::dom::element root;
     simdjson::error_code error = parser.parse(text.data(), text.size()).get(root);
@@ -158,6 +170,7 @@ JsonReadResult JsonDocument::Parse(std::string_view text, JsonDocument& out) {
         text = repaired;
         error = parser.parse(text.data(), text.size()).get(root);
     }
+    if (error == simdjson::DEPTH_ERROR) return JsonTooDeepResult();
     if (error) return {JsonReadStatus::NotJson, simdjson::error_message(error)};
     if (root.is_null()) return {JsonReadStatus::Empty, "the text holds null"};
 

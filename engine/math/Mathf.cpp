@@ -58,6 +58,14 @@ int RoundToInt(float f) { return ToIntSaturated(Round(f)); }
 int FloorToInt(float f) { return ToIntSaturated(std::floor(f)); }
 int CeilToInt(float f) { return ToIntSaturated(std::ceil(f)); }
 
+long long FloorToInt64(double d) {
+    if (std::isnan(d)) return 0;
+    const double f = std::floor(d);
+    if (f >= 9223372036854775808.0) return LLONG_MAX;
+    if (f < -9223372036854775808.0) return LLONG_MIN;
+    return static_cast<long long>(f);
+}
+
 float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;
     return Clamp01((value - a) / (b - a));

@@ -65,6 +65,8 @@ float Ceil(float f);
 int RoundToInt(float f);
 int FloorToInt(float f);
 int CeilToInt(float f);
+// The floor of a double as a 64-bit integer, saturating likewise (for loop counts of long times).
+long long FloorToInt64(double d);
 
 inline constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -27,6 +27,10 @@ void Hook() {
 
 }  // namespace
 
+void ParticleSimulation::ForEachSystem(const std::function<void(ParticleSystem&)>& fn) {
+    L().systems.ForEach([&](ParticleSystem* s) { fn(*s); });
+}
+
 void ParticleSimulation::Step() {
     Lists& l = L();
     const float scaled = Time::DeltaTime();

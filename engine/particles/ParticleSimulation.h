@@ -3,6 +3,7 @@
 // (on the frame loop's draw hook, so they see where LateUpdate moved things).
 
 #include <cstddef>
+#include <functional>
 
 namespace engine {
 
@@ -15,6 +16,8 @@ public:
     static void Step();
 
     static std::size_t RunningSystemCount();
+    // The running systems, for the drawing code.
+    static void ForEachSystem(const std::function<void(ParticleSystem&)>& fn);
 
 private:
     friend class ParticleSystem;

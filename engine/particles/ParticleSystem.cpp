@@ -14,6 +14,8 @@ namespace {
 constexpr float GRAVITY = -9.81f;
 // The most cycles one step runs through (a very long step of a short looping system).
 constexpr int MAX_CYCLES_PER_STEP = 1000;
+// The most particles one system holds, whatever its maxParticles says.
+constexpr int PARTICLE_CEILING = 100000;
 
 std::uint32_t Mix(std::uint32_t x) {
     x ^= x >> 16;
@@ -95,7 +97,12 @@ void ParticleSystem::Clear(bool withChildren) {
     for (ParticleSystem* ps : Family(withChildren)) ps->particles.clear();
 }
 
+int ParticleSystem::Room() const {
+    return std::max(0, std::min(maxParticles, PARTICLE_CEILING) - static_cast<int>(particles.size()));
+}
+
 void ParticleSystem::Emit(int count) {
+    count = std::min(count, Room());
     for (int i = 0; i < count; ++i) Spawn(0);
 }
 
@@ -106,7 +113,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Spawn(double age) {
-    if (static_cast<int>(particles.size()) >= maxParticles) return;
+    if (Room() == 0) return;
     Particle p;
     p.startLifetime = Draw(startLifetime);
     const float speed = Draw(startSpeed);
@@ -125,22 +132,41 @@ void ParticleSystem::Spawn(double age) {
 
 void ParticleSystem::EmitOver(double from, double to, bool lastOfCycle, double stepEnd) {
     // `stepEnd` is the cycle time at the end of the step (ages are measured back from it).
+    // Authored rates and counts may be huge: nothing is spawned, or looped over, beyond the room
+    // left under maxParticles, and a count becomes an integer only once it is known to fit.
     if (!emissionEnabled) return;
     if (rate > 0) {
         const double before = rateCarry;
         rateCarry += rate * (to - from);
-        const auto count = static_cast<long long>(std::floor(rateCarry));
-        for (long long i = 1; i <= count; ++i) {
+        const double due = std::floor(rateCarry);
+        const int count = static_cast<int>(std::min(due, static_cast<double>(Room())));
+        for (int i = 1; i <= count; ++i) {
             const double born = from + (static_cast<double>(i) - before) / rate;
             Spawn(stepEnd - born);
         }
-        rateCarry -= static_cast<double>(count);
+        rateCarry -= due;
     }
     for (const ParticleBurst& b : bursts) {
-        for (int c = 0; c < std::max(b.cycleCount, 1); ++c) {
+        if (Room() == 0) return;
+        if (b.count <= 0) continue;
+        const int cycles = std::max(b.cycleCount, 1);
+        if (!(b.repeatInterval > 0)) {
+            // Every cycle of the burst falls at its first time.
+            if (b.time >= from && (b.time < to || (lastOfCycle && b.time <= to))) {
+                const double wanted = static_cast<double>(b.count) * cycles;
+                const int n = static_cast<int>(std::min(wanted, static_cast<double>(Room())));
+                for (int k = 0; k < n; ++k) Spawn(stepEnd - b.time);
+            }
+            continue;
+        }
+        // The first cycle at or after `from`, then on while the cycles fall inside the span.
+        const double skip = std::ceil((from - b.time) / b.repeatInterval);
+        for (int c = skip > 0 ? static_cast<int>(std::min(skip, static_cast<double>(cycles))) : 0; c < cycles; ++c) {
             const double at = b.time + static_cast<double>(c) * b.repeatInterval;
-            if (at >= from && (at < to || (lastOfCycle && at <= to)))
-                for (int k = 0; k < b.count; ++k) Spawn(stepEnd - at);
+            if (at < from) continue;
+            if (!(at < to || (lastOfCycle && at <= to)) || Room() == 0) break;
+            const int n = std::min(b.count, Room());
+            for (int k = 0; k < n; ++k) Spawn(stepEnd - at);
         }
     }
 }

@@ -100,7 +100,8 @@ public:
     void Pause(bool withChildren = true);
     // Removes the particles (emission goes on).
     void Clear(bool withChildren = true);
-    // Emits particles at once (also while not playing), up to maxParticles.
+    // Emits particles at once (also while not playing), up to maxParticles (and never more than
+    // 100,000 in one system).
     void Emit(int count);
 
     bool IsAlive(bool withChildren = true) const;
@@ -146,6 +147,8 @@ private:
     double Cycle() const;
     // Emits one particle born `age` seconds before the end of this step.
     void Spawn(double age);
+    // How many more particles the system may hold.
+    int Room() const;
     void EmitOver(double start, double end, bool lastOfCycle, double stepEnd);
 
     std::vector<Particle> particles;

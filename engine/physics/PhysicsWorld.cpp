@@ -40,6 +40,12 @@ bool SameScale(Vector3 a, Vector3 b) {
     return true;
 }
 
+bool SameRotation(Quaternion a, Quaternion b) {
+    const float same = std::max(std::abs(a.x - b.x), std::max(std::abs(a.y - b.y), std::max(std::abs(a.z - b.z), std::abs(a.w - b.w))));
+    const float opposite = std::max(std::abs(a.x + b.x), std::max(std::abs(a.y + b.y), std::max(std::abs(a.z + b.z), std::abs(a.w + b.w))));
+    return std::min(same, opposite) <= kPoseTolerance;
+}
+
 bool SameTransform(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > kPoseTolerance * kPoseTolerance) return false;
     const btMatrix3x3& ma = a.getBasis();
@@ -52,12 +58,6 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
 template <class T>
 void EraseValue(std::vector<T*>& v, T* value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
-}
-
-template <class T>
-void NullInQueue(std::vector<T*>& v, T* value) {
-    for (auto& e : v)
-        if (e == value) e = nullptr;
 }
 
 std::pair<InstanceId, InstanceId> PairKey(InstanceId a, InstanceId b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
@@ -148,33 +148,21 @@ void PhysicsWorld::InitBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::QueueCollider(Collider& c) {
-    if (c.proxy->queued) return;
-    c.proxy->queued = true;
-    colliderQueue.push_back(&c);
-    MarkPending();
+    if (colliderQueue.Push(&c, c.proxy->slot)) MarkPending();
 }
 
 void PhysicsWorld::QueueBody(Rigidbody& b) {
-    if (b.proxy->queued) return;
-    b.proxy->queued = true;
-    bodyQueue.push_back(&b);
-    MarkPending();
+    if (bodyQueue.Push(&b, b.proxy->slot)) MarkPending();
 }
 
 void PhysicsWorld::MarkRebuild(Rigidbody& b) {
-    if (b.proxy->rebuild) return;
-    b.proxy->rebuild = true;
-    rebuildQueue.push_back(&b);
-    MarkPending();
+    if (rebuildQueue.Push(&b, b.proxy->rebuildSlot)) MarkPending();
 }
 
 void PhysicsWorld::NodeChanged(PhysicsNode& n) {
     if (writing == &n) return;
     n.moved = true;
-    if (n.queued) return;
-    n.queued = true;
-    nodeQueue.push_back(&n);
-    MarkPending();
+    if (nodeQueue.Push(&n, n.slot)) MarkPending();
 }
 
 PhysicsNode* PhysicsWorld::AcquireNode(Transform* t) {
@@ -193,17 +181,13 @@ void PhysicsWorld::ReleaseNode(PhysicsNode*& node) {
     PhysicsNode* n = node;
     node = nullptr;
     if (!n || n->body || !n->colliders.empty()) return;
-    if (n->queued) NullInQueue(nodeQueue, n);
+    nodeQueue.Remove(n->slot);
     n->transform->SetWatcher(nullptr);
     nodes.erase(n->transform);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-    ColliderProxy& p = *c.proxy;
-    if (p.queued) {
-        NullInQueue(colliderQueue, &c);
-        p.queued = false;
-    }
+    colliderQueue.Remove(c.proxy->slot);
     TakeOut(c, true);
     const InstanceId id = c.GetInstanceID();
     if (auto it = ignoredBy.find(id); it != ignoredBy.end()) {
@@ -217,10 +201,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
     BodyProxy& p = *b.proxy;
-    if (p.queued) {
-        NullInQueue(bodyQueue, &b);
-        p.queued = false;
-    }
+    bodyQueue.Remove(p.slot);
     if (p.inWorld) {
         world->removeRigidBody(p.body.get());
         p.inWorld = false;
@@ -234,10 +215,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
         p.node->body = nullptr;
         ReleaseNode(p.node);
     }
-    if (p.rebuild) {
-        NullInQueue(rebuildQueue, &b);
-        p.rebuild = false;
-    }
+    rebuildQueue.Remove(p.rebuildSlot);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,23 +229,12 @@ void PhysicsWorld::Sync() {
     seenParentChanges = Transform::ParentChanges();
     for (int pass = 0; pending && pass < 16; ++pass) {
         pending = false;
-        std::vector<Rigidbody*> bq;
-        bq.swap(bodyQueue);
-        for (Rigidbody* b : bq)
-            if (b) RefreshBody(*b);
-        std::vector<Collider*> cq;
-        cq.swap(colliderQueue);
-        for (Collider* c : cq)
-            if (c) RefreshCollider(*c);
-        if (!bodyQueue.empty() || !colliderQueue.empty()) continue;
-        std::vector<Rigidbody*> rq;
-        rq.swap(rebuildQueue);
-        for (Rigidbody* b : rq)
-            if (b) RebuildBody(*b);
-        std::vector<PhysicsNode*> nq;
-        nq.swap(nodeQueue);
-        for (PhysicsNode* n : nq)
-            if (n) UpdateNode(*n, hierarchyChanged);
+        bodyQueue.Drain([](Rigidbody& b) -> auto& { return b.proxy->slot; }, [this](Rigidbody& b) { RefreshBody(b); });
+        colliderQueue.Drain([](Collider& c) -> auto& { return c.proxy->slot; }, [this](Collider& c) { RefreshCollider(c); });
+        if (!bodyQueue.Empty() || !colliderQueue.Empty()) continue;
+        rebuildQueue.Drain([](Rigidbody& b) -> auto& { return b.proxy->rebuildSlot; }, [this](Rigidbody& b) { RebuildBody(b); });
+        nodeQueue.Drain([](PhysicsNode& n) -> auto& { return n.slot; },
+                        [this, hierarchyChanged](PhysicsNode& n) { UpdateNode(n, hierarchyChanged); });
     }
     syncing = false;
 }
@@ -286,7 +253,6 @@ Rigidbody* PhysicsWorld::FindAttached(const Collider& c) const {
 
 void PhysicsWorld::RefreshBody(Rigidbody& b) {
     BodyProxy& p = *b.proxy;
-    p.queued = false;
     const bool want = !b.IsDestroyed() && b.gameObject()->ActiveInHierarchy();
     if (want == p.inWorld) return;
     if (!want) {
@@ -306,7 +272,6 @@ void PhysicsWorld::RefreshBody(Rigidbody& b) {
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
     ColliderProxy& p = *c.proxy;
-    p.queued = false;
     const bool want = !c.IsDestroyed() && c.enabled && c.gameObject()->ActiveInHierarchy();
     if (!want) {
         TakeOut(c, true);
@@ -317,9 +282,13 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
     const Vector3 scale = c.transform()->LossyScale();
     const bool triggerChanged = p.inWorld && p.placedTrigger != c.isTrigger;
     TakeOut(c, triggerChanged);
-    if (p.shapeDirty || !p.shape || !SameScale(scale, p.scale) || desc.kind != p.desc.kind) BuildShape(c, desc, scale);
-    if (!p.shape) return;  // an invalid mesh
     Rigidbody* target = FindAttached(c);
+    const bool aligned = desc.kind == ShapeDesc::Kind::Mesh && !target;
+    const Quaternion turn = aligned ? c.transform()->Rotation() : Quaternion::Identity();
+    if (p.shapeDirty || !p.shape || !SameScale(scale, p.scale) || desc.kind != p.desc.kind || aligned != p.aligned ||
+        (aligned && !SameRotation(turn, p.alignedRotation)))
+        BuildShape(c, desc, scale, aligned ? &turn : nullptr);
+    if (!p.shape) return;  // an invalid mesh
     Place(c, target, target && !c.isTrigger && desc.kind != ShapeDesc::Kind::Mesh);
 }
 
@@ -392,8 +361,10 @@ void PhysicsWorld::Place(Collider& c, Rigidbody* target, bool asPart) {
     RefreshGrid(c);
 }
 
-void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale) {
+void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale, const Quaternion* turn) {
     ColliderProxy& p = *c.proxy;
+    p.aligned = turn != nullptr;
+    p.alignedRotation = turn ? *turn : Quaternion::Identity();
     p.shape.reset();
     p.meshArray.reset();
     p.meshVertices.clear();
@@ -455,9 +426,9 @@ void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale)
             }
             p.meshVertices.reserve(static_cast<std::size_t>(nv) * 3);
             for (const Vector3& v : mesh->vertices) {
-                p.meshVertices.push_back(v.x * scale.x);
-                p.meshVertices.push_back(v.y * scale.y);
-                p.meshVertices.push_back(v.z * scale.z);
+                Vector3 at{v.x * scale.x, v.y * scale.y, v.z * scale.z};
+                if (turn) at = *turn * at;
+                p.meshVertices.insert(p.meshVertices.end(), {at.x, at.y, at.z});
             }
             p.meshIndices = mesh->triangles;
             p.localMin = {kInfinity, kInfinity, kInfinity};
@@ -472,6 +443,11 @@ void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale)
             p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(ni / 3), p.meshIndices.data(), static_cast<int>(3 * sizeof(int)), nv,
                 p.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+            // The bounds are known: the shape need not walk the triangles for them again.
+            p.meshArray->setPremadeAabb(btVector3(static_cast<btScalar>(p.localMin.x), static_cast<btScalar>(p.localMin.y),
+                                                  static_cast<btScalar>(p.localMin.z)),
+                                        btVector3(static_cast<btScalar>(p.localMax.x), static_cast<btScalar>(p.localMax.y),
+                                                  static_cast<btScalar>(p.localMax.z)));
             if (ni / 3 <= static_cast<std::size_t>(kSmallMeshTriangles)) {
                 p.meshPlanes.clear();
                 for (std::size_t i = 0; i < ni; i += 3) {
@@ -503,13 +479,13 @@ btTransform PhysicsWorld::FramePose(const Transform& t) { return btTransform(Bt(
 btTransform PhysicsWorld::ShapePose(const Collider& c) {
     const Transform& t = *c.transform();
     const ShapeDesc& d = c.proxy->desc;
-    const Vector3 pos = d.kind == ShapeDesc::Kind::Mesh ? t.Position() : t.TransformPoint(d.center);
-    return btTransform(Bt(t.Rotation()), Bt(pos));
+    if (d.kind == ShapeDesc::Kind::Mesh)
+        return btTransform(c.proxy->aligned ? btQuaternion::getIdentity() : Bt(t.Rotation()), Bt(t.Position()));
+    return btTransform(Bt(t.Rotation()), Bt(t.TransformPoint(d.center)));
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
     BodyProxy& p = *b.proxy;
-    p.rebuild = false;
     if (!p.inWorld) return;
     btRigidBody* rb = p.body.get();
     world->removeRigidBody(rb);
@@ -587,7 +563,6 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
 }
 
 void PhysicsWorld::UpdateNode(PhysicsNode& n, bool hierarchyChanged) {
-    n.queued = false;
     const bool moved = n.moved;
     n.moved = false;
     const Transform& t = *n.transform;
@@ -607,8 +582,9 @@ void PhysicsWorld::UpdateNode(PhysicsNode& n, bool hierarchyChanged) {
     }
     for (Collider* c : n.colliders) {
         ColliderProxy& p = *c->proxy;
-        if (!SameScale(t.LossyScale(), p.scale) || (hierarchyChanged && FindAttached(*c) != p.attached)) {
-            QueueCollider(*c);  // new size, or another body: placed again
+        if (!SameScale(t.LossyScale(), p.scale) || (hierarchyChanged && FindAttached(*c) != p.attached) ||
+            (p.aligned && !SameRotation(t.Rotation(), p.alignedRotation))) {
+            QueueCollider(*c);  // new size, another body, or a static mesh turned: placed again
             continue;
         }
         const btTransform pose = ShapePose(*c);
@@ -686,11 +662,7 @@ void PhysicsWorld::WriteBack() {
         RefreshGridParts(*b);
         const bool followers = std::any_of(p.node->colliders.begin(), p.node->colliders.end(),
                                            [](const Collider* c) { return !c->proxy->part; });
-        if (followers && !p.node->queued) {
-            p.node->queued = true;
-            nodeQueue.push_back(p.node);
-            MarkPending();
-        }
+        if (followers && nodeQueue.Push(p.node, p.node->slot)) MarkPending();
     }
 }
 
@@ -748,11 +720,7 @@ void PhysicsWorld::SetBodyPose(Rigidbody& b, const Vector3* position, const Quat
     (void)t->LocalToWorldMatrix();
     writing = nullptr;
     // Its own colliders follow now; those of child objects were told by their transforms.
-    const bool wasQueued = p.node->queued;
-    if (!wasQueued) {
-        p.node->queued = true;
-        nodeQueue.push_back(p.node);
-    }
+    nodeQueue.Push(p.node, p.node->slot);
     pending = true;
     Sync();
 }

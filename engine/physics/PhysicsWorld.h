@@ -30,6 +30,52 @@
 
 namespace engine::detail {
 
+// A queue of changes waiting for Sync. Each entry knows its place (its slot), so it leaves the
+// queue in constant time. Sync drains the queue as one batch; entries queued meanwhile wait for
+// the next drain, and an entry taken out meanwhile is skipped.
+template <class T>
+class PendingQueue {
+public:
+    struct Slot {
+        int index = -1;  // -1: not queued
+        bool inBatch = false;
+    };
+
+    // False when the entry is queued already.
+    bool Push(T* item, Slot& slot) {
+        if (slot.index >= 0) return false;
+        slot = {static_cast<int>(items.size()), false};
+        items.push_back(item);
+        return true;
+    }
+    void Remove(Slot& slot) {
+        if (slot.index < 0) return;
+        (slot.inBatch ? batch : items)[static_cast<std::size_t>(slot.index)] = nullptr;
+        slot = {};
+    }
+    bool Empty() const { return items.empty(); }
+
+    // Calls run(entry) for every entry queued now, in order, each taken out of the queue first;
+    // `slotOf(entry)` gives an entry's slot.
+    template <class SlotOf, class Run>
+    void Drain(SlotOf slotOf, Run run) {
+        batch.swap(items);
+        for (T* item : batch)
+            if (item) slotOf(*item).inBatch = true;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            T* item = batch[i];
+            if (!item) continue;
+            slotOf(*item) = {};
+            run(*item);
+        }
+        batch.clear();
+    }
+
+private:
+    std::vector<T*> items;
+    std::vector<T*> batch;  // being drained
+};
+
 struct ObjectInfo {
     Collider* collider = nullptr;  // an object of one collider
     Rigidbody* body = nullptr;     // a body's object (compound of its solid colliders)
@@ -40,7 +86,7 @@ struct PhysicsNode final : TransformWatcher {
     Transform* transform = nullptr;
     Rigidbody* body = nullptr;
     std::vector<Collider*> colliders;
-    bool queued = false;
+    PendingQueue<PhysicsNode>::Slot slot;
     bool moved = false;  // moved by someone else than the physics: a body there follows it
 
     void WorldChanged(Transform& changed) override;
@@ -68,11 +114,16 @@ struct ColliderProxy {
     int axis = 1;
     DVec3 halfExtents;
     DVec3 localMin, localMax;  // mesh bounds in its frame
+    // A static mesh is built turned as its transform and its object is not turned, so that its
+    // bounds in the broad phase are as tight as the mesh: `alignedRotation` is the turn it was
+    // built for.
+    bool aligned = false;
+    Quaternion alignedRotation = Quaternion::Identity();
     double volume = 0;
     int gridId = -1;           // its record in the query grid
     bool inWorld = false;
     bool shapeDirty = true;
-    bool queued = false;
+    PendingQueue<Collider>::Slot slot;
 };
 
 struct BodyProxy {
@@ -87,8 +138,8 @@ struct BodyProxy {
     Vector3 preStepVelocity = Vector3::Zero();
     bool awakeBeforeStep = false;  // a body that falls asleep in a step still moved in it
     bool inWorld = false;
-    bool queued = false;
-    bool rebuild = false;
+    PendingQueue<Rigidbody>::Slot slot;
+    PendingQueue<Rigidbody>::Slot rebuildSlot;
 };
 
 class PhysicsWorld {
@@ -145,6 +196,9 @@ public:
     static Rigidbody* AttachedOf(const Collider& c);
     static Vector3 PreStepVelocity(const Rigidbody& b) { return b.proxy->preStepVelocity; }
 
+    // Pairs of objects whose bounds overlap in the broad phase (for benchmarks).
+    int BroadphasePairCount() const { return world->getPairCache()->getNumOverlappingPairs(); }
+
     // Scratch buffers of the queries (no allocation per query once grown).
     std::vector<const btCollisionObject*> candidates;
     QueryGrid grid;
@@ -164,12 +218,12 @@ private:
     void WakeTouching(const Collider& c);
     void TakeOut(Collider& c, bool dropPairs);
     void Place(Collider& c, Rigidbody* target, bool asPart);
-    void BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale);
+    // `turn`: the rotation a static mesh is built with (null: in its own frame).
+    void BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale, const Quaternion* turn);
     Rigidbody* FindAttached(const Collider& c) const;
     void ApplyBodySettings(Rigidbody& b);
     void PreStep(float dt);
     void WriteBack();
-    void RemoveFromQueue(std::vector<Collider*>& q, Collider* c);
     void RefilterObject(btCollisionObject* o);
     void RefreshGrid(Collider& c);
     void RefreshGridParts(Rigidbody& b);
@@ -187,10 +241,10 @@ private:
 
     std::unordered_map<Transform*, std::unique_ptr<PhysicsNode>> nodes;
     std::vector<Rigidbody*> bodies;  // in the world, in the order they entered
-    std::vector<Collider*> colliderQueue;
-    std::vector<Rigidbody*> bodyQueue;
-    std::vector<Rigidbody*> rebuildQueue;
-    std::vector<PhysicsNode*> nodeQueue;
+    PendingQueue<Collider> colliderQueue;
+    PendingQueue<Rigidbody> bodyQueue;
+    PendingQueue<Rigidbody> rebuildQueue;
+    PendingQueue<PhysicsNode> nodeQueue;
     PhysicsNode* writing = nullptr;  // the node the physics is writing (not a move by others)
     bool pending = false;
     bool syncing = false;

@@ -50,6 +50,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
 
 class Rigidbody final : public Component {
 public:
+    static constexpr std::string_view SINGLE_INSTANCE = "Rigidbody";  // one per object
+
     Rigidbody();
     ~Rigidbody() override;
 

@@ -1,6 +1,7 @@
 #include "engine/platform/PlatformSettings.h"
 
 #include "engine/core/Debug.h"
+#include "engine/io/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,8 +14,6 @@
 
 namespace engine {
 namespace {
-
-using Json = nlohmann::json;
 
 struct Reader {
     const Json& section;
@@ -108,6 +107,10 @@ std::string_view AdOutcomeName(AdOutcome outcome) {
 }
 
 bool PlatformSettings::ApplyText(std::string_view text, std::string_view source) {
+    if (JsonTooDeep(text)) {
+        Debug::LogWarningFormat("Platform settings ({0}) are refused: {1}; ignored", source, JsonTooDeepResult().error);
+        return false;
+    }
     Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::LogWarningFormat("Platform settings ({0}) are not a JSON object; ignored", source);

@@ -1,6 +1,7 @@
 #include "engine/platform/RemoteSettingsStore.h"
 
 #include "engine/core/Debug.h"
+#include "engine/io/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,9 +11,11 @@
 
 namespace engine {
 
-using Json = nlohmann::json;
-
 int RemoteSettingsStore::ApplyText(std::string_view text, std::string_view source) {
+    if (JsonTooDeep(text)) {
+        Debug::LogWarningFormat("Remote settings ({0}) are refused: {1}; no entries taken", source, JsonTooDeepResult().error);
+        return 0;
+    }
     // The root object's keys sit at depth 1; a repeated one is dropped so that the first wins.
     std::set<std::string> seen;
     std::vector<std::string> repeated;
@@ -24,12 +27,16 @@ int RemoteSettingsStore::ApplyText(std::string_view text, std::string_view sourc
         return false;
     };
     Json doc = Json::parse(text.begin(), text.end(), firstWins, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // The parser stops at a NUL byte as at the end of the text: what follows would go unread.
+    if (doc.is_discarded() || !doc.is_object() || text.find('\0') != std::string_view::npos) {
         Debug::LogWarningFormat("Remote settings ({0}) are not a JSON object; no entries taken", source);
         return 0;
     }
-    for (const auto& key : repeated)
-        Debug::LogWarningFormat("Remote settings ({0}): key {1} is repeated; the first value is kept", source, key);
+    if (repeated.size() == 1)
+        Debug::LogWarningFormat("Remote settings ({0}): key {1} is repeated; the first value is kept", source, repeated.front());
+    if (repeated.size() > 1)
+        Debug::LogWarningFormat("Remote settings ({0}): {2} keys are repeated, the first {1}; the first value of each is kept", source,
+                                repeated.front(), repeated.size());
 
     int taken = 0;
     for (auto it = doc.begin(); it != doc.end(); ++it) {

@@ -6,6 +6,7 @@
 // text (so a tuning document may be written inline rather than as an escaped string). Typing the
 // values into the game's settings record is the game's business.
 
+#include "engine/io/JsonRecord.h"
 #include <map>
 #include <optional>
 #include <string>
@@ -23,8 +24,12 @@ struct RemoteValue {
 
 class RemoteSettingsStore {
 public:
-    // Applies one document. Text that is not a JSON object counts as a document without entries
-    // (logged with `source`); a key repeated within a document keeps its first value (logged);
+    // The deepest nesting of arrays and objects in a document; a deeper one is refused whole.
+    static constexpr int MAX_DEPTH = MAX_JSON_DEPTH;
+
+    // Applies one document. Text that is not a JSON object, is nested deeper than MAX_DEPTH or has
+    // anything but white space after its value counts as a document without entries (logged with
+    // `source`); a key repeated within a document keeps its first value (logged once for all);
     // null values are skipped. Returns the number of keys taken from the document.
     int ApplyText(std::string_view text, std::string_view source);
     // The same for a file; a missing file applies nothing and logs nothing (returns 0).

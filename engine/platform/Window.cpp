@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameStage.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 
@@ -20,6 +21,8 @@ struct WindowState {
     int swapInterval = -2;
     std::function<void(const SDL_Event&)> observer;
     Subscription qualityHook;
+    Subscription pump;
+    std::vector<InputEvent> pending;
 };
 
 WindowState& W() {
@@ -130,6 +133,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     w.swapInterval = -2;
     ApplySwapInterval();
     w.qualityHook = QualitySettings::Changed().Subscribe([] { ApplySwapInterval(); });
+    w.pump = Application::Join(FrameStage::Input, StagePlace::InputDevices - 1, [] { PumpEvents(); }, true);
     UpdateScreen();
     Debug::LogFormat("Window {0} x {1}, OpenGL {2} ({3})", w.width, w.height,
                      reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -140,6 +144,8 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
 void Window::Close() {
     WindowState& w = W();
     w.qualityHook = {};
+    w.pump = {};
+    w.pending.clear();
     if (w.context) SDL_GL_DeleteContext(w.context);
     if (w.window) SDL_DestroyWindow(w.window);
     if (w.window || w.context) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -158,9 +164,18 @@ void Window::Present() {
     if (W().window) SDL_GL_SwapWindow(W().window);
 }
 
-void Window::PumpEvents(std::vector<InputEvent>& out) {
+void Window::TakeEvents(std::vector<InputEvent>& out) {
+    WindowState& w = W();
+    out.insert(out.end(), w.pending.begin(), w.pending.end());
+    w.pending.clear();
+}
+
+void Window::PumpEvents() {
     WindowState& w = W();
     if (!w.window) return;
+    std::vector<InputEvent>& out = w.pending;
+    // While paused nothing takes them: the oldest go when too many wait.
+    if (out.size() > 4096) out.erase(out.begin(), out.begin() + static_cast<long>(out.size() - 4096));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (w.observer) w.observer(e);

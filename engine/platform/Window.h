@@ -34,8 +34,12 @@ public:
     static void Close();
     static bool IsOpen();
 
-    // Pending events: resizes and closing are handled here; the rest become input events.
-    static void PumpEvents(std::vector<InputEvent>& out);
+    // Reads the system's events: resizes and closing are handled at once, the rest are kept as
+    // input events for WindowInputSource. The window does this at the start of every frame, also
+    // while the application is paused (so a paused window can be closed).
+    static void PumpEvents();
+    // Hands over the input events kept since the last call.
+    static void TakeEvents(std::vector<InputEvent>& out);
     // Shows what was drawn (vertical sync as the quality settings say).
     static void Present();
 
@@ -50,7 +54,7 @@ public:
 
 class WindowInputSource : public IInputSource {
 public:
-    void Poll(std::vector<InputEvent>& events) override { Window::PumpEvents(events); }
+    void Poll(std::vector<InputEvent>& events) override { Window::TakeEvents(events); }
     bool MousePresent() const override { return true; }
 };
 

@@ -34,11 +34,13 @@ void Material::SetMainTexture(Texture* value) { SetTexture(MainTexId(), value); 
 void Material::EnableKeyword(std::string_view keyword) {
     const auto it = std::lower_bound(keywords.begin(), keywords.end(), keyword);
     if (it == keywords.end() || *it != keyword) keywords.insert(it, std::string(keyword));
+    ++version;
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
     const auto it = std::lower_bound(keywords.begin(), keywords.end(), keyword);
     if (it != keywords.end() && *it == keyword) keywords.erase(it);
+    ++version;
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {
@@ -49,12 +51,14 @@ void Material::SetShaderKeywords(std::vector<std::string> value) {
     std::sort(value.begin(), value.end());
     value.erase(std::unique(value.begin(), value.end()), value.end());
     keywords = std::move(value);
+    ++version;
 }
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {
     if (&other == this) return;
     properties = other.properties;
     keywords = other.keywords;
+    ++version;
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/render/ShaderProperties.h"
 #include "engine/render/Texture.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     Material(const Material& source);
     Material& operator=(const Material&) = delete;
 
-    void SetFloat(int id, float value) { properties.SetFloat(id, value); }
+    void SetFloat(int id, float value) { properties.SetFloat(id, value); ++version; }
     void SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToID(name), value); }
     float GetFloat(int id) const { return properties.GetFloat(id); }
     float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
@@ -38,15 +39,15 @@ public:
     void SetInt(std::string_view name, int value) { SetInt(Shader::PropertyToID(name), value); }
     int GetInt(int id) const { return static_cast<int>(GetFloat(id)); }
     int GetInt(std::string_view name) const { return GetInt(Shader::PropertyToID(name)); }
-    void SetColor(int id, Color value) { properties.SetColor(id, value); }
+    void SetColor(int id, Color value) { properties.SetColor(id, value); ++version; }
     void SetColor(std::string_view name, Color value) { SetColor(Shader::PropertyToID(name), value); }
     Color GetColor(int id) const { return properties.GetColor(id); }
     Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
-    void SetVector(int id, Vector4 value) { properties.SetVector(id, value); }
+    void SetVector(int id, Vector4 value) { properties.SetVector(id, value); ++version; }
     void SetVector(std::string_view name, Vector4 value) { SetVector(Shader::PropertyToID(name), value); }
     Vector4 GetVector(int id) const { return properties.GetVector(id); }
     Vector4 GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
-    void SetTexture(int id, Texture* value) { properties.SetTexture(id, value); }
+    void SetTexture(int id, Texture* value) { properties.SetTexture(id, value); ++version; }
     void SetTexture(std::string_view name, Texture* value) { SetTexture(Shader::PropertyToID(name), value); }
     Texture* GetTexture(int id) const { return properties.GetTexture(id); }
     Texture* GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
@@ -71,7 +72,16 @@ public:
 
     const ShaderProperties& Properties() const { return properties; }
 
+    // Moves on with every change of a value, a keyword or the shader, so that the drawing code
+    // knows when to look again.
+    std::uint32_t Version() const { return version; }
+    void SetShader(std::string name) {
+        shaderName = std::move(name);
+        ++version;
+    }
+
 private:
+    std::uint32_t version = 0;
     ShaderProperties properties;
     std::vector<std::string> keywords;
 };

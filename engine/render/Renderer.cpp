@@ -5,6 +5,15 @@
 
 namespace engine {
 
+detail::SlotList<Renderer>& detail::AllRenderers() {
+    static auto* list = new SlotList<Renderer>();  // outlives every static object
+    return *list;
+}
+
+Renderer::Renderer() { detail::AllRenderers().Add(this, drawSlot); }
+Renderer::~Renderer() { detail::AllRenderers().Remove(drawSlot); }
+std::size_t Renderer::Count() { return detail::AllRenderers().Count(); }
+
 bool Renderer::IsDrawn() const { return enabled && gameObject()->ActiveInHierarchy(); }
 
 void Renderer::Tidy() {

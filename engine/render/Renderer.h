@@ -15,6 +15,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/SlotList.h"
 
 #include <memory>
 #include <vector>
@@ -71,8 +72,16 @@ public:
                          Field("sortingOrder", &R::sortingOrder));
     }
 
+    // Every renderer that exists, for the drawing code (which draws the ones IsDrawn() and skips
+    // the rest), in the order they were made.
+    template <class Fn>
+    static void ForEach(Fn&& fn);
+    static std::size_t Count();
+
+    ~Renderer() override;
+
 protected:
-    Renderer() = default;
+    Renderer();
 
     virtual Bounds LocalBounds() const { return {}; }
     // The local box carried through the transform (its eight corners); renderers that keep world
@@ -92,6 +101,16 @@ private:
     std::vector<MaterialPropertyBlock> blocks;  // by material index
     bool enabled = true;
     bool staticBatched = false;
+    int drawSlot = -1;
 };
+
+namespace detail {
+SlotList<Renderer>& AllRenderers();
+}
+
+template <class Fn>
+void Renderer::ForEach(Fn&& fn) {
+    detail::AllRenderers().ForEach(fn);
+}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture2D.h"
 
@@ -34,6 +35,9 @@ public:
     // In pixels from the rectangle's minimum corner.
     Vector2 Pivot() const { return pivot; }
     float PixelsPerUnit() const { return pixelsPerUnit; }
+    // The edges that a sliced image keeps unstretched, in pixels: left (x), bottom (y), right (z)
+    // and top (w). All 0: the sprite has no borders.
+    Vector4 border;
     // In the sprite's local space (world units, the pivot at the origin).
     Bounds bounds() const;
 

@@ -5,6 +5,8 @@
 // 360), from the origin named by `fillOrigin` (values of the Origin enumerations of the method),
 // clockwise or not. The radial sweep is even in the rectangle's own proportions: a quarter of a
 // 360 fill always ends at a corner. The fill changes what is drawn, not what catches pointers.
+// A sliced image keeps the sprite's borders (Sprite::border) at their size in canvas units and
+// stretches the middle.
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -15,7 +17,7 @@
 
 namespace engine {
 
-enum class ImageType { Simple = 0, Filled = 3 };
+enum class ImageType { Simple = 0, Sliced = 1, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 enum class OriginHorizontal { Left = 0, Right = 1 };
 enum class OriginVertical { Bottom = 0, Top = 1 };

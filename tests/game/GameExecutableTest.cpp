@@ -23,9 +23,9 @@ std::string RunGame(const std::string& arguments) {
 TEST(GameExecutable, TheDataDirOptionChoosesTheDataFolder) {
     qv::test::TempFolder temp;
     const std::filesystem::path folder = temp.Path() / "player data";
-    const std::string output = RunGame("--frames 2 --data-dir '" + folder.string() + "'");
-    EXPECT_NE(output.find("data_dir=" + folder.string()), std::string::npos) << output;
-    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the data folder is the one given";
+    const std::string output = RunGame("--headless --frames 120 --data-dir '" + folder.string() + "'");
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the data folder is the one given\n" << output;
+    EXPECT_TRUE(std::filesystem::exists(folder / "SaveData.json")) << output;
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ public:
     void Setup();
 
     // The remote settings and the debug profile's document overrides that the catalogues read when
-    // the manager is created and first initialised. Start-up fills them; until the publisher-SDK
-    // facade and the debug profile take this over they are the record's defaults.
+    // the manager is created and first initialised: Remotes::SetConfig and the debug manager's
+    // creation (before the asset manager's in the game scene) fill them.
     static RemoteGameConfig& RemoteConfig();
     static RemoteDocumentOverrides& DocumentOverrides();
 

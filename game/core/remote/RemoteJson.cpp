@@ -2,8 +2,9 @@
 
 #include "engine/io/Utf8.h"
 
-#include <algorithm>
 #include <exception>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace RemoteJson {
@@ -19,11 +20,22 @@ struct SaxTypes {
     using binary_t = Json::binary_t;
 };
 
+// Whether a container may open inside `open` others; otherwise the error says why not.
+bool WithinDepth(std::size_t open, std::string& error) {
+    if (open < static_cast<std::size_t>(MAX_DEPTH)) return true;
+    error = "the text is nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
+    return false;
+}
+
+// The parser takes a NUL byte for the end of the text; anything after it would go unread.
+constexpr std::string_view NUL_ERROR = "the text holds a NUL byte";
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 // Builds the document tree from the parser's events; a repeated member name skips its value.
 class FirstWinsBuilder : public SaxTypes {
 public:
     Json root;
-    std::vector<std::string> repeated;
+    WarningTally repeated;
     std::string error;
 
     bool null() { return Place(Json(nullptr)); }
@@ -43,7 +55,7 @@ public:
         if (skipDepth > 0) return true;
         Json& object = *stack.back();
         if (object.contains(name)) {
-            repeated.push_back(name);
+            repeated.Add([&] { return name; });
             skipNext = true;
         } else {
             member = &object[name];
@@ -79,6 +91,7 @@ private:
     }
 
     bool Open(Json container) {
+        if (!WithinDepth(stack.size() + static_cast<std::size_t>(skipDepth), error)) return false;
         if (skipDepth > 0 || skipNext) {
             skipNext = false;
             ++skipDepth;
@@ -109,6 +122,7 @@ private:
 
 ParseResult Parse(std::string_view text, Json& out, std::string_view source) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {ParseStatus::Empty, "the text is empty"};
+    if (HoldsNul(text)) return {ParseStatus::NotJson, std::string(NUL_ERROR)};
     std::string repaired;
     if (!engine::Utf8::IsValid(text)) {
         repaired = engine::Utf8::Sanitize(text);
@@ -122,8 +136,8 @@ ParseResult Parse(std::string_view text, Json& out, std::string_view source) {
         return {ParseStatus::NotJson, e.what()};
     }
     if (!ok) return {ParseStatus::NotJson, builder.error.empty() ? "the text is not JSON" : builder.error};
-    for (const std::string& name : builder.repeated)
-        engine::Debug::LogWarningFormat("Remote {0}: key {1} is repeated; the first value is kept", source, name);
+    builder.repeated.Report(source, "Remote {0}: key {1} is repeated; the first value is kept",
+                            "Remote {0}: {2} keys are repeated, the first {1}; the first value of each is kept");
     if (builder.root.is_null()) return {ParseStatus::Empty, "the text holds null"};
     if (!builder.root.is_object()) return {ParseStatus::NotObject, "the JSON text is not an object"};
     out = std::move(builder.root);
@@ -163,19 +177,27 @@ public:
         if (index >= 0) {
             const std::uint64_t bit = std::uint64_t{1} << index;
             if (top.seen & bit) {
-                Warn("key {1} is repeated; the first value is kept");
+                Count(repeated);
             } else {
                 top.seen |= bit;
                 top.pending = field;
                 top.pendingIndex = index;
             }
-        } else if (std::find(top.unknown.begin(), top.unknown.end(), name) != top.unknown.end()) {
-            Warn("key {1} is repeated; the first value is kept");
+        } else if (!top.unknown.insert(name).second) {
+            Count(repeated);
         } else {
-            top.unknown.push_back(name);
-            Warn("unknown key {1} skipped");
+            Count(unknown);
         }
         return true;
+    }
+
+    // One line for each kind of warning.
+    void Report() const {
+        repeated.Report(source, "Remote {0}: key {1} is repeated; the first value is kept",
+                        "Remote {0}: {2} keys are repeated, the first {1}; the first value of each is kept");
+        unknown.Report(source, "Remote {0}: unknown key {1} skipped", "Remote {0}: {2} unknown keys skipped, the first {1}");
+        wrongType.Report(source, "Remote {0}: {1} has a value of the wrong type; it is not used",
+                         "Remote {0}: {2} values of the wrong type are not used, the first {1}");
     }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
@@ -193,8 +215,8 @@ private:
         int index = -1;                    // lists: the element being read
         Slot pending;                      // records: where the member's value goes
         int pendingIndex = -1;             // records: the field of `pending`
-        std::uint64_t seen = 0;            // records: fields already given
-        std::vector<std::string> unknown;  // records: unknown members already met
+        std::uint64_t seen = 0;                   // records: fields already given
+        std::unordered_set<std::string> unknown;  // records: unknown members already met
     };
 
     // Where the next value goes (its target is null when the value is skipped).
@@ -234,11 +256,15 @@ private:
         const Slot inner = Resolve(slot, optional);
         if (inner.ops->kind == Ops::Kind::Scalar && inner.ops->read(inner.target, value)) return true;
         if (optional.target) optional.ops->reset(optional.target);
-        Warn("{1} has a value of the wrong type; it is not used");
+        Count(wrongType);
         return true;
     }
 
     bool Open(Ops::Kind kind) {
+        if (!WithinDepth(stack.size() + static_cast<std::size_t>(skipDepth), result.error)) {
+            result.status = ParseStatus::NotJson;
+            return false;
+        }
         if (skipDepth > 0) {
             ++skipDepth;
             return true;
@@ -261,7 +287,7 @@ private:
         const Slot inner = Resolve(slot, optional);
         if (inner.ops->kind != kind) {
             if (optional.target) optional.ops->reset(optional.target);
-            Warn("{1} has a value of the wrong type; it is not used");
+            Count(wrongType);
             skipDepth = 1;
             return true;
         }
@@ -297,14 +323,17 @@ private:
         return path;
     }
 
-    void Warn(std::string_view message) {
-        engine::Debug::LogWarningFormat(std::string("Remote {0}: ") + std::string(message), source, Path());
+    void Count(WarningTally& tally) const {
+        tally.Add([this] { return Path(); });
     }
 
     Slot root;
     std::string_view source;
     std::vector<Frame> stack;
     int skipDepth = 0;
+    WarningTally repeated;
+    WarningTally unknown;
+    WarningTally wrongType;
 };
 
 }  // namespace
@@ -316,6 +345,11 @@ RecordRead ReadInto(std::string_view text, Slot root, std::string_view source) {
         empty.error = "the text is empty";
         return empty;
     }
+    if (HoldsNul(text)) {
+        empty.status = ParseStatus::NotJson;
+        empty.error = NUL_ERROR;
+        return empty;
+    }
     std::string repaired;
     if (!engine::Utf8::IsValid(text)) {
         repaired = engine::Utf8::Sanitize(text);
@@ -323,7 +357,10 @@ RecordRead ReadInto(std::string_view text, Slot root, std::string_view source) {
     }
     RecordReader reader(root, source);
     try {
-        if (Json::sax_parse(text.begin(), text.end(), &reader)) return std::move(reader.result);
+        if (Json::sax_parse(text.begin(), text.end(), &reader)) {
+            reader.Report();
+            return std::move(reader.result);
+        }
     } catch (const std::exception& e) {
         reader.result.status = ParseStatus::NotJson;
         reader.result.error = e.what();

@@ -2,12 +2,16 @@
 // Reading JSON that comes from outside the game (the remote settings and their tuning documents).
 // - Parse: a text whose top level must be an object, into a document tree. A member name repeated
 //   within one object keeps its first value, with a warning; invalid UTF-8 is replaced first.
+// - Both readers refuse a text nested deeper than MAX_DEPTH arrays and objects, and one with
+//   anything but white space after its value (a NUL byte included): the text is not JSON.
+// - Warnings of one kind are reported in one line per text, with their number and the first.
 // - ReadRecord: a text straight into a record (types with a field list), with the same rules and
 //   warnings for members the record lacks and values of the wrong kind; no tree is built.
 // - std::optional<T> fields: a present, non-null member gives a value; otherwise none.
 
 #include "engine/core/Debug.h"
 #include "engine/io/JsonRecord.h"
+#include "engine/platform/RemoteSettingsStore.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,10 +22,8 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
-
 template <class T>
-struct JsonCodec<std::optional<T>> {
+struct engine::JsonCodecHook<std::optional<T>> {
     static void Write(JsonWriter& out, const std::optional<T>& value) {
         if (value)
             JsonCodec<T>::Write(out, *value);
@@ -41,11 +43,33 @@ struct JsonCodec<std::optional<T>> {
     }
 };
 
-}  // namespace engine
-
 namespace RemoteJson {
 
 using engine::Json;
+
+// The deepest nesting of arrays and objects read; the same bound as the publisher SDK's store.
+inline constexpr int MAX_DEPTH = engine::RemoteSettingsStore::MAX_DEPTH;
+
+// Warnings of one kind about one text, reported together: a single one as `one` ("{0}" the
+// source, "{1}" the example), several as `many` (also "{2}" the number).
+class WarningTally {
+public:
+    // Counts one; `example` (called for the first only) describes it.
+    template <class Describe>
+    void Add(Describe&& example) {
+        if (count++ == 0) first = example();
+    }
+    std::size_t Count() const { return count; }
+
+    void Report(std::string_view source, std::string_view one, std::string_view many) const {
+        if (count == 1) engine::Debug::LogWarningFormat(one, source, first);
+        if (count > 1) engine::Debug::LogWarningFormat(many, source, first, count);
+    }
+
+private:
+    std::size_t count = 0;
+    std::string first;
+};
 
 enum class ParseStatus { Ok, Empty, NotJson, NotObject };
 
@@ -60,15 +84,8 @@ struct ParseResult {
 // naming `source`; the parse failure itself is left to the caller to report.
 ParseResult Parse(std::string_view text, Json& out, std::string_view source);
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using engine::IsOptional;
+using engine::IsVector;
 
 namespace detail {
 

@@ -37,9 +37,9 @@ bool SetValue(T& field, const Json& value) {
     }
 }
 
-}  // namespace
+enum class Outcome { Applied, UnknownKey, WrongType };
 
-bool ApplyValue(RemoteGameConfig& config, std::string_view key, const Json& value, std::string_view source) {
+Outcome Put(RemoteGameConfig& config, std::string_view key, const Json& value) {
     bool known = false;
     bool applied = false;
     engine::ForEachField<RemoteGameConfig>([&](const auto& field) {
@@ -47,12 +47,48 @@ bool ApplyValue(RemoteGameConfig& config, std::string_view key, const Json& valu
         known = true;
         applied = SetValue(field.Of(config), value);
     });
-    if (!known)
-        engine::Debug::LogWarningFormat("Remote settings ({0}): unknown key {1} skipped", source, key);
-    else if (!applied)
-        engine::Debug::LogWarningFormat("Remote settings ({0}): {1} has a value of the wrong type; it is not used", source,
-                                        key);
-    return applied;
+    return !known ? Outcome::UnknownKey : applied ? Outcome::Applied : Outcome::WrongType;
+}
+
+constexpr std::string_view UNKNOWN_ONE = "Remote settings ({0}): unknown key {1} skipped";
+constexpr std::string_view UNKNOWN_MANY = "Remote settings ({0}): {2} unknown keys skipped, the first {1}";
+constexpr std::string_view WRONG_ONE = "Remote settings ({0}): {1} has a value of the wrong type; it is not used";
+constexpr std::string_view WRONG_MANY = "Remote settings ({0}): {2} values of the wrong type are not used, the first {1}";
+
+// Sets the keys one by one; the warnings of one kind go in one line.
+class Applier {
+public:
+    Applier(RemoteGameConfig& config, std::string_view source) : config(config), source(source) {}
+    ~Applier() {
+        unknown.Report(source, UNKNOWN_ONE, UNKNOWN_MANY);
+        wrongType.Report(source, WRONG_ONE, WRONG_MANY);
+    }
+    Applier(const Applier&) = delete;
+    Applier& operator=(const Applier&) = delete;
+
+    void Apply(std::string_view key, const Json& value) {
+        switch (Put(config, key, value)) {
+            case Outcome::Applied: ++taken; break;
+            case Outcome::UnknownKey: unknown.Add([&] { return std::string(key); }); break;
+            case Outcome::WrongType: wrongType.Add([&] { return std::string(key); }); break;
+        }
+    }
+    int Taken() const { return taken; }
+
+private:
+    RemoteGameConfig& config;
+    std::string_view source;
+    RemoteJson::WarningTally unknown;
+    RemoteJson::WarningTally wrongType;
+    int taken = 0;
+};
+
+}  // namespace
+
+bool ApplyValue(RemoteGameConfig& config, std::string_view key, const Json& value, std::string_view source) {
+    Applier applier(config, source);
+    applier.Apply(key, value);
+    return applier.Taken() == 1;
 }
 
 int ApplyText(RemoteGameConfig& config, std::string_view text, std::string_view source) {
@@ -63,22 +99,19 @@ int ApplyText(RemoteGameConfig& config, std::string_view text, std::string_view 
                                         result.error);
         return 0;
     }
-    int taken = 0;
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it->is_null()) continue;
-        if (ApplyValue(config, it.key(), *it, source)) ++taken;
-    }
-    return taken;
+    Applier applier(config, source);
+    for (auto it = document.begin(); it != document.end(); ++it)
+        if (!it->is_null()) applier.Apply(it.key(), *it);
+    return applier.Taken();
 }
 
 int ApplyStore(RemoteGameConfig& config, const engine::RemoteSettingsStore& store) {
-    int taken = 0;
+    Applier applier(config, "publisher SDK");
     for (const std::string& key : store.Keys()) {
         const engine::RemoteValue* value = store.Find(key);
-        const Json json = value->kind == engine::RemoteValue::Kind::Number ? Json(value->number) : Json(value->text);
-        if (ApplyValue(config, key, json, "publisher SDK")) ++taken;
+        applier.Apply(key, value->kind == engine::RemoteValue::Kind::Number ? Json(value->number) : Json(value->text));
     }
-    return taken;
+    return applier.Taken();
 }
 
 int ApplyFile(RemoteGameConfig& config, const std::filesystem::path& file) {

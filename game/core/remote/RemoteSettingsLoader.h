@@ -9,7 +9,8 @@
 // numbers (true and false count as 1 and 0); float keys take numbers; string keys take a string,
 // or an object or array, which is kept as its compact JSON text (so a tuning document may be
 // written inline). Null members are skipped; a member of another kind, or a key the record lacks,
-// is skipped with a warning. A document that is not a JSON object applies nothing (logged).
+// is skipped with a warning (one line for all of a kind in a document). A document that is not a
+// JSON object, is nested too deep or has anything after its value applies nothing (logged).
 
 #include "core/remote/TesmonGameConfig.h"
 #include "engine/io/JsonCodec.h"

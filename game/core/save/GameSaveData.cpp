@@ -1,9 +1,9 @@
 #include "core/save/GameSaveData.h"
 
 #include "core/assets/LevelAssetsData.h"
-#include "core/save/FieldTypeCheck.h"
 #include "core/save/ItemSaveData.h"
 #include "core/save/LevelSaveData.h"
+#include "core/save/SaveFile.h"
 #include "core/save/SaveServices.h"
 #include "features/economy/ResourceData.h"
 
@@ -79,6 +79,8 @@ void Save::GameSaveData::Save() {
 }
 
 void Save::GameSaveData::Load() {
+    // The migration and the current level's record are made in memory and written once.
+    SaveFile::Batch batch;
     SaveData::Load();
     GameSaveData& game = ::Save::GameData();
     try {
@@ -107,12 +109,20 @@ void Save::GameSaveData::ApplyParsed(const engine::JsonReadResult& parsed, const
 void Save::GameSaveData::ProcessSaveVersion() {
     GameSaveData& game = ::Save::GameData();
     if (game.saveVersion == ::Save::GAME_SAVEDATA_SAVE_VERSION) return;
+    // Computed in memory and written once.
+    SaveFile::Batch batch;
     if (game.saveVersion.empty()) game.saveVersion = "0";
     const std::vector<int> version = ParseSaveVersion(game.saveVersion);
-    if (VersionSmallerThan("1.2.0", version)) game.Reset();
-    if (VersionSmallerThan("1.6.0", version) && ::Save::GameData().currentLevel > 0) ::Save::GameData().MigrateOlderLayout();
-    ::Save::GameData().Save();
+    const bool reset = VersionSmallerThan("1.2.0", version);
+    // After a reset the level is 0, so nothing is rebuilt.
+    const bool rebuild = !reset && VersionSmallerThan("1.6.0", version) && game.currentLevel > 0;
+    if (reset || rebuild) SaveFile::KeepBeforeNextWrite(game.savePath, SaveFile::BEFORE_MIGRATION);
+    if (reset) game.Reset();
+    if (rebuild) game.MigrateOlderLayout();
+    game.Save();
 }
+
+void Save::GameSaveData::DropChangesBeforeLoad() { ::Save::SetGameData(GameSaveData()); }
 
 void Save::GameSaveData::MigrateOlderLayout() {
     const LevelAssetsData* catalogue = SaveServices::LevelAssets();
@@ -156,4 +166,4 @@ void Save::GameSaveData::MigrateOlderLayout() {
 
 std::string Save::GameSaveData::ToText() const { return engine::ToJson(*this); }
 
-bool Save::GameSaveData::FieldTypesMatchIn(const engine::Json& document) const { return FieldTypesMatch<GameSaveData>(document); }
+FieldCheck Save::GameSaveData::CheckFieldsIn(const engine::Json& document) const { return CheckFields<GameSaveData>(document); }

@@ -138,7 +138,8 @@ public:
     GameSaveData();
 
     // The record of the level being played, never null: set by Load and SetLevel (and, should an
-    // operation come before them, made for `currentLevel` then).
+    // operation come before them, made for `currentLevel` then, in memory only: nothing is written
+    // before Load, which replaces the record).
     std::shared_ptr<LevelSaveData> CurrentLevelData();
 
     // Moves to another level (nothing when it is the current one); writes the item file, then the
@@ -165,8 +166,9 @@ public:
     void Load() override;
     // A default record replaces the slot's content and is written.
     void Reset() override;
-    // Migrates the record in the slot from the version it was saved with, then writes it (nothing
-    // when it is already "1.7.3"). Throws std::invalid_argument("Invalid Save Version, cannot
+    // Migrates the record in the slot from the version it was saved with, in memory, then writes it
+    // once (nothing when it is already "1.7.3"); a file that the migration resets or rebuilds is
+    // copied aside first ("<file>.before-migration-<time>"). Throws std::invalid_argument("Invalid Save Version, cannot
     // parse") for a version that is not dotted integers.
     void ProcessSaveVersion();
 
@@ -187,7 +189,8 @@ public:
 protected:
     std::string ToText() const override;
     void ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) override;
-    bool FieldTypesMatchIn(const engine::Json& document) const override;
+    FieldCheck CheckFieldsIn(const engine::Json& document) const override;
+    void DropChangesBeforeLoad() override;
 
 private:
     // Builds the current level's record from the older layout's fields.

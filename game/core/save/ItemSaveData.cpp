@@ -2,8 +2,8 @@
 
 #include "core/EventManager.h"
 #include "core/assets/AssetData.h"
-#include "core/save/FieldTypeCheck.h"
 #include "core/save/GameSaveData.h"
+#include "core/save/SaveFile.h"
 #include "core/save/SaveServices.h"
 #include "features/economy/ArmorData.h"
 #include "features/economy/ResourceInfo.h"
@@ -85,9 +85,9 @@ void ItemSaveData::AddResource(ResourceType type, int amount, bool save) {
     const long long sum = static_cast<long long>(record->amount) + amount;
     record->amount = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
     if (save) Save();
-    EventManager::GameEvents& events = EventManager::Events();
-    if (type != ResourceType::None) events.OnActiveResourcesChanged().Invoke(std::vector<ResourceType>{type});
-    Raise(events.RefreshResources(), type);
+    // A listener may replace the event set: reach it afresh for each event.
+    if (type != ResourceType::None) EventManager::Events().OnActiveResourcesChanged().Invoke(std::vector<ResourceType>{type});
+    Raise(EventManager::Events().RefreshResources(), type);
 }
 
 void ItemSaveData::ClearResource(ResourceType type) {
@@ -207,6 +207,8 @@ void ItemSaveData::Save() {
 }
 
 void ItemSaveData::Load() {
+    // The migration's changes to both files are made in memory and each file is written once.
+    SaveFile::Batch batch;
     SaveData::Load();
     ItemSaveData& items = ::Save::ItemData();
     try {
@@ -234,19 +236,26 @@ void ItemSaveData::ApplyParsed(const engine::JsonReadResult& parsed, const engin
 void ItemSaveData::ProcessSaveVersion() {
     ItemSaveData& items = ::Save::ItemData();
     if (items.saveVersion == ::Save::ITEM_SAVE_DATA_VERSION) return;
+    // Computed in memory; each file is written once at the end.
+    SaveFile::Batch batch;
     const bool versionMissing = items.saveVersion.empty();
     if (versionMissing) items.saveVersion = "0";
     const std::vector<int> version = ParseSaveVersion(items.saveVersion);
     if (!versionMissing) {
         if (VersionSmallerThan("1.2.0", version)) {
+            SaveFile::KeepBeforeNextWrite(items.savePath, SaveFile::BEFORE_MIGRATION);
             items.Reset();
-            ::Save::ItemData().UnlockTool("Axe3", ToolType::Axe, true, false);
-            ::Save::ItemData().UnlockTool("Pickaxe3", ToolType::Pickaxe, true, true);
+            items.UnlockTool("Axe3", ToolType::Axe, true, false);
+            items.UnlockTool("Pickaxe3", ToolType::Pickaxe, true, true);
         }
-        ::Save::ItemData().AlignToolTiers();
+        items.AlignToolTiers();
+        // The tiers go to disk before the item file that says it has been migrated.
+        ::Save::GameData().Save();
     }
-    ::Save::ItemData().Save();
+    items.Save();
 }
+
+void ItemSaveData::DropChangesBeforeLoad() { ::Save::SetItemData(ItemSaveData()); }
 
 void ItemSaveData::AlignToolTiers() {
     const AssetData* catalogue = SaveServices::Assets();
@@ -277,4 +286,4 @@ void ItemSaveData::AlignToolTiers() {
 
 std::string ItemSaveData::ToText() const { return engine::ToJson(*this); }
 
-bool ItemSaveData::FieldTypesMatchIn(const engine::Json& document) const { return FieldTypesMatch<ItemSaveData>(document); }
+FieldCheck ItemSaveData::CheckFieldsIn(const engine::Json& document) const { return CheckFields<ItemSaveData>(document); }

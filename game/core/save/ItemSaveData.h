@@ -126,8 +126,9 @@ public:
     void Load() override;
     // A default record replaces the slot's content and is written.
     void Reset() override;
-    // Migrates the record in the slot from the version it was saved with, then writes it (nothing
-    // when it is already "1.7.3"). Throws std::invalid_argument("Invalid Save Version, cannot
+    // Migrates the record in the slot from the version it was saved with, in memory, then writes
+    // the game file (when the migration ran) and this one once each (nothing when it is already
+    // "1.7.3"); a file that the migration resets is copied aside first. Throws std::invalid_argument("Invalid Save Version, cannot
     // parse") for a version that is not dotted integers.
     void ProcessSaveVersion();
 
@@ -142,7 +143,8 @@ public:
 protected:
     std::string ToText() const override;
     void ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) override;
-    bool FieldTypesMatchIn(const engine::Json& document) const override;
+    FieldCheck CheckFieldsIn(const engine::Json& document) const override;
+    void DropChangesBeforeLoad() override;
 
 private:
     // Raises the refinery tiers of the unlocked tools to their levels, or unlocks the tool one

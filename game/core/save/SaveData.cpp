@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/File.h"
+#include "engine/io/Utf8.h"
 
 #include <charconv>
 #include <exception>
@@ -48,12 +49,17 @@ void Save::SaveData::Save() {
 void Save::SaveData::Load() {
     // The record may be replaced while this runs: keep what is needed of it.
     const std::string path = savePath;
+    const bool firstLoad = !SaveFile::IsLoaded(path);
+    SaveFile::MarkLoaded(path);
     if (SaveFile::IsStale(path)) {
         engine::Debug::LogWarningFormat("The save file in {0} is older than the record in memory; the record is written again", path);
         Save();
         return;
     }
-    if (!engine::File::Exists(path)) return;
+    if (!engine::File::Exists(path)) {
+        if (firstLoad) DropChangesBeforeLoad();
+        return;
+    }
     const engine::TextResult read = engine::File::ReadAllText(path);
     engine::Json document;
     engine::JsonReadResult parsed;
@@ -65,10 +71,18 @@ void Save::SaveData::Load() {
         RejectFile(path, e.what());
         return;
     }
-    if (!FieldTypesMatchIn(document)) {
+    // What the record did not take stays only in the file: keep a copy of it before it is rewritten.
+    const FieldCheck check = CheckFieldsIn(document);
+    const bool validText = engine::Utf8::IsValid(read.text);
+    const bool textAfterNul = read.text.find('\0') != std::string::npos;
+    if (check.wrongType)
         engine::Debug::LogWarningFormat("The save file in {0} holds values of the wrong type; those fields keep their defaults", path);
-        SaveFile::KeepCopy(path, read.text);
-    }
+    if (check.unreadKey)
+        engine::Debug::LogWarningFormat("The save file in {0} holds keys that name no field; they are not read", path);
+    if (!validText)
+        engine::Debug::LogWarningFormat("The save file in {0} holds text that is not valid UTF-8; it was replaced", path);
+    if (textAfterNul) engine::Debug::LogWarningFormat("The save file in {0} holds text after a NUL byte; it is not read", path);
+    if (!check.AllRead() || !validText || textAfterNul) SaveFile::KeepBeforeNextWrite(path, SaveFile::DAMAGED);
 }
 
 void Save::SaveData::ApplyDataString(const std::string& dataString) {
@@ -79,7 +93,7 @@ void Save::SaveData::ApplyDataString(const std::string& dataString) {
 
 void Save::SaveData::RejectFile(std::string path, std::string_view description) {
     engine::Debug::LogErrorFormat("The save file in {0} was invalid! Exception: {1}", path, description);
-    SaveFile::KeepInvalid(path);
+    SaveFile::KeepBeforeNextWrite(path, SaveFile::DAMAGED);
     Reset();
 }
 

@@ -1,20 +1,25 @@
 #pragma once
 // The base of the three saved records: the record's file, writing it, loading it with its
-// recovery, resetting, and the version texts.
+// recovery, resetting, and the version texts. The file rules that keep progress safe (nothing
+// written before Load, copies kept aside before a damaged file is overwritten, stale files) are
+// in SaveFile.h.
 //
 // Loading:
 // - when the last write of the record failed, the file is older than the record in memory: it is
 //   not read, the record is written again instead;
-// - no file: the record keeps its values;
+// - no file: the record keeps its values (the game and item records, on their first load, drop
+//   what was changed before it and start from their defaults);
 // - a file that cannot be read, is not a JSON object or parses to nothing: "The save file in {0}
-//   was invalid! Exception: {1}" is logged, the file is moved aside ("<file>.corrupt-<time>") and
-//   the record is reset;
-// - a file with values of the wrong type: those fields keep their defaults, the rest is loaded, and
-//   a copy of the file is kept aside before anything rewrites it.
+//   was invalid! Exception: {1}" is logged and the record is reset; the file is copied aside
+//   ("<file>.corrupt-<time>") before the reset overwrites it;
+// - a file with values of the wrong type, keys that name no field, invalid UTF-8 or text after a
+//   NUL byte: what could be read is loaded (the rest keeps its defaults) and the file is copied
+//   aside before it is first rewritten.
 // Writes are atomic; a failed write logs "Couldn't save file to {0}! Exception: {1}" and leaves
 // the previous file in place.
 
 #include "core/save/Save.h"
+#include "core/save/FieldTypeCheck.h"
 #include "engine/io/JsonRecord.h"
 
 #include <stdexcept>
@@ -61,10 +66,13 @@ protected:
     // Puts the record read from an already parsed text into the record's slot (ApplyDataString
     // without the parse); throws as ApplyDataString does.
     virtual void ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) = 0;
-    // Whether every field the parsed file gives has a usable type.
-    virtual bool FieldTypesMatchIn(const engine::Json& document) const = 0;
+    // What of the parsed file the record did not take.
+    virtual FieldCheck CheckFieldsIn(const engine::Json& document) const = 0;
+    // The first load found no file: drop what was changed before it (nothing by default).
+    virtual void DropChangesBeforeLoad() {}
 
-    // Logs the file at `path` as invalid with the description, moves it aside and resets the record.
+    // Logs the file at `path` as invalid with the description and resets the record; the file is
+    // copied aside before the reset overwrites it.
     void RejectFile(std::string path, std::string_view description);
 
     // The parts of a dotted version text; throws std::invalid_argument("Invalid Save Version, cannot

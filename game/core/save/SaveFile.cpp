@@ -2,19 +2,30 @@
 
 #include "engine/core/Debug.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <system_error>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace SaveFile {
 namespace {
 
+struct FileState {
+    bool loaded = false;
+    bool stale = false;
+    bool heldLogged = false;  // the held write before Load has been reported
+    std::string keepReason;   // not empty while a copy is owed
+};
+
 struct State {
-    std::unordered_set<std::string> stale;
+    std::unordered_map<std::string, FileState> files;
     engine::FileSync sync = engine::FileSync::Full;
     std::uint64_t writes = 0;
+    int batchDepth = 0;
+    std::vector<std::pair<std::string, std::string>> batched;  // path, last text; in order of last write
 };
 
 State& Current() {
@@ -22,13 +33,15 @@ State& Current() {
     return state;
 }
 
-// "<path>.corrupt-YYYYMMDD-HHMMSS", with a counter when that name is taken.
-std::string AsideName(const std::string& path) {
+FileState& Of(const std::string& path) { return Current().files[path]; }
+
+// "<path>.<reason>-YYYYMMDD-HHMMSS", with a counter when that name is taken.
+std::string AsideName(const std::string& path, std::string_view reason) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32] = "unknown-time";
     if (::localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".corrupt-" + stamp;
+    const std::string base = path + "." + std::string(reason) + "-" + stamp;
     std::string name = base;
     std::error_code error;
     for (int n = 2; std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found; ++n) {
@@ -38,48 +51,100 @@ std::string AsideName(const std::string& path) {
     return name;
 }
 
+// Copies the file now at the path aside; true when it is kept (or there is nothing to keep).
+bool KeepAside(const std::string& path, std::string_view reason, std::string& error) {
+    std::error_code missing;  // through a link: a link to nothing holds nothing to keep
+    if (std::filesystem::status(path, missing).type() == std::filesystem::file_type::not_found) return true;
+    const engine::TextResult read = engine::File::ReadAllText(path);
+    if (!read) {
+        error = read.error;
+        return false;
+    }
+    const std::string aside = AsideName(path, reason);
+    const engine::IoResult written = engine::File::WriteAllText(aside, read.text, Current().sync);
+    if (!written) {
+        error = written.error;
+        return false;
+    }
+    engine::Debug::LogWarningFormat("The save file {0} was kept as {1}", path, aside);
+    return true;
+}
+
+bool Fail(const std::string& path, FileState& file, std::string_view error) {
+    file.stale = true;
+    engine::Debug::LogErrorFormat("Couldn't save file to {0}! Exception: {1}", path, error);
+    return false;
+}
+
+bool WriteNow(const std::string& path, std::string_view text) {
+    State& state = Current();
+    FileState& file = Of(path);
+    if (!file.loaded) {
+        if (!file.heldLogged)
+            engine::Debug::LogWarningFormat("The save file {0} is not written before it is loaded; the change stays in memory", path);
+        file.heldLogged = true;
+        return false;
+    }
+    if (!file.keepReason.empty()) {
+        std::string error;
+        if (!KeepAside(path, file.keepReason, error))
+            return Fail(path, file, "the file could not be kept aside first, so it is left as it is (" + error + ")");
+        file.keepReason.clear();
+    }
+    ++state.writes;
+    const engine::IoResult result = engine::File::WriteAllText(path, text, state.sync);
+    if (!result) return Fail(path, file, result.error);
+    file.stale = false;
+    return true;
+}
+
 }  // namespace
 
 bool Write(const std::string& path, std::string_view text) {
     State& state = Current();
-    ++state.writes;
-    const engine::IoResult result = engine::File::WriteAllText(path, text, state.sync);
-    if (!result) {
-        state.stale.insert(path);
-        engine::Debug::LogErrorFormat("Couldn't save file to {0}! Exception: {1}", path, result.error);
-        return false;
-    }
-    state.stale.erase(path);
+    if (state.batchDepth == 0) return WriteNow(path, text);
+    auto& batched = state.batched;
+    std::erase_if(batched, [&](const auto& entry) { return entry.first == path; });
+    batched.emplace_back(path, std::string(text));
     return true;
 }
 
-bool IsStale(const std::string& path) { return Current().stale.contains(path); }
+void MarkLoaded(const std::string& path) { Of(path).loaded = true; }
+bool IsLoaded(const std::string& path) { return Of(path).loaded; }
 
-std::string KeepInvalid(const std::string& path) {
-    if (!engine::File::Exists(path)) return {};
-    const std::string aside = AsideName(path);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        const std::string error = std::error_code(errno, std::generic_category()).message();
-        engine::Debug::LogErrorFormat("Couldn't keep the invalid save file {0} as {1}: {2}", path, aside, error);
-        return {};
-    }
-    engine::Debug::LogWarningFormat("The invalid save file {0} was kept as {1}", path, aside);
-    return aside;
+bool IsStale(const std::string& path) { return Of(path).stale; }
+
+void KeepBeforeNextWrite(const std::string& path, std::string_view reason) {
+    FileState& file = Of(path);
+    if (file.keepReason.empty()) file.keepReason = reason;
 }
 
-std::string KeepCopy(const std::string& path, std::string_view text) {
-    const std::string aside = AsideName(path);
-    const engine::IoResult result = engine::File::WriteAllText(aside, text, Current().sync);
-    if (!result) {
-        engine::Debug::LogErrorFormat("Couldn't keep a copy of the save file {0} as {1}: {2}", path, aside, result.error);
-        return {};
+
+Batch::Batch() { ++Current().batchDepth; }
+
+Batch::~Batch() {
+    State& state = Current();
+    if (--state.batchDepth > 0) return;
+    auto batched = std::exchange(state.batched, {});
+    // A later file may depend on an earlier one (an item file marked migrated on the tiers it
+    // raised): after a failure the rest wait, stale, for their next write.
+    bool failed = false;
+    for (const auto& [path, text] : batched) {
+        if (failed)
+            Of(path).stale = true;
+        else
+            failed = !WriteNow(path, text);
     }
-    engine::Debug::LogWarningFormat("A copy of the save file {0} was kept as {1}", path, aside);
-    return aside;
 }
 
 void SetSync(engine::FileSync sync) { Current().sync = sync; }
 
 std::uint64_t WriteCount() { return Current().writes; }
+
+void ForgetAll() {
+    State& state = Current();
+    state.files.clear();
+    state.batched.clear();
+}
 
 }  // namespace SaveFile

@@ -1,6 +1,10 @@
 #include "core/save/SaveServices.h"
 
-#include "core/remote/TesmonGameConfig.h"
+#include "core/DeviceInfo.h"
+#include "core/LevelManager.h"
+#include "core/assets/AssetManager.h"
+#include "core/remote/Remotes.h"
+#include "foundation/Vibration.h"
 
 #include <utility>
 
@@ -13,40 +17,40 @@ SaveServices::Hooks& CurrentHooks() {
 
 }  // namespace
 
-// TO WIRE: Remotes::Config().
 const RemoteGameConfig& SaveServices::RemoteConfig() {
     if (CurrentHooks().remoteConfig) return CurrentHooks().remoteConfig();
-    static const TesmonGameConfig defaults;
-    return defaults;
+    return Remotes::Config();
 }
 
-// TO WIRE: DeviceInfo::deviceTier. A desktop counts as the high tier until then.
 int SaveServices::DeviceTier() {
     if (CurrentHooks().deviceTier) return CurrentHooks().deviceTier();
-    return 1;
+    return static_cast<int>(DeviceInfo::deviceTier());
 }
 
-// TO WIRE: Quorvane::Vibration::Toggle(enabled).
 void SaveServices::ToggleHaptics(bool enabled) {
-    if (CurrentHooks().toggleHaptics) CurrentHooks().toggleHaptics(enabled);
+    if (CurrentHooks().toggleHaptics)
+        CurrentHooks().toggleHaptics(enabled);
+    else
+        Quorvane::Vibration::Toggle(enabled);
 }
 
-// TO WIRE: the name of LevelManager::I()->CurrentLevel(), empty when no level is loaded.
 std::string SaveServices::CurrentLevelName() {
     if (CurrentHooks().currentLevelName) return CurrentHooks().currentLevelName();
-    return {};
+    const LevelManager* levels = LevelManager::I();
+    const Level* level = levels ? levels->CurrentLevel() : nullptr;
+    return level ? level->gameObject()->name : std::string();
 }
 
-// TO WIRE: AssetManager::I()->Assets().
 const AssetData* SaveServices::Assets() {
     if (CurrentHooks().assets) return CurrentHooks().assets();
-    return nullptr;
+    const AssetManager* manager = AssetManager::I();
+    return manager ? manager->Assets() : nullptr;
 }
 
-// TO WIRE: AssetManager::I()->LevelAssetsData().
 const LevelAssetsData* SaveServices::LevelAssets() {
     if (CurrentHooks().levelAssets) return CurrentHooks().levelAssets();
-    return nullptr;
+    const AssetManager* manager = AssetManager::I();
+    return manager ? manager->LevelAssetsData() : nullptr;
 }
 
 void SaveServices::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks); }

@@ -3,16 +3,12 @@
 // device's quality tier (defaults of a new settings record), haptics (switched after the settings
 // load), the loaded level's name (the first chunk's name) and the two catalogues (tool tiers and
 // the migration of old pickups). Each answer comes from the hook set with SetHooks when there is
-// one, else from the default in SaveServices.cpp.
+// one, else from the default in SaveServices.cpp. This table is the records' only way out.
 //
-// TO WIRE: the defaults stand in for services that are not in the game yet. Replace each default's
-// body in SaveServices.cpp once its service exists:
-//   RemoteConfig      -> Remotes::Config()
-//   DeviceTier        -> DeviceInfo::deviceTier
-//   ToggleHaptics     -> Quorvane::Vibration::Toggle(enabled)
-//   CurrentLevelName  -> the name of LevelManager::I()->CurrentLevel() (empty without a level)
-//   Assets            -> AssetManager::I()->Assets()
-//   LevelAssets       -> AssetManager::I()->LevelAssetsData()
+// Connected: RemoteConfig -> Remotes::Config(); DeviceTier -> DeviceInfo::deviceTier;
+// CurrentLevelName -> the name of LevelManager::I()->CurrentLevel() (empty without a level);
+// ToggleHaptics -> Quorvane::Vibration::Toggle; Assets and LevelAssets -> the asset manager's
+// catalogues (none while there is no manager).
 // Main thread only.
 
 #include <functional>

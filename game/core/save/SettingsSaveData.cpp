@@ -1,7 +1,6 @@
 #include "core/save/SettingsSaveData.h"
 
 #include "core/remote/RemoteGameConfig.h"
-#include "core/save/FieldTypeCheck.h"
 #include "core/save/SaveServices.h"
 
 Save::SettingsSaveData::SettingsSaveData() : SaveData(FILE_NAME) {
@@ -35,6 +34,4 @@ void Save::SettingsSaveData::ApplyParsed(const engine::JsonReadResult& parsed, c
 
 std::string Save::SettingsSaveData::ToText() const { return engine::ToJson(*this); }
 
-bool Save::SettingsSaveData::FieldTypesMatchIn(const engine::Json& document) const {
-    return FieldTypesMatch<SettingsSaveData>(document);
-}
+FieldCheck Save::SettingsSaveData::CheckFieldsIn(const engine::Json& document) const { return CheckFields<SettingsSaveData>(document); }

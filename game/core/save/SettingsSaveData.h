@@ -39,5 +39,5 @@ public:
 protected:
     std::string ToText() const override;
     void ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) override;
-    bool FieldTypesMatchIn(const engine::Json& document) const override;
+    FieldCheck CheckFieldsIn(const engine::Json& document) const override;
 };

@@ -11,7 +11,7 @@
 #include <vector>
 
 template <class T>
-struct engine::JsonCodec<std::vector<std::shared_ptr<T>>> {
+struct engine::JsonCodecHook<std::vector<std::shared_ptr<T>>> {
     static void Write(JsonWriter& out, const std::vector<std::shared_ptr<T>>& list) {
         out.BeginArray();
         for (const auto& item : list) {

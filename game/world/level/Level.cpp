@@ -10,7 +10,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/StaticBatching.h"
 #include "foundation/CollectionExt.h"
+#include "world/level/EnvironmentManager.h"
 #include "world/level/WorldServices.h"
+#include "world/pawns/NearbyPawns.h"
 
 void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
     data = engine::Ref<LevelData>(levelData);
@@ -21,6 +23,9 @@ void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
     if (const ::Planet* body = planet.Get()) WorldServices::SelectPlaylist(body->PlanetType());
 
     if (const SkyboxData* sky = skybox.Get()) sky->Apply();
+    if (skylightTarget)
+        if (const EnvironmentManager* environments = EnvironmentManager::I(); environments && environments->Skylight())
+            skylightTransform = engine::Ref<engine::Transform>(environments->Skylight()->transform());
 
     SpawnPlayer();
     GatherLevelElements();
@@ -88,7 +93,10 @@ void Level::Setup() {
     engine::StaticBatching::Combine(objects, gameObject());
 }
 
-void Level::SetPropSkins() {}
+void Level::SetPropSkins() {
+    for (const auto& ref : props)
+        if (::Prop* prop = ref.Get()) prop->SetCurrentSkin();
+}
 
 void Level::SetPropOrientations() {
     ApplyRandomSeed();
@@ -101,6 +109,12 @@ void Level::ApplyRandomSeed() const { engine::Random::InitState(index + 1); }
 void Level::GenerateNodes() {
     pathfinding.Initialize(this, true);
     pathfinding.GenerateNodes();
+}
+
+std::vector<std::pair<Pawn*, float>> Level::GetNearbyPawns(const NPC& npc) const { return NearbyPawns::GetNearbyPawns(*this, npc); }
+
+std::vector<std::pair<Pawn*, float>> Level::GetNearbyEnemies(const NPC& npc) const {
+    return NearbyPawns::GetNearbyEnemies(*this, npc);
 }
 
 bool Level::ContainsProp(const ::Prop* prop) const {
@@ -133,6 +147,9 @@ void Level::Update() {
         if (i >= static_cast<int>(levelElements.size())) continue;
         if (ILevelElement* element = levelElements[static_cast<std::size_t>(i)].Get()) element->OnUpdate(deltaTime);
     }
+    if (const engine::Transform* target = skylightTarget.Get())
+        if (engine::Transform* skylight = skylightTransform.Get())
+            skylight->SetPositionAndRotation(target->Position(), target->Rotation());
 }
 
 void Level::LateUpdate() {

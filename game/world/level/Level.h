@@ -26,8 +26,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+class NPC;
 class Pawn;
 class Player;
 
@@ -83,6 +85,10 @@ public:
         if (it != activePawns.end()) activePawns.erase(it);
     }
     const std::vector<engine::Ref<Pawn>>& ActivePawns() const { return activePawns; }
+    // Active pawns within the NPC's visibility range (squared distances), last pawn first; the
+    // enemies leave out the NPC's gang and locked NPCs.
+    std::vector<std::pair<Pawn*, float>> GetNearbyPawns(const NPC& npc) const;
+    std::vector<std::pair<Pawn*, float>> GetNearbyEnemies(const NPC& npc) const;
 
     bool ContainsProp(const ::Prop* prop) const;
     void SetPropSkins();

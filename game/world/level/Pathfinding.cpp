@@ -8,6 +8,8 @@
 #include "world/level/GroundTile.h"
 #include "world/level/Level.h"
 #include "world/level/Planet.h"
+#include "world/pawns/Pawn.h"
+#include "world/pawns/PawnMovement.h"
 
 #include <algorithm>
 #include <limits>
@@ -89,6 +91,17 @@ PathNode* Pathfinding::GetClosestNode(engine::Vector3 point) {
 
 std::optional<std::vector<engine::Vector3>> Pathfinding::FindPath(engine::Vector3 startPoint, engine::Vector3 endPoint) {
     return FindPath(GetClosestNode(startPoint), GetClosestNode(endPoint));
+}
+
+std::optional<std::vector<engine::Vector3>> Pathfinding::FindPath(const Pawn* startPawn, const Pawn* endPawn) {
+    const auto nodeOf = [this](const Pawn* pawn) -> PathNode* {
+        if (!pawn) return nullptr;
+        const engine::Vector3 position = pawn->transform()->Position();
+        if (const PawnMovement* movement = pawn->Movement(); movement && movement->GroundTileFound())
+            if (const GroundTile* tile = movement->GetGroundTile()) return tile->GetClosestPathNode(position, pathNodes);
+        return GetClosestNode(position);
+    };
+    return FindPath(nodeOf(startPawn), nodeOf(endPawn));
 }
 
 std::optional<std::vector<engine::Vector3>> Pathfinding::FindPath(PathNode* startNode, PathNode* endNode) {

@@ -50,6 +50,9 @@ public:
     // node.
     std::optional<std::vector<engine::Vector3>> FindPath(engine::Vector3 startPoint, engine::Vector3 endPoint);
     std::optional<std::vector<engine::Vector3>> FindPath(PathNode* startNode, PathNode* endNode);
+    // Between two pawns: a pawn whose movement has found its ground tile starts from that tile's
+    // closest node, any other from the node closest to it.
+    std::optional<std::vector<engine::Vector3>> FindPath(const Pawn* startPawn, const Pawn* endPawn);
 
     // Over all tiles in order, the closest to the point (the first of equally close); null without
     // tiles.

@@ -1,5 +1,9 @@
 #include "world/level/Prop.h"
 
+#include "core/assets/AssetManager.h"
+#include "engine/core/Debug.h"
+#include "world/level/EnvironmentManager.h"
+
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TriangleMesh.h"
@@ -7,10 +11,13 @@
 #include <memory>
 
 void Prop::SetSkin(const PropSkinData* propSkinData) {
-    if (!propSkinData) return;
-    const std::size_t count = std::min(parts.size(), propSkinData->parts.size());
+    if (propSkinData) SetSkin(propSkinData->parts);
+}
+
+void Prop::SetSkin(std::span<const PropSkinPart> skinParts) {
+    const std::size_t count = std::min(parts.size(), skinParts.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const PropSkinPart& skin = propSkinData->parts[i];
+        const PropSkinPart& skin = skinParts[i];
         PropPart& part = parts[i];
         if (engine::Mesh* mesh = skin.mesh.Get()) {
             if (engine::MeshFilter* filter = part.meshFilter.Get()) filter->SetSharedMesh(mesh);
@@ -41,4 +48,37 @@ void Prop::SetOrientation() {
     const float y = angle(randomRotationY, current.y);
     const float z = angle(randomRotationZ, current.z);
     transform()->SetEulerAngles(engine::Vector3{x, y, z});
+}
+
+void Prop::SetCurrentSkin() {
+    const EnvironmentManager* manager = EnvironmentManager::I();
+    SetSkin(manager ? manager->LevelCurrentEnvironmentData() : nullptr);
+}
+
+void Prop::SetSkin(EnvironmentData* environmentData) {
+    environment = engine::Ref<EnvironmentData>(environmentData);
+    const AssetManager* manager = AssetManager::I();
+    const std::string defaultKey =
+        manager && manager->Assets() ? manager->Assets()->DefaultEnvironmentKey() : AssetData{}.defaultEnvironmentKey;
+    const std::string environmentKey = environmentData && !environmentData->Key().empty() ? environmentData->Key() : defaultKey;
+
+    std::string address = environmentKey + key;
+    auto location = AssetManager::AssetAddressToLocation(address, false);
+    if (!location) {
+        const EnvironmentManager* environments = EnvironmentManager::I();
+        if (environments && environments->LogMissingPropSkins()) engine::Debug::LogError("Prop Skin not found " + address);
+        address = defaultKey + key;
+        location = AssetManager::AssetAddressToLocation(address, false);
+        if (!location) return;
+    }
+    const auto& loaded = AssetManager::LoadedAssets();
+    const auto found = loaded.find(*location);
+    const engine::Object* asset = found == loaded.end() ? nullptr : found->second.Result();
+    if (const auto* skin = dynamic_cast<const PropSkinData*>(asset)) {
+        SetSkin(skin);
+    } else if (const auto* model = dynamic_cast<const engine::GameObject*>(asset)) {
+        SetSkin(PropSkinData::PartsOf(*model));
+    } else {
+        engine::Debug::LogError("Prop Skin has not been not loaded " + address);
+    }
 }

@@ -15,6 +15,7 @@
 #include "world/level/EnvironmentData.h"
 #include "world/level/PropSkinData.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ public:
     // a missing or unloaded skin is logged and leaves the prop as it is.
     void SetSkin(EnvironmentData* environmentData);
     void SetSkin(const PropSkinData* propSkinData);
+    void SetSkin(std::span<const PropSkinPart> skinParts);
     void ToggleColliders(bool enable);
     // Per axis, a random angle from its range when enabled, else the current world angle.
     void SetOrientation();

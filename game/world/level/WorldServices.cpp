@@ -1,6 +1,7 @@
 #include "world/level/WorldServices.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -32,6 +33,22 @@ void WorldServices::ChangeLevel(int levelIndex, int planetIndex, int spawnPointI
 
 void WorldServices::ToggleControls(bool enabled) {
     if (Current().toggleControls) Current().toggleControls(enabled);
+}
+
+EnvironmentData* WorldServices::DebugEnvironment() { return Current().debugEnvironment ? Current().debugEnvironment() : nullptr; }
+
+engine::Camera* WorldServices::WorldCamera() { return Current().worldCamera ? Current().worldCamera() : engine::Camera::Main(); }
+
+void WorldServices::AddLoadingProgress(float amount) {
+    if (Current().addLoadingProgress) Current().addLoadingProgress(amount);
+}
+
+void WorldServices::ShowInfoPopup(engine::GameObject* popup, const std::string& text) {
+    if (Current().showInfoPopup) {
+        Current().showInfoPopup(popup, text);
+        return;
+    }
+    engine::Debug::Log("Info popup: " + text);
 }
 
 void WorldServices::SetHooks(Hooks hooks) { Current() = std::move(hooks); }

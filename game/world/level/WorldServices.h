@@ -10,11 +10,23 @@
 //   selectPlaylist  -> MusicSystem::I()->SelectPlaylist(planetType)
 //   changeLevel     -> GameManager::I()->ChangeLevel(level, planet, spawnPoint, delay)
 //   toggleControls  -> ControlsManager::I()->Toggle(enabled)
+//   debugEnvironment  -> the debug profile's environment (null when not set)
+//   worldCamera       -> CameraManager::I()->WorldCamera()'s camera
+//   addLoadingProgress -> GameUI::I()'s loading screen, progress += amount
+//   showInfoPopup     -> the popup's InfoPopup::Show(text, no callback)
 // Main thread only.
 
 #include "world/level/PlanetType.h"
 
 #include <functional>
+
+#include <string>
+
+namespace engine {
+class Camera;
+class GameObject;
+}
+class EnvironmentData;
 
 class WorldServices {
 public:
@@ -24,6 +36,10 @@ public:
         std::function<void(PlanetType)> selectPlaylist;
         std::function<void(int levelIndex, int planetIndex, int spawnPointIndex, float delay)> changeLevel;
         std::function<void(bool)> toggleControls;
+        std::function<EnvironmentData*()> debugEnvironment;
+        std::function<engine::Camera*()> worldCamera;
+        std::function<void(float)> addLoadingProgress;
+        std::function<void(engine::GameObject* popup, const std::string& text)> showInfoPopup;
     };
 
     // The spawn point asked for by the last change of level (-1: none). The default is a static
@@ -35,6 +51,14 @@ public:
     static void ChangeLevel(int levelIndex, int planetIndex, int spawnPointIndex, float delay);
     // Default: nothing.
     static void ToggleControls(bool enabled);
+    // Default: none.
+    static EnvironmentData* DebugEnvironment();
+    // Default: the main camera (null when there is none).
+    static engine::Camera* WorldCamera();
+    // Default: nothing.
+    static void AddLoadingProgress(float amount);
+    // Default: logs the text.
+    static void ShowInfoPopup(engine::GameObject* popup, const std::string& text);
 
     static void SetHooks(Hooks hooks);
     static void ClearHooks() { SetHooks({}); }

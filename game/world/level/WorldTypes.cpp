@@ -1,9 +1,17 @@
 #include "world/level/WorldTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "world/level/ComingSoonUI.h"
+#include "world/level/GenericTrigger.h"
+#include "world/level/Gib.h"
+#include "world/level/GibGroup.h"
+#include "world/level/InteractableComingSoon.h"
+#include "world/level/Portal.h"
 #include "world/level/BiomesData.h"
+#include "world/level/EnvironmentManager.h"
 #include "world/level/GroundTile.h"
 #include "world/level/Level.h"
+#include "world/level/PatternData.h"
 #include "world/level/Planet.h"
 #include "world/level/Prop.h"
 #include "world/level/PropSkinData.h"
@@ -17,4 +25,12 @@ void RegisterWorldTypes() {
     engine::TypeRegistry::Register<Prop>("Prop");
     engine::TypeRegistry::Register<PropSkinData>("PropSkinData");
     engine::TypeRegistry::Register<SkyboxData>("SkyboxData");
+    engine::TypeRegistry::Register<PatternData>("PatternData");
+    engine::TypeRegistry::Register<EnvironmentManager>("EnvironmentManager");
+    engine::TypeRegistry::Register<Portal>("Portal");
+    engine::TypeRegistry::Register<GenericTrigger>("GenericTrigger");
+    engine::TypeRegistry::Register<InteractableComingSoon>("InteractableComingSoon");
+    engine::TypeRegistry::Register<ComingSoonUI>("ComingSoonUI");
+    engine::TypeRegistry::Register<Gib>("Gib");
+    engine::TypeRegistry::Register<GibGroup>("GibGroup");
 }

@@ -7,6 +7,7 @@
 #include "core/remote/LoopDropRemotes.h"
 #include "engine/core/Ref.h"
 #include "foundation/Optional.h"
+#include "world/pawns/NPCBehaviourData.h"
 #include "world/pawns/PawnData.h"
 
 #include <string>
@@ -14,12 +15,11 @@
 #include <vector>
 
 class LevelAssetsData;
-class NPCBehaviourData;
 
 class NPCData : public PawnData {
 public:
     // Authored.
-    engine::Ref<::NPCBehaviourData> behaviourData;  // authored from documents once it has its data type
+    engine::Ref<::NPCBehaviourData> behaviourData;
     Optional<std::vector<Products>> lootDrops;  // one entry per loot alternative
 
     NPCData() = default;
@@ -40,7 +40,8 @@ public:
                                                          const std::string& pawnName = {});
 
     static constexpr auto Fields() {
-        return std::tuple_cat(PawnData::Fields(), engine::FieldList(engine::Field("lootDrops", &NPCData::lootDrops)));
+        return std::tuple_cat(PawnData::Fields(), engine::FieldList(engine::Field("behaviourData", &NPCData::behaviourData),
+                                                                   engine::Field("lootDrops", &NPCData::lootDrops)));
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "foundation/RangeF.h"
 #include "presentation/audio/PawnSoundSet.h"
 #include "world/pawns/Gang.h"
+#include "world/pawns/MovementDatas.h"
 #include "world/pawns/PawnHealthData.h"
 #include "world/pawns/PawnType.h"
 
@@ -21,7 +22,6 @@
 #include <vector>
 
 class AssetData;
-class MovementDatas;
 struct RemotePawnData;
 
 class PawnData : public engine::DataAsset {
@@ -43,8 +43,7 @@ public:
     bool toolHolsterEnabled = true;
     ::ToolType toolTypeIntial = ::ToolType::None;  // tool equipped after set-up
     std::vector<engine::Ref<ToolData>> toolsDefault;
-    // Movement tuning per movement type; authored from documents once it has its record type.
-    std::shared_ptr<const ::MovementDatas> movementDatas;
+    ::MovementDatas movementDatas;  // movement tuning per movement type
     PawnSoundSet soundType = PawnSoundSet::Player;
 
     PawnData() = default;
@@ -60,7 +59,7 @@ public:
     float KnocbackMultiplier() const { return knockbackMultiplier; }
     bool ToolHolsterEnabled() const { return toolHolsterEnabled; }
     ::ToolType ToolTypeIntial() const { return toolTypeIntial; }
-    const ::MovementDatas* MovementDatas() const { return movementDatas.get(); }
+    const ::MovementDatas& MovementDatas() const { return movementDatas; }
     PawnSoundSet SoundType() const { return soundType; }
 
     // In force after Setup: the health record (null before) and the default tools.
@@ -86,7 +85,7 @@ public:
             Field("combatCooldown", &P::combatCooldown), Field("combatStunDuration", &P::combatStunDuration),
             Field("knockbackMultiplier", &P::knockbackMultiplier), Field("toolHolsterEnabled", &P::toolHolsterEnabled),
             Field("toolTypeIntial", &P::toolTypeIntial), Field("toolsDefault", &P::toolsDefault),
-            Field("soundType", &P::soundType));
+            Field("movementDatas", &P::movementDatas), Field("soundType", &P::soundType));
     }
 
 private:

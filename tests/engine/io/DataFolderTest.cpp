@@ -1,10 +1,12 @@
 #include "engine/io/DataFolder.h"
 
 #include "engine/core/Debug.h"
+#include "engine/io/File.h"
 #include "engine/io/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -115,4 +117,22 @@ TEST_F(DataFolderTest, FolderThatCannotBeCreatedIsLoggedOnce) {
     DataFolder::Path();
     EXPECT_EQ(capture.Entries().size(), 1u);
     EXPECT_TRUE(capture.Contains("Could not create the data folder", engine::LogType::Error));
+}
+
+TEST_F(DataFolderTest, LeftoversOfEndedRunsAreRemovedWhenTheFolderIsFirstUsed) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const auto data = folder / "data";
+    std::filesystem::create_directory(data);
+    const auto leftover = data / (".SaveData.json.tmp" + std::to_string(child) + "-3");
+    ASSERT_TRUE(engine::File::WriteAllText(leftover, "{\"saveVer"));
+    ASSERT_TRUE(engine::File::WriteAllText(data / "SaveData.json", "{}"));
+
+    DataFolder::SetPath(data.string());
+    EXPECT_EQ(DataFolder::Path(), data.string());
+
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(engine::File::Exists(data / "SaveData.json"));
 }

@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 using engine::File::ReadAllText;
 using engine::File::WriteAllText;
@@ -127,4 +130,77 @@ TEST_F(FileTest, DeletingAFolderIsRefused) {
     std::filesystem::create_directory(sub);
     EXPECT_FALSE(File::Delete(sub));
     EXPECT_TRUE(std::filesystem::is_directory(sub));
+}
+
+TEST_F(FileTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    const auto elsewhere = folder / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link name -> where it points
+        std::string target;                                      // the file that must get the text
+    };
+    const Case cases[] = {
+        {"absolute link", {{"a.json", (elsewhere / "a.json").string()}}, (elsewhere / "a.json").string()},
+        {"relative chain", {{"b.json", "b1.json"}, {"b1.json", "elsewhere/b2.json"}}, (elsewhere / "b2.json").string()},
+        {"dangling link", {{"c.json", "elsewhere/new.json"}}, (elsewhere / "new.json").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, folder / link);
+        if (std::string(c.name) != "dangling link") {
+            ASSERT_TRUE(WriteAllText(c.target, "old"));
+        }
+        const auto path = folder / c.links.front().first;
+
+        ASSERT_TRUE(WriteAllText(path, "new"));
+        ASSERT_TRUE(WriteAllText(path, "newer"));
+
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(ReadAllText(c.target).text, "newer");
+        EXPECT_EQ(ReadAllText(path).text, "newer");
+    }
+    // Nothing but the links, the folder and the targets: no temporary file anywhere.
+    std::size_t inElsewhere = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(elsewhere)) ++inElsewhere;
+    EXPECT_EQ(inElsewhere, 3u);
+    EXPECT_EQ(folder.EntryCount(), 5u);
+}
+
+TEST_F(FileTest, ALoopOfLinksFailsAndLeavesTheLinks) {
+    std::filesystem::create_symlink("b", folder / "a");
+    std::filesystem::create_symlink("a", folder / "b");
+    const auto result = WriteAllText(folder / "a", "text");
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "a"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "b"));
+    EXPECT_EQ(folder.EntryCount(), 2u);
+}
+
+TEST_F(FileTest, LeftoverTemporariesOfEndedProcessesAreRemoved) {
+    // The id of a process that has ended.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(::getpid());
+
+    const std::vector<std::string> removed = {".SaveData.json.tmp" + dead + "-1", ".Settings.json.tmp" + dead + "-17",
+                                              ".SaveData.json.corrupt-20261227-101010.tmp" + dead + "-2"};
+    const std::vector<std::string> kept = {
+        "SaveData.json", ".SaveData.json.tmp" + self + "-1",  // this process's own
+        ".SaveData.json.tmp1-1",                              // a process that runs
+        "SaveData.json.tmp" + dead + "-1", ".SaveData.json.tmp" + dead, ".SaveData.json.tmp" + dead + "-x",
+        ".tmp" + dead + "-1", ".SaveData.json.tmpx" + dead + "-1"};
+    for (const auto& name : removed) ASSERT_TRUE(WriteAllText(folder / name, "partial"));
+    for (const auto& name : kept) ASSERT_TRUE(WriteAllText(folder / name, "kept"));
+    std::filesystem::create_directory(folder / (".Folder.tmp" + dead + "-1"));
+
+    EXPECT_EQ(File::RemoveLeftoverTemporaries(folder.Path()), removed.size());
+
+    for (const auto& name : removed) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(File::Exists(folder / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / (".Folder.tmp" + dead + "-1")));
 }

@@ -217,3 +217,49 @@ TEST(JsonRecord, LargestFloatsAndInfinitiesReadBackAsLimits) {
     EXPECT_EQ(tooLarge.high, 1);
     EXPECT_EQ(tooLarge.low, 1);
 }
+
+namespace hooktest {
+
+// A kind added from outside the engine, and a hook over one of the engine's own kinds (a list).
+struct Tally {
+    int count = 0;
+};
+struct Holder {
+    Tally tally;
+    std::vector<Tally> tallies;
+    static constexpr auto Fields() { return FieldList(Field("tally", &Holder::tally), Field("tallies", &Holder::tallies)); }
+};
+
+}  // namespace hooktest
+
+template <>
+struct engine::JsonCodecHook<hooktest::Tally> {
+    static void Write(JsonWriter& out, const hooktest::Tally& value) { out.String(std::string(static_cast<std::size_t>(value.count), '|')); }
+    template <class J>
+    static bool Read(const J& in, hooktest::Tally& value, JsonContext*) {
+        if (!in.is_string()) return false;
+        value.count = static_cast<int>(in.template get<std::string_view>().size());
+        return true;
+    }
+};
+
+template <>
+struct engine::JsonCodecHook<std::vector<hooktest::Tally>> {
+    static void Write(JsonWriter& out, const std::vector<hooktest::Tally>& value) { out.Int(static_cast<std::int64_t>(value.size())); }
+    template <class J>
+    static bool Read(const J& in, std::vector<hooktest::Tally>& value, JsonContext*) {
+        if (!in.is_number_integer()) return false;
+        value.assign(static_cast<std::size_t>(in.template get<std::int64_t>()), hooktest::Tally{1});
+        return true;
+    }
+};
+
+TEST(JsonRecord, KindsAddedThroughTheHookReadAndWrite) {
+    hooktest::Holder holder{{3}, {{}, {}}};
+    EXPECT_EQ(ToJson(holder), R"({"tally":"|||","tallies":2})");
+    hooktest::Holder read;
+    ASSERT_TRUE(FromJson(R"({"tally":"||","tallies":4})", read));
+    EXPECT_EQ(read.tally.count, 2);
+    ASSERT_EQ(read.tallies.size(), 4u);
+    EXPECT_EQ(read.tallies[3].count, 1);
+}

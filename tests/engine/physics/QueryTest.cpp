@@ -237,6 +237,27 @@ TEST_F(PhysicsTest, MeshTrianglesAreHitFromTheFrontUnlessBackfacesAreOn) {
     EXPECT_FALSE(Physics::Raycast({0.5f, 3, 0.5f}, kDown));
 }
 
+TEST_F(PhysicsTest, TurningAStaticMeshOrItsBodyTurnsWhatQueriesHit) {
+    // A static mesh is held turned as its transform; a mesh on a body turns with the body.
+    for (const bool onBody : {false, true}) {
+        SCOPED_TRACE(onBody ? "on a kinematic body" : "static");
+        GameObject* go = Make("tile", {0, 0, 0});
+        AddQuad(go, 2);
+        if (onBody) AddBody(go, true);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.5f, 3, 0.5f}, kDown, hit));
+        for (const Quaternion turn : {Quaternion::Euler(0, 0, 90), Quaternion::Euler(30, 45, -60), Quaternion::Identity()}) {
+            go->transform()->SetRotation(turn);
+            const Vector3 up = turn * Vector3::Up(), side = turn * Vector3{0.5f, 0, 0.5f};
+            ASSERT_TRUE(Physics::Raycast(up * 3 + side, -up, hit));
+            ExpectVec(hit.normal, up);
+            ExpectVec(hit.point, side);
+            EXPECT_FALSE(Physics::Raycast(up * 3 + turn * Vector3{3, 0, 0}, -up));  // beyond its edge
+        }
+        Object::DestroyImmediate(go);
+    }
+}
+
 TEST_F(PhysicsTest, PartsOfABodyAreHitOneByOne) {
     GameObject* body = Make("body", {0, 0, 0});
     AddSphere(body, 0.5f);

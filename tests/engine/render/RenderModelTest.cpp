@@ -154,18 +154,42 @@ TEST_F(RenderModelTest, RendererBoundsInWorldSpace) {
     EXPECT_TRUE(capture.Contains("index out of bounds", LogType::Error));
 }
 
-TEST_F(RenderModelTest, StaticBatchingMarksTheMeshRenderersUnderItsRoot) {
+TEST_F(RenderModelTest, StaticBatchingMergesTheMeshesUnderItsRootPerMaterial) {
+    engine::StaticBatching::Clear();
     auto mesh = std::make_unique<engine::Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    mesh->SetTriangles({0, 1, 2});
+    engine::Material red, blue;
     GameObject* root = GameObject::Create("Root");
-    GameObject* child = GameObject::Create("Child", root->transform());
-    child->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh.get());
-    auto* batched = child->AddComponent<engine::MeshRenderer>();
+    root->transform()->SetPosition({10, 0, 0});
+    std::vector<engine::MeshRenderer*> batched;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* child = GameObject::Create("Child", root->transform());
+        child->transform()->SetLocalPosition({0, static_cast<float>(i), 0});
+        child->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh.get());
+        batched.push_back(child->AddComponent<engine::MeshRenderer>());
+        batched.back()->SetSharedMaterial(i == 2 ? &blue : &red);
+    }
     auto* withoutMesh = GameObject::Create("Empty", root->transform())->AddComponent<engine::MeshRenderer>();
     auto* outside = GameObject::Create("Outside")->AddComponent<engine::MeshRenderer>();
     engine::StaticBatching::Combine(root);
-    EXPECT_TRUE(batched->IsPartOfStaticBatch());
+    for (auto* r : batched) EXPECT_TRUE(r->IsPartOfStaticBatch());
     EXPECT_FALSE(withoutMesh->IsPartOfStaticBatch());
     EXPECT_FALSE(outside->IsPartOfStaticBatch());
+
+    auto& batches = engine::StaticBatching::Batches();
+    ASSERT_EQ(batches.size(), 2u);  // one per material
+    EXPECT_EQ(batches[0]->material.Get(), &red);
+    EXPECT_EQ(batches[0]->mesh->VertexCount(), 6);
+    ASSERT_EQ(batches[0]->parts.size(), 2u);
+    EXPECT_EQ(batches[0]->parts[1].firstIndex, 3);
+    EXPECT_EQ(batches[0]->mesh->Vertices()[4], (Vector3{0, 2, 0}));  // in the root's space
+    EXPECT_EQ(batches[1]->mesh->VertexCount(), 3);
+    // Combining again leaves batched renderers alone; the batches go with their root.
+    engine::StaticBatching::Combine(root);
+    EXPECT_EQ(engine::StaticBatching::Batches().size(), 2u);
+    engine::Object::DestroyImmediate(root);
+    EXPECT_TRUE(engine::StaticBatching::Batches().empty());
 }
 
 TEST_F(RenderModelTest, QualityLevels) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <cstddef>
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(RemoteDocumentTest, DefaultTextHasNoArrayAndBadTextCountsAsNoEntries) {
     }
 }
 
-TEST(RemoteDocumentTest, UnknownKeysAndWrongTypesAreLoggedWithTheirPathAndSkipped) {
+TEST(RemoteDocumentTest, UnknownKeysAndWrongTypesAreSkippedAndCountedInOneLineEach) {
     LogCapture log;
     const auto parsed = RemoteDocument::Parse<RefineryRemotes>(
         R"({"remoteRefineries": [{"k": "Wood", "x": 1, "t": [
@@ -71,11 +72,10 @@ TEST(RemoteDocumentTest, UnknownKeysAndWrongTypesAreLoggedWithTheirPathAndSkippe
     EXPECT_EQ(tier.Requirements()[1].Amount(), 4);
     EXPECT_EQ(tier.AdProduct().Key(), "");  // missing ad: empty key, amount 0
     EXPECT_FLOAT_EQ(tier.SmartSystemMultiplier(), 0.5f);
-    EXPECT_TRUE(log.Contains("unknown key remoteRefineries[0].x skipped", LogType::Warning));
-    EXPECT_TRUE(log.Contains("unknown key extra skipped", LogType::Warning));
-    EXPECT_TRUE(log.Contains("remoteRefineries[0].t[0].c has a value of the wrong type", LogType::Warning));
-    EXPECT_TRUE(log.Contains("remoteRefineries[0].t[0].r[0].c has a value of the wrong type", LogType::Warning));
-    EXPECT_EQ(log.Entries().size(), 4u);
+    EXPECT_TRUE(log.Contains("Remote remoteRefineries: 2 unknown keys skipped, the first remoteRefineries[0].x", LogType::Warning));
+    EXPECT_TRUE(log.Contains("Remote remoteRefineries: 2 values of the wrong type are not used, the first remoteRefineries[0].t[0].c",
+                             LogType::Warning));
+    EXPECT_EQ(log.Entries().size(), 2u);
 }
 
 TEST(RemoteDocumentTest, RepeatedMemberKeepsItsFirstValueAtEveryDepth) {
@@ -87,10 +87,8 @@ TEST(RemoteDocumentTest, RepeatedMemberKeepsItsFirstValueAtEveryDepth) {
     ASSERT_EQ(parsed.root.manualLevels.size(), 1u);
     EXPECT_EQ(parsed.root.manualLevels[0].k, "A");
     EXPECT_EQ(parsed.root.manualLevels[0].n, 1);
-    EXPECT_TRUE(log.Contains("key manualLevels is repeated; the first value is kept", LogType::Warning));
-    EXPECT_TRUE(log.Contains("key manualLevels[0].k is repeated", LogType::Warning));
-    EXPECT_TRUE(log.Contains("key manualLevels[0].n is repeated", LogType::Warning));
-    EXPECT_EQ(log.Entries().size(), 3u);
+    EXPECT_TRUE(log.Contains("3 keys are repeated, the first manualLevels[0].k; the first value of each is kept", LogType::Warning));
+    EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 TEST(RemoteDocumentTest, NestedStatsArePresentOnlyWhenGivenAsAnObject) {
@@ -105,10 +103,8 @@ TEST(RemoteDocumentTest, NestedStatsArePresentOnlyWhenGivenAsAnObject) {
     EXPECT_EQ(entries[0].ToolStats()->d0, 2);
     EXPECT_EQ(entries[0].ToolStats()->hb, 0);
     for (std::size_t i = 1; i < entries.size(); ++i) EXPECT_EQ(entries[i].ToolStats(), nullptr) << i;
-    EXPECT_TRUE(log.Contains("remoteToolStatsData[0].d.hb has a value of the wrong type", LogType::Warning));
-    EXPECT_TRUE(log.Contains("remoteToolStatsData[3].d has a value of the wrong type", LogType::Warning));
-    EXPECT_TRUE(log.Contains("remoteToolStatsData[4].d has a value of the wrong type", LogType::Warning));
-    EXPECT_EQ(log.Entries().size(), 3u);
+    EXPECT_TRUE(log.Contains("3 values of the wrong type are not used, the first remoteToolStatsData[0].d.hb", LogType::Warning));
+    EXPECT_EQ(log.Entries().size(), 1u);
 
     const auto pawns = RemoteDocument::Parse<RemotePawns>(
         R"({"remotePawnsData":[{"n":"Troll","t":"Axe;Sword","d":{"h0":5,"h1":9,"hrr":1,"hrd":2,"hbd":3}}, null, 7]})",
@@ -162,6 +158,60 @@ TEST(RemoteDocumentTest, EachDocumentLayoutReadsItsShortKeys) {
     EXPECT_EQ(tier.AdProduct().Key(), "Plank");
     EXPECT_EQ(tier.AdProduct().Amount(), 4);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// Arrays nested `levels` deep.
+std::string Nested(int levels) { return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']'); }
+
+TEST(RemoteDocumentTest, TooDeepOrTrailingTextMakesTheDocumentInvalid) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;  // empty: the document is read
+    };
+    const std::string deepest = Nested(RemoteJson::MAX_DEPTH - 1);  // inside the root object
+    const Case cases[] = {
+        {"as deep as allowed", R"({"remoteLevels":[],"x":)" + deepest + "}", ""},
+        {"one level deeper", R"({"remoteLevels":[],"x":)" + Nested(RemoteJson::MAX_DEPTH) + "}", "nested deeper than 256 levels"},
+        {"far deeper", R"({"remoteLevels":)" + Nested(60000) + "}", "nested deeper than 256 levels"},
+        {"white space after", "{\"remoteLevels\":[]} \r\n\t", ""},
+        {"text after a NUL byte", std::string(R"({"remoteLevels":[]})") + '\0' + "{garbage", "NUL byte"},
+        {"a trailing NUL byte", std::string(R"({"remoteLevels":[]})") + '\0', "NUL byte"},
+        {"a second value", R"({"remoteLevels":[]}{})", "syntax error"},
+        {"a word after", R"({"remoteLevels":[]} x)", "syntax error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const auto parsed = RemoteDocument::Parse<RemoteLevels>(c.text, "progressionRemoteLevels");
+        EXPECT_EQ(parsed.hasArray, *c.error == '\0');
+        if (*c.error) {
+            EXPECT_TRUE(log.Contains("Remote progressionRemoteLevels could not be read", LogType::Warning));
+            EXPECT_TRUE(log.Contains(c.error, LogType::Warning));
+        }
+        // The tree reader used for the settings refuses the same texts.
+        engine::Json tree;
+        EXPECT_EQ(static_cast<bool>(RemoteJson::Parse(c.text, tree, "test")), *c.error == '\0');
+    }
+}
+
+TEST(RemoteDocumentTest, ManyUnknownAndRepeatedNamesAreCountedInOneLineEach) {
+    // Many distinct names the record lacks, each given twice, beside the array.
+    constexpr int NAMES = 25000;
+    std::string text = R"({"remoteLevels":[{"k":"A","z":1,"z":2}])";
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < NAMES; ++i) text += ",\"u" + std::to_string(i) + "\":0";
+    text += "}";
+    LogCapture log;
+
+    const auto parsed = RemoteDocument::Parse<RemoteLevels>(text, "progressionRemoteLevels");
+
+    ASSERT_TRUE(parsed.hasArray);
+    ASSERT_EQ(parsed.root.remoteLevels.size(), 1u);
+    EXPECT_EQ(parsed.root.remoteLevels[0].k, "A");
+    EXPECT_TRUE(log.Contains("Remote progressionRemoteLevels: 25001 unknown keys skipped, the first remoteLevels[0].z", LogType::Warning));
+    EXPECT_TRUE(log.Contains("Remote progressionRemoteLevels: 25001 keys are repeated, the first remoteLevels[0].z", LogType::Warning));
+    EXPECT_EQ(log.Entries().size(), 2u);
 }
 
 }  // namespace

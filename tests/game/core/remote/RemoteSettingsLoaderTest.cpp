@@ -133,4 +133,31 @@ TEST(RemoteSettingsLoaderTest, ShippedDocumentHoldsTheFirstLevel) {
     EXPECT_TRUE(found) << "the first manual level names a remote level with a template";
 }
 
+TEST(RemoteSettingsLoaderTest, OutsideTextCannotOverflowFloodOrSmuggleValues) {
+    // A tuning document nested 60,000 levels deep inline, as a data folder file could hold it.
+    const std::string deep = R"({"progressionRemoteLevels":)" + std::string(60000, '[') + std::string(60000, ']') + "}";
+    const std::string afterNul = std::string(R"({"bannerEnabled":1})") + '\0' + R"({garbage)";
+    for (const std::string* text : {&deep, &afterNul}) {
+        TesmonGameConfig config;
+        LogCapture log;
+        EXPECT_EQ(RemoteSettingsLoader::ApplyText(config, *text, "test"), 0);
+        EXPECT_TRUE(log.Contains("no values taken", LogType::Warning));
+        EXPECT_EQ(config.bannerEnabled, 0);
+        EXPECT_EQ(config.progressionRemoteLevels, "{}");
+    }
+
+    std::string many = R"({"bannerEnabled":1,"bannerEnabled":2)";
+    for (int i = 0; i < 20000; ++i) many += ",\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",\"bannerEnabled\":3";
+    many += R"(,"cooldownConstruct":"x","adBreakEnabled":"y"})";
+    TesmonGameConfig config;
+    LogCapture log;
+    EXPECT_EQ(RemoteSettingsLoader::ApplyText(config, many, "test"), 1);
+    EXPECT_EQ(config.bannerEnabled, 1);
+    EXPECT_TRUE(log.Contains("Remote settings (test): 20000 unknown keys skipped, the first k0", LogType::Warning));
+    EXPECT_TRUE(log.Contains("Remote test: 20001 keys are repeated, the first bannerEnabled", LogType::Warning));
+    EXPECT_TRUE(log.Contains("Remote settings (test): 2 values of the wrong type are not used, the first adBreakEnabled",
+                             LogType::Warning));
+    EXPECT_EQ(log.Entries().size(), 3u);
+}
+
 }  // namespace

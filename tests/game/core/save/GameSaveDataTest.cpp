@@ -113,14 +113,12 @@ TEST_F(GameSaveDataTest, CurrentVersionIsNotRewritten) {
 }
 
 TEST_F(GameSaveDataTest, SetLevelAndSetPlanetMoveTheCurrentToThePreviousAndWriteBothFiles) {
-    Save::GameData().Load();
+    LoadAll();
     const auto writes = SaveFile::WriteCount();
     Save::GameData().SetLevel(0);
     EXPECT_EQ(SaveFile::WriteCount(), writes);
-    EXPECT_FALSE(Exists("/ItemSaveData.json"));
 
     Save::GameData().SetPlanet(0);
-    EXPECT_TRUE(Exists("/ItemSaveData.json"));
     EXPECT_EQ(SaveFile::WriteCount(), writes + 2);
 
     Save::GameData().SetPlanet(2);

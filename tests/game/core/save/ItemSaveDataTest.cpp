@@ -258,3 +258,24 @@ TEST_F(ItemSaveDataTest, SwordTiersCountOneAboveTheSwordsLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemSaveDataTest, AListenerThatReplacesTheEventSetLeavesTheRefreshToTheNewSet) {
+    LoadAll();
+    std::vector<std::string> heard;
+    std::vector<engine::Subscription> kept;
+    auto first = EventManager::Events().OnActiveResourcesChanged().Subscribe([&](const std::vector<ResourceType>&) {
+        // A load sequence starting from inside the event: the old set is freed here.
+        EventManager::Initialize();
+        kept.push_back(EventManager::Events().RefreshResources()[static_cast<int>(ResourceType::Wood)]->Subscribe(
+            [&] { heard.push_back("refresh in the new set"); }));
+    });
+
+    Items().AddResource(ResourceType::Wood, 2, true);
+
+    EXPECT_EQ(heard, std::vector<std::string>{"refresh in the new set"});
+    EXPECT_EQ(Items().GetResource(ResourceType::Wood, false)->amount, 2);
+}
+
+}  // namespace

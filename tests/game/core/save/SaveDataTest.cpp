@@ -31,8 +31,8 @@ TEST_F(SaveDataTest, FirstStartWritesTheGameAndItemFilesByteForByteAndNoSettings
     EXPECT_FALSE(Exists("/Settings.json"));
     EXPECT_EQ(Read("/SaveData.json"), DEFAULT_GAME_FILE);
     EXPECT_EQ(Read("/ItemSaveData.json"), DEFAULT_ITEM_FILE);
-    // The game file: reset, the migration's final write, the new level record; the item file once.
-    EXPECT_EQ(SaveFile::WriteCount() - writesBefore, 4u);
+    // Each file once: the game file's reset, migration and new level record are made in memory.
+    EXPECT_EQ(SaveFile::WriteCount() - writesBefore, 2u);
     EXPECT_EQ(folder.EntryCount(), 2u);
 
     const auto& settings = Save::SettingsData();
@@ -64,11 +64,12 @@ TEST_F(SaveDataTest, SecondStartReadsWhatTheFirstWroteAndWritesNothing) {
 TEST_F(SaveDataTest, FloatsReadBackBitForBit) {
     const float values[] = {0.1f, 1.0f / 3.0f, std::numeric_limits<float>::denorm_min(), 3.4028e38f, -0.0f,
                             16777217.0f, 0.7f};
+    Save::SettingsData().Load();
     for (float value : values) {
         Save::SettingsData().musicVolume = value;
         Save::SettingsData().soundVolume = -value;
         Save::SettingsData().Save();
-        FreshSlots();
+        Save::SetSettingsData(Save::SettingsSaveData());
         Save::SettingsData().Load();
         EXPECT_EQ(std::bit_cast<std::uint32_t>(Save::SettingsData().musicVolume), std::bit_cast<std::uint32_t>(value)) << value;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(Save::SettingsData().soundVolume), std::bit_cast<std::uint32_t>(-value)) << value;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv::test {
@@ -56,8 +57,9 @@ protected:
         SaveServices::ClearHooks();
     }
 
-    // Default records in the three slots, as at the start of a new process.
+    // Default records in the three slots and no file loaded yet, as at the start of a new process.
     static void FreshSlots() {
+        SaveFile::ForgetAll();
         Save::SetSettingsData(Save::SettingsSaveData());
         Save::SetGameData(Save::GameSaveData());
         Save::SetItemData(Save::ItemSaveData());
@@ -83,9 +85,9 @@ protected:
         ASSERT_TRUE(engine::File::WriteAllText(PathOf(fileName), text));
     }
 
-    // The texts of the copies kept aside for a save file ("<file>.corrupt-...").
-    std::vector<std::string> KeptAside(const std::string& fileName) const {
-        const std::string prefix = std::filesystem::path(fileName).filename().string() + ".corrupt-";
+    // The texts of the copies kept aside for a save file ("<file>.<reason>-...").
+    std::vector<std::string> KeptAside(const std::string& fileName, std::string_view reason = SaveFile::DAMAGED) const {
+        const std::string prefix = std::filesystem::path(fileName).filename().string() + "." + std::string(reason) + "-";
         std::vector<std::string> texts;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
             if (entry.path().filename().string().rfind(prefix, 0) == 0)

@@ -101,6 +101,8 @@ TEST_F(SaveSafetyTest, ValuesOfTheWrongTypeKeepTheirDefaultsAndACopyOfTheFileIsK
     EXPECT_EQ(Save::ItemData().GetResource(ResourceType::Wood, false)->amount, 0);
     EXPECT_EQ(Save::ItemData().GetResource(ResourceType::Rock, false)->amount, 4);
     EXPECT_TRUE(log.Contains("holds values of the wrong type", LogType::Warning));
+    // Kept before the first rewrite.
+    Save::GameData().SetPlanet(5);
     EXPECT_EQ(KeptAside("/SaveData.json"), std::vector<std::string>{game});
     EXPECT_EQ(KeptAside("/ItemSaveData.json"), std::vector<std::string>{items});
 }
@@ -172,6 +174,187 @@ TEST_F(SaveSafetyTest, NothingInAFileChangesWhichFileIsWritten) {
     EXPECT_FALSE(engine::File::Exists(elsewhere));
     EXPECT_NE(Read("/SaveData.json").find(R"("currentPlanet":2)"), std::string::npos);
     EXPECT_EQ(Read("/SaveData.json").find("savePath"), std::string::npos);
+}
+
+TEST_F(SaveSafetyTest, NothingIsWrittenBeforeLoadAndLoadReplacesWhatChangedBefore) {
+    LoadAll();
+    Save::GameData().SetPlanet(2);
+    Save::GameData().SetLevel(3);
+    Save::GameData().SetRefineryTier(RefineryType::Axe, 4);
+    Save::ItemData().AddResource(ResourceType::Wood, 6, true);
+    Save::SettingsData().musicVolume = 0.5f;
+    Save::SettingsData().Save();
+    const std::string game = Read("/SaveData.json");
+    const std::string items = Read("/ItemSaveData.json");
+    const std::string settings = Read("/Settings.json");
+
+    // A new process whose first calls come before the boot's loads.
+    FreshSlots();
+    Save::GameData().CurrentLevelData()->SetChunk("Early");
+    Save::GameData().GetRefineryTierSaveData(RefineryType::Sword);
+    Save::GameData().IncreaseRefineryTier(RefineryType::Axe);
+    Save::ItemData().AddResource(ResourceType::Rock, 1, true);
+    Save::SettingsData().Save();
+    EXPECT_EQ(Read("/SaveData.json"), game);
+    EXPECT_EQ(Read("/ItemSaveData.json"), items);
+    EXPECT_EQ(Read("/Settings.json"), settings);
+
+    LoadAll();
+    EXPECT_EQ(Save::GameData().currentLevel, 3);
+    EXPECT_EQ(Save::GameData().currentPlanet, 2);
+    EXPECT_EQ(Save::GameData().GetRefineryTierSaveData(RefineryType::Axe)->TierCurrent(), 4);
+    EXPECT_EQ(Save::GameData().CurrentLevelData()->CurrentChunk(), 0);
+    EXPECT_EQ(Save::ItemData().GetResource(ResourceType::Wood, false)->amount, 6);
+    EXPECT_EQ(Save::ItemData().GetResource(ResourceType::Rock, false)->amount, 0);
+    EXPECT_EQ(Save::SettingsData().musicVolume, 0.5f);
+
+    // Without files, the first load also starts from the defaults.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) std::filesystem::remove(entry.path());
+    FreshSlots();
+    Save::ItemData().AddResource(ResourceType::Rock, 1, true);
+    EXPECT_FALSE(Exists("/ItemSaveData.json"));
+    LoadAll();
+    EXPECT_EQ(Read("/ItemSaveData.json"), DEFAULT_ITEM_FILE);
+}
+
+TEST_F(SaveSafetyTest, AFileThatCannotBeKeptAsideIsNeverOverwritten) {
+    // Each text makes the load take less than the file holds; the load writes the game file (it
+    // makes the current level's record), which first copies the file aside. That copy fails once.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string_view reason;
+        int planetInMemory;  // what the load took
+    };
+    const Case cases[] = {
+        {"damaged", R"({"saveVersion":"1.7.3","currentPlanet":2,"lev)", SaveFile::DAMAGED, 0},
+        {"wrong type", R"({"saveVersion":"1.7.3","currentPlanet":2,"levels":[],"showedRateUs":"yes"})", SaveFile::DAMAGED, 2},
+        {"damaged key name", R"({"saveVersion":"1.7.3","currentPlanet":2,"levels":[],"currentLevfl":4})", SaveFile::DAMAGED, 2},
+        {"invalid UTF-8", "{\"saveVersion\":\"1.7.3\",\"currentChunkName\":\"Bay\xff\",\"levels\":[]}", SaveFile::DAMAGED, 0},
+        {"text after a NUL byte", std::string(R"({"saveVersion":"1.7.3","currentPlanet":2,"levels":[]})") + '\0' + R"({"currentLevel":4})",
+         SaveFile::DAMAGED, 2},
+        {"damaged version", R"({"saveVersion":"1.1.3","currentPlanet":2,"currentLevel":4,"levels":[]})", SaveFile::BEFORE_MIGRATION, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) std::filesystem::remove(entry.path());
+        Write("/SaveData.json", c.text);
+        FreshSlots();
+        LogCapture log;
+
+        engine::File::FailNextWriteAfter(0);
+        Save::GameData().Load();
+
+        EXPECT_EQ(Read("/SaveData.json"), c.text);
+        EXPECT_EQ(folder.EntryCount(), 1u);
+        EXPECT_TRUE(log.Contains("Couldn't save file to " + PathOf("/SaveData.json") + "! Exception: the file could not be kept aside",
+                                 LogType::Error));
+        EXPECT_EQ(Save::GameData().currentPlanet, c.planetInMemory);
+
+        // Play goes on in memory; the next write keeps the file first, then replaces it.
+        Save::GameData().SetPlanet(7);
+        EXPECT_EQ(KeptAside("/SaveData.json", c.reason), std::vector<std::string>{c.text});
+        EXPECT_NE(Read("/SaveData.json").find(R"("currentPlanet":7)"), std::string::npos);
+        EXPECT_EQ(folder.EntryCount(), 2u);
+
+        // The file now holds all of the record: a restart keeps nothing more.
+        Restart();
+        EXPECT_EQ(Save::GameData().currentPlanet, 7);
+        EXPECT_EQ(folder.EntryCount(), 3u);  // and the item file
+    }
+}
+
+TEST_F(SaveSafetyTest, MigrationsThatResetOrRebuildKeepTheFileAndWriteOnce) {
+    struct Case {
+        const char* file;
+        std::string text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"/SaveData.json", R"({"saveVersion":"1.1.0","currentLevel":2,"currentPlanet":1})", true},
+        {"/SaveData.json", R"({"currentLevel":2,"currentPlanet":1})", true},
+        {"/SaveData.json", R"({"saveVersion":"1.5.2","currentLevel":2,"refineryTiersData":[{"r":3,"t":2}]})", true},
+        {"/SaveData.json", R"({"saveVersion":"1.5.2","currentLevel":0,"levels":[{"i":0}]})", false},
+        {"/SaveData.json", R"({"saveVersion":"1.6.0","currentLevel":2,"levels":[{"i":2}]})", false},
+        {"/ItemSaveData.json", R"({"saveVersion":"1.1.0","resources":[{"type":1,"amount":40}]})", true},
+        {"/ItemSaveData.json", R"({"saveVersion":"1.6.0","resources":[{"type":1,"amount":40}]})", false},
+        {"/ItemSaveData.json", R"({"resources":[{"type":1,"amount":40}]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) std::filesystem::remove(entry.path());
+        FreshSlots();
+        Save::SettingsData().Load();
+        if (std::string(c.file) == "/ItemSaveData.json") {
+            Write("/SaveData.json", DEFAULT_GAME_FILE);
+            Save::GameData().Load();
+        }
+        Write(c.file, c.text);
+        const auto writes = SaveFile::WriteCount();
+
+        if (std::string(c.file) == "/SaveData.json")
+            Save::GameData().Load();
+        else
+            Save::ItemData().Load();
+
+        EXPECT_EQ(KeptAside(c.file, SaveFile::BEFORE_MIGRATION), c.kept ? std::vector<std::string>{c.text} : std::vector<std::string>{});
+        EXPECT_TRUE(KeptAside(c.file).empty());
+        // The migrated file, and for an item migration the game file with its tiers, once each.
+        const bool itemMigration = std::string(c.file) == "/ItemSaveData.json" && c.text.find("saveVersion") != std::string::npos;
+        EXPECT_EQ(SaveFile::WriteCount() - writes, itemMigration ? 2u : 1u);
+    }
+}
+
+TEST_F(SaveSafetyTest, TheItemMigrationWritesTheTiersThenTheItemFileOnce) {
+    catalogues.Tool("Axe3", ToolType::Axe, 3).refineryType = RefineryType::Axe;
+    catalogues.Tool("Pickaxe3", ToolType::Pickaxe, 3).refineryType = RefineryType::Pickaxe;
+    catalogues.Boot("Planet1");
+    LoadAll();
+    Write("/ItemSaveData.json", R"({"saveVersion":"1.1.0","equippedTools":[{"key":"Sword2","type":4}]})");
+    const std::string old = Read("/ItemSaveData.json");
+
+    // The game file's tiers are written first; while they are not on disk the item file waits.
+    engine::File::FailNextWriteAfter(0);
+    Save::ItemData().Load();
+    EXPECT_EQ(Read("/ItemSaveData.json"), old);
+
+    // The next start migrates again and writes each file once.
+    FreshSlots();
+    Save::SettingsData().Load();
+    Save::GameData().Load();
+    const auto writes = SaveFile::WriteCount();
+    Save::ItemData().Load();
+    EXPECT_EQ(SaveFile::WriteCount() - writes, 2u);
+    Restart();
+    EXPECT_TRUE(Save::ItemData().IsToolEquipped("Axe3"));
+    EXPECT_TRUE(Save::ItemData().IsToolEquipped("Pickaxe3"));
+    EXPECT_EQ(Save::GameData().GetRefineryTierSaveData(RefineryType::Axe)->TierCurrent(), 3);
+    EXPECT_EQ(Save::GameData().GetRefineryTierSaveData(RefineryType::Pickaxe)->TierCurrent(), 3);
+}
+
+TEST_F(SaveSafetyTest, ASaveFileThatIsALinkIsWrittenThroughAndLeftoversOfCrashedRunsGo) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const auto data = folder.Path() / "data";
+    const auto profiles = folder.Path() / "profiles";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(profiles);
+    std::filesystem::create_symlink(profiles / "SaveData.json", data / "SaveData.json");
+    const auto leftover = data / (".SaveData.json.tmp" + std::to_string(child) + "-2");
+    ASSERT_TRUE(engine::File::WriteAllText(leftover, R"({"saveVer)"));
+
+    engine::DataFolder::SetPath(data.string());
+    FreshSlots();
+    LoadAll();
+    Save::GameData().SetPlanet(3);
+
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "SaveData.json"));
+    EXPECT_NE(engine::File::ReadAllText(profiles / "SaveData.json").text.find(R"("currentPlanet":3)"), std::string::npos);
+    Restart();
+    EXPECT_EQ(Save::GameData().currentPlanet, 3);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "LevelTestSupport.h"
 
+#include "core/assets/AssetManager.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Transform.h"
 #include "world/level/Planet.h"
+#include "world/level/Portal.h"
+#include "world/pawns/PawnData.h"
 
 #include <gmock/gmock.h>
 
@@ -119,6 +124,151 @@ TEST_F(LevelTest, TheLevelTurnsThePlanetContentsEveryFrame) {
     const engine::Quaternion expected =
         engine::Quaternion::AngleAxis(90, engine::Vector3::Up()) * engine::Quaternion::Euler({30, 0, 0});
     EXPECT_GT(std::abs(engine::Quaternion::Dot(content->transform()->Rotation(), expected)), 0.9999f);
+}
+
+}  // namespace
+
+using worldtest::Recorder;
+
+namespace {
+
+// The player as the level meets it: an element of pawn order that takes its record.
+class TestPlayer : public Recorder, public ILevelPlayer {
+public:
+    PawnData* data = nullptr;
+    void SetData(PawnData* record) override { data = record; }
+};
+
+// A level with three spawn points and a spawn tile, and an asset manager whose player template
+// is a TestPlayer.
+class LevelSpawnTest : public worldtest::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        AssetManager::Shutdown();
+        engine::TypeRegistry::Register<TestPlayer>("TestPlayer");
+        assets = engine::DataAsset::CreateInstance<AssetData>();
+        playerData = engine::DataAsset::CreateInstance<PawnData>();
+        assets->playerData = playerData;
+        GameObject* playerTemplate = GameObject::Create("PlayerTemplate");
+        playerTemplate->SetActive(false);
+        playerTemplate->AddComponent<TestPlayer>()->order = 1;
+        assets->playerPrefab = playerTemplate;
+        GameObject* manager = GameObject::Create("AssetManager");
+        manager->SetActive(false);
+        manager->AddComponent<AssetManager>()->assetData = assets;
+        manager->SetActive(true);
+    }
+    void TearDown() override {
+        AssetManager::Shutdown();
+        WorldTest::TearDown();
+    }
+
+    Level* MakeLevel(bool withSpawnTile = true) {
+        GameObject* root = GameObject::Create("Level");
+        root->transform()->SetPosition({0, -1, 0});
+        Level* level = root->AddComponent<Level>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject* point = GameObject::Create("SpawnPoint", root->transform());
+            point->transform()->SetPosition({static_cast<float>(i + 1), 0, 0});
+            level->playerSpawnPoints.emplace_back(point->transform());
+        }
+        if (withSpawnTile) {
+            GameObject* tileObject = GameObject::Create("Tile", root->transform());
+            auto* tile = tileObject->AddComponent<GroundTile>();
+            GameObject* point = GameObject::Create("TileSpawn", tileObject->transform());
+            point->transform()->SetPosition({0, 9, 0});
+            tile->pawnSpawnPoint = point->transform();
+            level->playerSpawnTile = tile;
+        }
+        return level;
+    }
+
+    AssetData* assets = nullptr;
+    PawnData* playerData = nullptr;
+};
+
+TEST_F(LevelSpawnTest, ThePlayerSpawnsAtThePendingSpawnPointElseAtTheSpawnTile) {
+    struct Case {
+        int pending;
+        bool spawnTile;
+        engine::Vector3 position;
+        int spawnPointIndex;
+    };
+    const Case cases[] = {
+        {-1, true, {0, 9, 0}, 0},   // no pending index: the tile's spawn point
+        {1, true, {2, 0, 0}, 1},    // the numbered spawn point
+        {5, true, {0, 9, 0}, 5},    // out of range: the tile, the index is kept
+        {-1, false, {0, -1, 0}, 0}, // no tile either: the level's own place
+    };
+    for (const Case& c : cases) {
+        WorldServices::SpawnPointIndex() = c.pending;
+        Level* level = MakeLevel(c.spawnTile);
+        level->Initialize(0, nullptr, true);
+        auto* player = level->Player<TestPlayer>();
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->transform()->Position(), c.position) << c.pending;
+        EXPECT_EQ(player->transform()->Parent(), level->transform());
+        EXPECT_EQ(player->data, playerData);
+        EXPECT_EQ(level->SpawnPointIndex(), c.spawnPointIndex);
+        EXPECT_EQ(WorldServices::SpawnPointIndex(), -1);
+        // The player is the last element object, first among the pawns, and initialised.
+        EXPECT_EQ(level->LevelElementObjects().back().Get(), player->gameObject());
+        EXPECT_EQ(level->LevelElements().front().Get(), static_cast<ILevelElement*>(player));
+        EXPECT_TRUE(player->Initialized());
+        engine::Object::DestroyImmediate(level->gameObject());
+    }
+}
+
+TEST_F(LevelSpawnTest, APortalChangesLevelAndPlanetAndTheNextLevelPlacesThePlayerAtItsSpawnPoint) {
+    struct Request {
+        int level, planet, spawnPoint;
+        float delay;
+    };
+    std::vector<Request> requests;
+    bool controls = true;
+    WorldServices::Hooks hooks;
+    hooks.changeLevel = [&](int l, int p, int s, float d) {
+        requests.push_back({l, p, s, d});
+        WorldServices::SpawnPointIndex() = s;  // as the change of level does before the reload
+    };
+    hooks.toggleControls = [&](bool on) { controls = on; };
+    WorldServices::SetHooks(hooks);
+
+    Level* first = MakeLevel();
+    auto* portal = GameObject::Create("Portal", first->transform())->AddComponent<Portal>();
+    portal->targetLevelIndex = 3;
+    portal->targetPlanetIndex = Optional<int>(2, true);
+    portal->targetSpawnPointIndex = Optional<int>(2, true);
+    portal->teleportDelay = 1.5f;
+    first->levelElementObjects.emplace_back(portal->gameObject());
+    first->Initialize(0, nullptr, true);
+    EXPECT_TRUE(portal->Active());
+    int started = 0;
+    auto token = portal->onTeleportStarted.Subscribe([&] { ++started; });
+    portal->Teleport();
+    EXPECT_EQ(started, 1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].level, 2);
+    EXPECT_EQ(requests[0].planet, 1);
+    EXPECT_EQ(requests[0].spawnPoint, 2);
+    EXPECT_EQ(requests[0].delay, 1.5f);
+    EXPECT_FALSE(controls);
+
+    // The reloaded scene's level puts the player at spawn point 2.
+    engine::Object::DestroyImmediate(first->gameObject());
+    Level* next = MakeLevel();
+    next->Initialize(2, nullptr, true);
+    EXPECT_EQ(next->Player<TestPlayer>()->transform()->Position(), (engine::Vector3{3, 0, 0}));
+    EXPECT_EQ(next->SpawnPointIndex(), 2);
+
+    // Without planet and spawn point: -1 for both.
+    portal = GameObject::Create("Portal", next->transform())->AddComponent<Portal>();
+    portal->targetLevelIndex = 3;
+    portal->Initialize(next);
+    portal->Teleport();
+    EXPECT_EQ(requests.back().planet, -1);
+    EXPECT_EQ(requests.back().spawnPoint, -1);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#include "core/GameBoot.h"
+
+#include "GameTypes.h"
+#include "core/BootServices.h"
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "core/remote/RemoteSettingsLoader.h"
+#include "core/remote/Remotes.h"
+#include "core/remote/TesmonApp.h"
+#include "core/save/Save.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Debug.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/File.h"
+#include "engine/ui/EventSystem.h"
+#include "presentation/ui/GameScreen.h"
+#include "presentation/ui/GameUI.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#ifndef QV_CONTENT_DIR
+#define QV_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+const char* StateName(GameState state) {
+    switch (state) {
+        case GameState::MainMenu: return "MainMenu";
+        case GameState::Gameplay: return "Gameplay";
+        case GameState::GameOver: return "GameOver";
+        case GameState::LevelComplete: return "LevelComplete";
+    }
+    return "Unknown";
+}
+
+// Headless runs never start a program: a store link is only logged.
+bool LogOnly(const std::vector<std::string>& argv) {
+    engine::Debug::LogFormat("Opening {0}", argv.empty() ? std::string() : argv.back());
+    return true;
+}
+
+}  // namespace
+
+GameBoot::GameBoot(const Options& options) {
+    std::vector<std::filesystem::path> roots{options.contentFolder.empty() ? QV_CONTENT_DIR : options.contentFolder};
+    if (!options.generatedContentFolder.empty()) roots.emplace_back(options.generatedContentFolder);
+    engine::AssetCatalogue::SetContentRoots(std::move(roots));
+    if (!options.dataFolder.empty()) engine::DataFolder::SetPath(options.dataFolder);
+    RegisterGameTypes();
+    InstallBootServices();
+
+    engine::PlatformSettings settings;
+    if (!options.platformSettingsText.empty()) settings.ApplyText(options.platformSettingsText, "the boot options");
+    settings.ApplyFile(engine::DataFolder::Path() + "/PlatformSettings.json");
+    platform = std::make_unique<engine::Platform>(settings, engine::DataFolder::Path(),
+                                                  options.headless ? engine::WebOpener::Launcher(LogOnly)
+                                                                   : engine::WebOpener::Launcher(engine::WebOpener::SpawnDetached));
+
+    // The SDK's game settings: the shipped document and the data folder's, through the SDK's store.
+    Remotes::SetConfig(RemoteSettingsLoader::Load(engine::AssetCatalogue::ContentRoot()));
+
+    engine::Input::SetSource(options.inputSource ? options.inputSource : &input);
+    engine::EventSystem::Install();
+    engine::Input::Install();
+
+    TesmonApp::Register();
+    platform->App().RunStartupHooks();
+    engine::SceneLoader::LoadSceneAsync("LoadingScene", engine::LoadSceneMode::Single, true);
+}
+
+GameBoot::~GameBoot() {
+    if (engine::Input::Source() == &input) engine::Input::SetSource(nullptr);
+}
+
+bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    int number = 0;
+    int frame = 0;
+    std::map<std::int64_t, engine::Vector2> fingers;
+    std::set<int> keys;
+    std::optional<bool> mouseDown;
+    std::vector<std::pair<int, engine::InputEvent>> events;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        if (!entry.is_object()) {
+            if (error) *error = "line " + std::to_string(number) + ": not a JSON object";
+            return false;
+        }
+        ++frame;
+        if (entry.contains("frame") && entry["frame"].is_number_integer()) frame = entry["frame"].get<int>();
+        std::map<std::int64_t, engine::Vector2> now;
+        if (entry.contains("touches") && entry["touches"].is_array())
+            for (const auto& touch : entry["touches"]) {
+                if (!touch.is_object() || !touch.value("x", nlohmann::json()).is_number() ||
+                    !touch.value("y", nlohmann::json()).is_number()) {
+                    if (error) *error = "line " + std::to_string(number) + ": a touch needs x and y";
+                    return false;
+                }
+                now[touch.value("id", 0)] = engine::Vector2(touch["x"].get<float>(), touch["y"].get<float>());
+            }
+        for (const auto& [id, at] : fingers)
+            if (!now.count(id)) events.push_back({frame, engine::InputEvent::TouchUp(id, at)});
+        for (const auto& [id, at] : now)
+            events.push_back({frame, fingers.count(id) ? engine::InputEvent::TouchMove(id, at)
+                                                       : engine::InputEvent::TouchDown(id, at)});
+        fingers = std::move(now);
+        std::set<int> held;
+        if (entry.contains("keys") && entry["keys"].is_array())
+            for (const auto& key : entry["keys"]) {
+                engine::KeyCode code = engine::KeyCode::None;
+                if (!key.is_string() || !engine::ParseKeyCode(key.get<std::string>(), code)) {
+                    if (error) *error = "line " + std::to_string(number) + ": unknown key";
+                    return false;
+                }
+                held.insert(static_cast<int>(code));
+            }
+        for (int key : keys)
+            if (!held.count(key)) events.push_back({frame, engine::InputEvent::KeyUp(static_cast<engine::KeyCode>(key))});
+        for (int key : held)
+            if (!keys.count(key)) events.push_back({frame, engine::InputEvent::KeyDown(static_cast<engine::KeyCode>(key))});
+        keys = std::move(held);
+        if (entry.contains("mouse") && entry["mouse"].is_object()) {
+            const auto& mouse = entry["mouse"];
+            const engine::Vector2 at(mouse.value("x", 0.0f), mouse.value("y", 0.0f));
+            const bool down = mouse.value("down", false);
+            events.push_back({frame, engine::InputEvent::MouseMove(at)});
+            if (down != mouseDown.value_or(false))
+                events.push_back({frame, down ? engine::InputEvent::MouseDown(at) : engine::InputEvent::MouseUp(at)});
+            mouseDown = down;
+        }
+    }
+    for (auto& [at, event] : events) input.PushAt(at, event);
+    return true;
+}
+
+std::string GameBoot::SaveChecksum() {
+    std::uint64_t hash = 14695981039346656037ull;
+    const std::string folder = engine::DataFolder::Path();
+    for (const std::string_view file : {Save::SettingsSaveData::FILE_NAME, Save::GameSaveData::FILE_NAME,
+                                        Save::ItemSaveData::FILE_NAME}) {
+        const engine::TextResult text = engine::File::ReadAllText(folder + std::string(file));
+        if (!text) continue;
+        for (const unsigned char c : text.text) {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+std::string GameBoot::Summary(int frames) {
+    nlohmann::ordered_json summary;
+    summary["frames"] = frames;
+    summary["gameTime"] = engine::Time::Time();
+    GameManager* manager = GameManager::I();
+    summary["gameState"] = manager ? StateName(manager->currentGameState) : "None";
+    summary["loaded"] = manager && manager->Loaded();
+    summary["level"] = Save::GameData().currentLevel;
+    summary["planet"] = Save::GameData().currentPlanet;
+    Level* level = manager ? manager->LoadedLevel() : nullptr;
+    summary["levelObject"] = level ? level->gameObject()->name : "";
+    GameUI* ui = GameUI::I();
+    GameScreen* screen = ui ? ui->CurrentGameScreen() : nullptr;
+    summary["screen"] = screen ? GameScreenTypeName(screen->type) : "None";
+    summary["saveChecksum"] = SaveChecksum();
+    return summary.dump();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Starts the game as the executable does, for the runner, the tests and the benchmarks: the
+// content folder, the data folder, the registered types, the phone platform's stand-ins with
+// their settings, the remote settings, the start-up hooks and the first scene. Afterwards the
+// frames run (Application::RunHeadless or the window's loop) and Summary tells how the run ended.
+//
+// Recorded input (Replay) is one JSON object per line, one line per frame from frame 1 on (or at
+// its "frame"): {"touches": [{"id": 0, "x": 540, "y": 960}], "keys": ["LeftArrow"], "mouse":
+// {"x": 10, "y": 20, "down": true}}. Each line gives what is held in that frame: a finger that
+// appears goes down, one that moves is dragged, one that is missing is lifted; keys likewise.
+
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Platform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class GameBoot {
+public:
+    struct Options {
+        std::string contentFolder;  // empty: the build's content folder
+        // The build's generated content (models, icons, sounds, baked levels), read after the
+        // content folder; empty: none.
+        std::string generatedContentFolder;
+        std::string dataFolder;     // empty: the environment's choice
+        bool headless = true;
+        // Platform settings applied over the defaults ("PlatformSettings.json" in the data folder
+        // is applied after them when it exists).
+        std::string platformSettingsText;
+        // Where input comes from (the window's events); null: the scripted source (Input()).
+        engine::IInputSource* inputSource = nullptr;
+    };
+
+    explicit GameBoot(const Options& options);
+    ~GameBoot();
+    GameBoot(const GameBoot&) = delete;
+    GameBoot& operator=(const GameBoot&) = delete;
+
+    engine::Platform& Platform() { return *platform; }
+    engine::ScriptedInputSource& Input() { return input; }
+
+    // Queues a recorded input file's frames; false with the reason when a line is not understood.
+    bool LoadReplay(std::string_view text, std::string* error);
+
+    // The run's summary as one JSON object: frames, game time, game state, level and planet, the
+    // open screen, and a checksum over the three save files.
+    static std::string Summary(int frames);
+    // FNV-1a 64 over the three save files' bytes in their order (a missing file adds nothing),
+    // as 16 hex digits.
+    static std::string SaveChecksum();
+
+private:
+    std::unique_ptr<engine::Platform> platform;
+    engine::ScriptedInputSource input;
+};

@@ -1,0 +1,6 @@
+#include "core/LevelLink.h"
+
+LevelLink& LevelLink::Current() {
+    static LevelLink link;
+    return link;
+}

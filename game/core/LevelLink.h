@@ -1,0 +1,30 @@
+#pragma once
+// What the boot, the controls and the debug panel ask of the loaded level and its player pawn,
+// kept narrow: the level fills it in when it is initialised and its player spawned, and clears
+// it when it goes. Every member may be empty (no level, no player): callers then do nothing.
+
+#include "engine/math/Vector3.h"
+
+#include <functional>
+#include <string>
+
+class ArmorData;
+class ToolData;
+
+struct LevelLink {
+    // The player walks in a direction read relative to a point (the world camera's position).
+    std::function<void(engine::Vector3 direction, engine::Vector3 relativeTo, float speed)> movePlayer;
+    // The player's inventory takes the tool or armor piece.
+    std::function<void(const ToolData& tool)> setTool;
+    std::function<void(const ArmorData& armor)> setArmor;
+    // God mode was switched: the player's health follows.
+    std::function<void(bool enabled)> godModeChanged;
+    // The level's debug operations on its constructions.
+    std::function<void()> completeAllConstructions;
+    std::function<void()> completeNextConstructions;
+
+    bool HasPlayer() const { return static_cast<bool>(movePlayer); }
+
+    static LevelLink& Current();
+    static void Clear() { Current() = LevelLink(); }
+};

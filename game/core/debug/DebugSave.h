@@ -1,0 +1,24 @@
+#pragma once
+// A ready-made save state of the debug profile: the JSON texts of a game record and an item
+// record, loaded from the debug panel.
+
+#include "engine/assets/DataAsset.h"
+#include "engine/io/RecordField.h"
+
+#include <string>
+
+class DebugSave : public engine::DataAsset {
+public:
+    std::string gameDataString;
+    std::string itemDataString;
+
+    const std::string& GameDataString() const { return gameDataString; }
+    void SetGameDataString(std::string text) { gameDataString = std::move(text); }
+    const std::string& ItemDataString() const { return itemDataString; }
+    void SetItemDataString(std::string text) { itemDataString = std::move(text); }
+
+    static constexpr auto Fields() {
+        return engine::FieldList(engine::Field("gameDataString", &DebugSave::gameDataString),
+                                 engine::Field("itemDataString", &DebugSave::itemDataString));
+    }
+};

@@ -1,0 +1,15 @@
+#include "presentation/ui/GameOverScreen.h"
+
+#include "core/GameManager.h"
+#include "core/remote/AdConfig.h"
+#include "presentation/ui/GameUI.h"
+
+void GameOverScreen::Initialize() {
+    GameScreen::Initialize();
+    Bind(restartButton, [this] { RestartButton(); });
+}
+
+void GameOverScreen::RestartButton() {
+    GameUI::I()->ClickFeedback(SoundManager::ButtonType::Default, true);
+    if (GameManager* manager = GameManager::I()) manager->RestartScene(AdConfig::AD_INTERSTITIAL_LEVEL_FAILED, nullptr);
+}

@@ -1,0 +1,16 @@
+#include "presentation/ui/LevelCompleteScreen.h"
+
+#include "core/GameManager.h"
+#include "core/remote/AdConfig.h"
+#include "presentation/ui/GameUI.h"
+
+void LevelCompleteScreen::Initialize() {
+    GameScreen::Initialize();
+    Bind(continueButton, [this] { ContinueButton(); });
+}
+
+void LevelCompleteScreen::ContinueButton() {
+    GameUI::I()->ClickFeedback(SoundManager::ButtonType::Default, true);
+    if (GameManager* manager = GameManager::I())
+        manager->RestartScene(AdConfig::AD_INTERSTITIAL_LEVEL_COMPLETED, nullptr);
+}

@@ -1,0 +1,28 @@
+#include "presentation/ui/MainMenuScreen.h"
+
+#include "core/GameManager.h"
+#include "core/save/Save.h"
+#include "engine/core/Debug.h"
+#include "presentation/ui/GameUI.h"
+
+void MainMenuScreen::Initialize() {
+    GameScreen::Initialize();
+    Bind(startButton, [this] { StartGameButton(); });
+    Bind(settingsButton, [this] { SettingsButton(); });
+}
+
+void MainMenuScreen::Open() {
+    GameScreen::Open();
+    if (engine::Text* text = levelText.Get())
+        text->SetText(engine::Debug::Format("行星 {0}", Save::GameData().currentPlanet + 1));
+}
+
+void MainMenuScreen::StartGameButton() {
+    GameUI::I()->ClickFeedback(SoundManager::ButtonType::TapToStart, true);
+    if (GameManager* manager = GameManager::I()) manager->StartGame(0);
+}
+
+void MainMenuScreen::SettingsButton() {
+    GameUI::I()->ClickFeedback(SoundManager::ButtonType::Settings, true);
+    GameUI::I()->OpenScreen(GameScreenType::Settings);
+}

@@ -1,0 +1,146 @@
+#include "presentation/ui/SettingsContent.h"
+
+#include "core/GameManager.h"
+#include "core/remote/Remotes.h"
+#include "core/save/Save.h"
+#include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
+#include "foundation/Vibration.h"
+#include "presentation/audio/SoundManager.h"
+#include "presentation/ui/GameUI.h"
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(visible);
+}
+
+float CurveLevel(float volume) {
+    SoundManager* sound = SoundManager::I();
+    return sound ? sound->settings.volumeCurve.Evaluate(volume) : 0.0f;
+}
+
+void Feedback() {
+    if (GameUI* ui = GameUI::I()) ui->ClickFeedback(SoundManager::ButtonType::Default, true);
+}
+
+}  // namespace
+
+void SettingsContent::Awake() {
+    if (engine::Slider* slider = musicSlider.Get())
+        bindings.push_back(slider->onValueChanged.Subscribe([this](float v) { AdjustMusic(v); }));
+    if (engine::Slider* slider = soundSlider.Get())
+        bindings.push_back(slider->onValueChanged.Subscribe([this](float v) { AdjustSound(v); }));
+    if (engine::Button* b = musicToggleButton.Get()) bindings.push_back(b->onClick.Subscribe([this] { ToggleMusic(); }));
+    if (engine::Button* b = soundToggleButton.Get()) bindings.push_back(b->onClick.Subscribe([this] { ToggleSound(); }));
+    if (engine::Button* b = graphicsButton.Get()) bindings.push_back(b->onClick.Subscribe([this] { ToggleGraphics(); }));
+    if (engine::GameObject* haptics = hapticsButton.Get())
+        if (auto* b = haptics->GetComponent<engine::Button>()) bindings.push_back(b->onClick.Subscribe([this] { ToggleHaptics(); }));
+}
+
+void SettingsContent::OnEnable() {
+    Show(hapticsButton, Remotes::Config().hapticsEnabled == 1);
+    RefreshMusic();
+    RefreshSound();
+    RefreshGraphicsIcons();
+    RefreshHapticsIcons();
+}
+
+void SettingsContent::RefreshGraphicsIcons() {
+    const int tier = Save::SettingsData().qualityTierIndex;
+    Show(graphicsDisabledIcon, tier <= 0);
+    Show(graphicsEnabledIcon, tier > 0);
+}
+
+void SettingsContent::RefreshHapticsIcons() {
+    const bool enabled = Save::SettingsData().hapticsEnabled;
+    Show(hapticsDisabledIcon, !enabled);
+    Show(hapticsEnabledIcon, enabled);
+}
+
+void SettingsContent::RefreshMusic() {
+    const auto& settings = Save::SettingsData();
+    const float v = settings.musicMuted ? 0.0f : settings.musicVolume;
+    if (engine::Slider* slider = musicSlider.Get()) slider->SetValueWithoutNotify(v);
+    Show(musicEnabledIcon, v > 0);
+    Show(musicDisabledIcon, !(v > 0));
+}
+
+void SettingsContent::RefreshSound() {
+    const auto& settings = Save::SettingsData();
+    const float v = settings.soundMuted ? 0.0f : settings.soundVolume;
+    if (engine::Slider* slider = soundSlider.Get()) slider->SetValueWithoutNotify(v);
+    Show(soundEnabledIcon, v > 0);
+    Show(soundDisabledIcon, !(v > 0));
+}
+
+void SettingsContent::ToggleMusic() {
+    auto& settings = Save::SettingsData();
+    if (settings.musicMuted) {
+        float v = settings.musicVolume;
+        const bool store = v <= 0;
+        if (store) v = 0.2f;
+        AdjustMusic(v, store);
+    } else {
+        AdjustMusic(0, false);
+    }
+    Feedback();
+}
+
+void SettingsContent::AdjustMusic(float volume, bool saveVolume) {
+    auto& settings = Save::SettingsData();
+    if (saveVolume) settings.musicVolume = volume;
+    settings.musicMuted = volume <= 0;
+    settings.Save();
+    if (SoundManager* sound = SoundManager::I()) sound->settings.AdjustMusicVolume(CurveLevel(volume));
+    RefreshMusic();
+}
+
+void SettingsContent::ToggleSound() {
+    auto& settings = Save::SettingsData();
+    if (settings.soundMuted) {
+        float v = settings.soundVolume;
+        const bool store = v <= 0;
+        if (store) v = 0.2f;
+        AdjustSound(v, store);
+    } else {
+        AdjustSound(0, false);
+    }
+    Feedback();
+}
+
+void SettingsContent::AdjustSound(float volume, bool saveVolume) {
+    const float now = engine::Time::UnscaledTime();
+    if (lastSoundAdjustmentTime < now - 0.166f) {
+        lastSoundAdjustmentTime = now;
+        if (SoundManager* sound = SoundManager::I()) sound->ButtonClick(SoundManager::ButtonType::Select);
+    }
+    auto& settings = Save::SettingsData();
+    if (saveVolume) settings.soundVolume = volume;
+    settings.soundMuted = volume <= 0;
+    settings.Save();
+    if (SoundManager* sound = SoundManager::I()) sound->settings.AdjustSoundVolume(CurveLevel(volume));
+    RefreshSound();
+}
+
+void SettingsContent::ToggleGraphics() {
+    Feedback();
+    auto& settings = Save::SettingsData();
+    const int levels = static_cast<int>(engine::QualitySettings::Names().size());
+    const int next = settings.qualityTierIndex + 1 < levels ? settings.qualityTierIndex + 1 : 0;
+    settings.qualityTierIndex = next;
+    settings.Save();
+    RefreshGraphicsIcons();
+    if (GameManager* manager = GameManager::I()) manager->ApplyQualityTier(next, false);
+}
+
+void SettingsContent::ToggleHaptics() {
+    auto& settings = Save::SettingsData();
+    settings.hapticsEnabled = !settings.hapticsEnabled;
+    settings.Save();
+    RefreshHapticsIcons();
+    Quorvane::Vibration::Toggle(settings.hapticsEnabled);
+    Feedback();
+}
+
+void SettingsContent::WithdrawConsent() { Remotes::WithdrawConsent(); }

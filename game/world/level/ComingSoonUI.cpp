@@ -1,0 +1,24 @@
+#include "world/level/ComingSoonUI.h"
+
+#include "engine/core/GameObject.h"
+#include "foundation/AnimHash.h"
+#include "foundation/CollectionExt.h"
+#include "world/level/WorldServices.h"
+
+void ComingSoonUI::Show() {
+    if (gameObject()->ActiveInHierarchy()) {
+        if (engine::Animator* animator = comingSoonAnimator.Get()) animator->SetTrigger(AnimHash::SHOW);
+    } else {
+        gameObject()->SetActive(true);
+    }
+}
+
+void ComingSoonUI::Hide() {
+    if (engine::Animator* animator = comingSoonAnimator.Get()) animator->SetTrigger(AnimHash::HIDE);
+}
+
+std::string_view ComingSoonUI::ComingSoonButton() {
+    const std::string_view message = CollectionExt::GetRandomElement(MESSAGES);
+    WorldServices::ShowInfoPopup(comingSoonInfoPopup.Get(), std::string(message));
+    return message;
+}

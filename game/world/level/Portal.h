@@ -1,0 +1,87 @@
+#pragma once
+// A portal: a level element and interactable that, when the player interacts with it (or an
+// event list calls Teleport), leads the pawn along its path points for at most 2 seconds, then
+// asks the game to change to its target level (and optionally planet and spawn point). A portal
+// with a connected construction stays dormant, its interactable hidden, until the construction
+// is completed.
+
+#include "core/assets/AuthoredValueFields.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/io/RecordField.h"
+#include "foundation/AnimatorEventHandler.h"
+#include "foundation/Optional.h"
+#include "world/level/IInteractable.h"
+#include "world/level/ILevelElement.h"
+#include "world/pawns/ISpawnerConstruction.h"
+
+#include <vector>
+
+class Portal : public engine::Behaviour, public ILevelElement, public IInteractable {
+public:
+    static constexpr float WALK_TIME_LIMIT = 2.0f;
+
+    int targetLevelIndex = 0;                 // counted from 1
+    Optional<int> targetPlanetIndex;          // counted from 1
+    Optional<int> targetSpawnPointIndex;      // index into the target level's spawn points
+    float teleportDelay = 1;                  // passed on to the change of level
+    bool playPawnTeleportAnimation = false;
+    bool disablePawnColliders = false;
+    bool disablePlanetGravity = false;        // the planet's gravity goes to 0 for the walk
+    Optional<engine::Ref<engine::GameObject>> interactable;
+    Optional<engine::Ref<ISpawnerConstruction>> connectedConstruction;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<AnimatorEventHandler> animatorEventHandler;  // authored; the portal does not use it
+    float pathMoveSpeedMultiplier = 1;
+    std::vector<engine::Ref<engine::Transform>> pathPoints;
+    engine::Event<> onTeleportStarted;
+    bool activated = false;
+
+    bool Active() const { return active; }
+
+    // ILevelElement
+    bool Initialized() const override { return initialized; }
+    int ExecutionOrder() const override { return 0; }
+    engine::GameObject* SceneObject() const override { return gameObject(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void Initialize(Level* level) override;
+    void OnUpdate(float) override {}
+    void OnLateUpdate(float) override {}
+    void OnFixedUpdate(float) override {}
+
+    // IInteractable: entering an active portal the first time teleports the pawn.
+    void OnInteractionEnter(Pawn* pawn) override;
+    void OnInteractionStay(Pawn*) override {}
+    void OnInteractionExit(Pawn*) override {}
+
+    // Without a pawn: straight to the change of level.
+    void Teleport();
+    void Teleport(Pawn* pawn);
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using P = Portal;
+        return engine::FieldList(
+            Field("targetLevelIndex", &P::targetLevelIndex), Field("targetPlanetIndex", &P::targetPlanetIndex),
+            Field("targetSpawnPointIndex", &P::targetSpawnPointIndex), Field("teleportDelay", &P::teleportDelay),
+            Field("playPawnTeleportAnimation", &P::playPawnTeleportAnimation),
+            Field("disablePawnColliders", &P::disablePawnColliders), Field("disablePlanetGravity", &P::disablePlanetGravity),
+            Field("interactable", &P::interactable), Field("connectedConstruction", &P::connectedConstruction),
+            Field("animator", &P::animator), Field("animatorEventHandler", &P::animatorEventHandler),
+            Field("pathMoveSpeedMultiplier", &P::pathMoveSpeedMultiplier), Field("pathPoints", &P::pathPoints),
+            Field("activated", &P::activated));
+    }
+
+private:
+    void Activate();
+    engine::Routine TeleportRoutine(engine::Ref<Pawn> pawn);
+
+    engine::Ref<Level> level;
+    engine::Subscription constructionCompleted;
+    bool initialized = false;
+    bool active = false;
+};

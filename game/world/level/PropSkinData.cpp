@@ -1,0 +1,15 @@
+#include "world/level/PropSkinData.h"
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+std::vector<PropSkinPart> PropSkinData::PartsOf(const engine::GameObject& model) {
+    std::vector<PropSkinPart> parts;
+    for (const engine::MeshRenderer* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        PropSkinPart part;
+        if (const auto* filter = renderer->GetComponent<engine::MeshFilter>()) part.mesh = filter->SharedMesh();
+        part.material = renderer->SharedMaterial();
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}

@@ -1,0 +1,6 @@
+#include "world/pawns/PawnServices.h"
+
+PawnServices& PawnServices::I() {
+    static PawnServices services;
+    return services;
+}

@@ -1,0 +1,607 @@
+#include "LevelBaker.h"
+
+#include "GlbWriter.h"
+#include "Image.h"
+#include "Kit.h"
+#include "MeshBuilder.h"
+#include "PrefabJson.h"
+
+#include "foundation/MathExtGeometry.h"
+#include "hexsphere/HexsphereLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace content {
+
+namespace {
+
+using Json = nlohmann::json;
+using OJson = nlohmann::ordered_json;
+
+// The biome roles of a planet and their BiomeType values (Meadows 0, Hills 1, Mountains 2,
+// Ocean 7, TropicalBeach 47 unless the description says otherwise).
+struct Role {
+    const char* name;
+    int biome;
+    float height;
+    bool ground;  // path nodes are placed on it (its surface is in the ground layers)
+    Color color;
+    Color wall;
+};
+
+struct Description {
+    std::string key;
+    int detailLevel = 3;
+    float radius = 25;
+    float gravity = 20;
+    float groundClippingThresshold = 2;
+    std::uint32_t seed = 1;
+    float landFraction = 0.55f;
+    float hillsFraction = 0.15f;
+    float mountainsFraction = 0.05f;
+    float baseDepth = 3;
+    int pathNodeCount = 8000;
+    float pathNodeRadius = 0.3f;
+    float neighbourNodeRange = 2;
+    int spawnPoints = 4;
+    Vector3 spawnDirection = Vector3::Up();
+    std::vector<int> resourceTypesOnPlanet;
+    int levelCameraType = 0;
+    bool sharkEnabled = true;
+    float sharkActivationDelay = 4;
+    std::string skybox;
+    Color skyTop = Rgb(70, 140, 230), skyHorizon = Rgb(190, 225, 250);
+    std::vector<Role> roles;  // sea, shore, land, hills, mountains
+    Json elements = Json::array();
+};
+
+enum RoleIndex { SEA = 0, SHORE = 1, LAND = 2, HILLS = 3, MOUNTAINS = 4 };
+
+Vector3 ReadVector(const Json& j, Vector3 fallback) {
+    if (!j.is_array() || j.size() != 3) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+Color ReadColor(const Json& j, Color fallback) {
+    if (!j.is_array() || j.size() < 3) return fallback;
+    return Rgb(j[0].get<int>(), j[1].get<int>(), j[2].get<int>());
+}
+
+bool Read(const Json& d, Description& out, std::string& error) {
+    if (!d.is_object() || !d.contains("planet") || !d["planet"].is_string()) {
+        error = "the bake description names no \"planet\"";
+        return false;
+    }
+    out.key = d["planet"].get<std::string>();
+    out.detailLevel = std::clamp(d.value("detailLevel", out.detailLevel), 0, 5);
+    out.radius = d.value("radius", out.radius);
+    out.gravity = d.value("gravity", out.gravity);
+    out.groundClippingThresshold = d.value("groundClippingThresshold", out.groundClippingThresshold);
+    out.seed = d.value("seed", out.seed);
+    out.landFraction = std::clamp(d.value("landFraction", out.landFraction), 0.0f, 1.0f);
+    out.hillsFraction = d.value("hillsFraction", out.hillsFraction);
+    out.mountainsFraction = d.value("mountainsFraction", out.mountainsFraction);
+    out.pathNodeCount = std::max(0, d.value("pathNodeCount", out.pathNodeCount));
+    out.pathNodeRadius = d.value("pathNodeRadius", out.pathNodeRadius);
+    out.neighbourNodeRange = d.value("neighbourNodeRange", out.neighbourNodeRange);
+    out.spawnPoints = std::max(1, d.value("spawnPoints", out.spawnPoints));
+    out.spawnDirection = ReadVector(d.value("spawnDirection", Json()), out.spawnDirection).Normalized();
+    out.resourceTypesOnPlanet = d.value("resourceTypesOnPlanet", std::vector<int>{});
+    out.levelCameraType = d.value("levelCameraType", 0);
+    out.sharkEnabled = d.value("sharkEnabled", true);
+    out.sharkActivationDelay = d.value("sharkActivationDelay", 4.0f);
+    out.skybox = d.value("skybox", std::string());
+    if (d.contains("sky")) {
+        out.skyTop = ReadColor(d["sky"].value("top", Json()), out.skyTop);
+        out.skyHorizon = ReadColor(d["sky"].value("horizon", Json()), out.skyHorizon);
+    }
+    out.roles = {
+        {"sea", 7, -0.3f, false, Rgb(40, 110, 170), Rgb(60, 90, 120)},
+        {"shore", 47, 0.15f, true, Rgb(235, 215, 150), Rgb(200, 175, 120)},
+        {"land", 0, 0.5f, true, Rgb(110, 180, 80), Rgb(130, 95, 65)},
+        {"hills", 1, 1.2f, true, Rgb(90, 155, 70), Rgb(120, 90, 60)},
+        {"mountains", 2, 2.2f, true, Rgb(150, 145, 140), Rgb(115, 110, 108)},
+    };
+    if (d.contains("biomes") && d["biomes"].is_object())
+        for (Role& role : out.roles) {
+            const Json& b = d["biomes"];
+            if (!b.contains(role.name)) continue;
+            const Json& r = b[role.name];
+            role.biome = r.value("biome", role.biome);
+            role.height = r.value("height", role.height);
+            role.ground = r.value("ground", role.ground);
+            role.color = ReadColor(r.value("color", Json()), role.color);
+            role.wall = ReadColor(r.value("wall", Json()), role.wall);
+        }
+    if (d.contains("elements") && d["elements"].is_array()) out.elements = d["elements"];
+    return true;
+}
+
+// A smooth, seeded field over directions: a sum of waves along fixed random axes.
+float Noise(Vector3 d, std::uint32_t seed) {
+    Jitter jitter(seed * 2654435761u + 17);
+    float sum = 0, weight = 0;
+    for (int k = 0; k < 7; ++k) {
+        Vector3 axis{jitter.Range(-1, 1), jitter.Range(-1, 1), jitter.Range(-1, 1)};
+        axis = axis.Normalized();
+        const float frequency = 0.9f + 0.55f * static_cast<float>(k);
+        const float amplitude = 1.0f / (1.0f + 0.9f * static_cast<float>(k));
+        const float phase = jitter.Range(0, 6.2831853f);
+        sum += amplitude * std::sin(frequency * Vector3::Dot(axis, d) * 3.14159265f + phase);
+        weight += amplitude;
+    }
+    return sum / weight;
+}
+
+// The value below which `fraction` of the values lie.
+float Quantile(std::vector<float> values, float fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(values.size() - 1));
+    return values[at];
+}
+
+float Atan2Clockwise(Vector3 local) { return std::atan2(local.x, local.z); }
+
+// The closest point of a convex polygon (in a plane through the origin with normal y, local
+// coordinates) to a point of that plane, and the distance to it (0 inside).
+Vector3 ClosestOnPolygon(const std::vector<Vector3>& poly, Vector3 p, float& distance) {
+    bool inside = true;
+    float best = 1e30f;
+    Vector3 closest = p;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vector3 a = poly[i], b = poly[(i + 1) % poly.size()];
+        const Vector3 e = b - a;
+        // Clockwise seen from above (+y) in a left-handed frame: inside lies where the cross's y
+        // has the sign of the polygon's own turn.
+        const float side = (e.x * (p.z - a.z) - e.z * (p.x - a.x));
+        const Vector3 c0 = poly[0], c1 = poly[1], c2 = poly[2];
+        const float turn = (c1.x - c0.x) * (c2.z - c0.z) - (c1.z - c0.z) * (c2.x - c0.x);
+        if (side * turn < 0) inside = false;
+        const float t = std::clamp(Vector3::Dot(p - a, e) / Vector3::Dot(e, e), 0.0f, 1.0f);
+        const Vector3 q = a + e * t;
+        const float dist = (p - q).Magnitude();
+        if (dist < best) {
+            best = dist;
+            closest = q;
+        }
+    }
+    distance = inside ? 0 : best;
+    return inside ? p : closest;
+}
+
+double Num(float value) { return RoundFloat(value); }
+OJson Vec(Vector3 v) { return {{"x", Num(v.x)}, {"y", Num(v.y)}, {"z", Num(v.z)}}; }
+OJson Quat(Quaternion q) { return {{"x", Num(q.x)}, {"y", Num(q.y)}, {"z", Num(q.z)}, {"w", Num(q.w)}}; }
+
+}  // namespace
+
+bool BakePlanet(const Json& json, BakedPlanet& planet, std::string& error) {
+    Description d;
+    if (!Read(json, d, error)) return false;
+    planet = BakedPlanet{};
+    planet.key = d.key;
+    planet.radius = d.radius;
+
+    std::vector<Vector3> vectors;
+    std::vector<int> indices;
+    HexsphereLayout::BuildSphere(vectors, indices, d.detailLevel, 1.0f);
+    const HexsphereLayout layout(vectors, indices);
+    const auto& entries = layout.Entries();
+    const std::vector<std::vector<int>> neighbours = layout.NeighbourIndices();
+    const std::size_t count = entries.size();
+
+    // Biomes: sea below the land quantile of the noise; hills and mountains at the top; shore
+    // where land meets sea. The spawn region is lifted so that the player starts on land.
+    std::vector<float> field(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector3 n = entries[i].vertex.Normalized();
+        field[i] = Noise(n, d.seed) + 0.8f * std::max(0.0f, Vector3::Dot(n, d.spawnDirection) - 0.6f);
+    }
+    const float seaLevel = Quantile(field, 1 - d.landFraction);
+    const float hillLevel = Quantile(field, 1 - d.hillsFraction);
+    const float mountainLevel = Quantile(field, 1 - d.mountainsFraction);
+    std::vector<int> role(count);
+    for (std::size_t i = 0; i < count; ++i)
+        role[i] = field[i] < seaLevel ? SEA : field[i] >= mountainLevel ? MOUNTAINS : field[i] >= hillLevel ? HILLS : LAND;
+    for (std::size_t i = 0; i < count; ++i)
+        if (role[i] != SEA)
+            for (int n : neighbours[i])
+                if (role[static_cast<std::size_t>(n)] == SEA) {
+                    role[i] = SHORE;
+                    break;
+                }
+
+    planet.tiles.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        BakedTile& tile = planet.tiles[i];
+        const Role& r = d.roles[static_cast<std::size_t>(role[i])];
+        tile.index = static_cast<int>(i);
+        tile.biome = r.biome;
+        tile.height = r.height;
+        tile.neighbours = neighbours[i];
+        const Vector3 n = entries[i].vertex.Normalized();
+        const float top = d.radius + r.height;
+        std::vector<Vector3> corners = HexsphereLayout::Corners(entries[i].triangles);
+        tile.hexagon = corners.size() == 6;
+        for (Vector3& c : corners) c = c * (top / Vector3::Dot(c, n));
+        tile.position = HexsphereLayout::Average(corners);
+        tile.rotation = Quaternion::LookRotation(corners[0] - tile.position, n);
+        const Quaternion inverse = Quaternion::Inverse(tile.rotation);
+        for (const Vector3& c : corners) {
+            Vector3 local = inverse * (c - tile.position);
+            local.y = 0;
+            tile.top.push_back(local);
+        }
+        // Clockwise around the centre (by atan2(x, z)), insertion-sorted as the tiles are.
+        for (std::size_t a = 1; a < tile.top.size(); ++a)
+            for (std::size_t b = a; b > 0 && Atan2Clockwise(tile.top[b]) < Atan2Clockwise(tile.top[b - 1]); --b)
+                std::swap(tile.top[b], tile.top[b - 1]);
+    }
+    auto isGround = [&](int t) { return d.roles[static_cast<std::size_t>(role[static_cast<std::size_t>(t)])].ground; };
+
+    // Spawn tiles: the ground tile nearest the spawn direction, then ones spread around it.
+    auto nearestGround = [&](Vector3 direction) {
+        int best = -1;
+        float bestDot = -2;
+        for (std::size_t i = 0; i < count; ++i)
+            if (isGround(static_cast<int>(i))) {
+                const float dot = Vector3::Dot(planet.tiles[i].position.Normalized(), direction);
+                if (dot > bestDot) {
+                    bestDot = dot;
+                    best = static_cast<int>(i);
+                }
+            }
+        return best;
+    };
+    planet.spawnTile = nearestGround(d.spawnDirection);
+    if (planet.spawnTile < 0) {
+        error = "the planet " + d.key + " has no ground tile to spawn on";
+        return false;
+    }
+    {
+        const Vector3 side = Vector3::Cross(d.spawnDirection, std::abs(d.spawnDirection.y) < 0.9f ? Vector3::Up() : Vector3::Right()).Normalized();
+        for (int k = 0; k < d.spawnPoints; ++k) {
+            const Quaternion turn = Quaternion::AngleAxis(360.0f * static_cast<float>(k) / static_cast<float>(d.spawnPoints), d.spawnDirection);
+            const Vector3 direction = k == 0 ? d.spawnDirection : (d.spawnDirection + (turn * side) * 0.35f).Normalized();
+            planet.spawnTiles.push_back(nearestGround(direction));
+        }
+    }
+
+    // Path nodes: a sphere of pathNodeRadius cast from twice the radius toward the centre along
+    // each Fibonacci direction; it first touches the top face of the tile the direction crosses,
+    // or the top edge of a higher neighbour within the sphere's radius. Only ground tiles take
+    // nodes (a cast that lands on the sea places none).
+    const std::vector<Vector3> directions = MathExt::FibonacciSphere(d.pathNodeCount);
+    const float r = d.pathNodeRadius;
+    for (const Vector3& dir : directions) {
+        int tile = 0;
+        float bestDot = -2;
+        for (std::size_t i = 0; i < count; ++i) {
+            const float dot = Vector3::Dot(dir, entries[i].vertex);
+            if (dot > bestDot) {
+                bestDot = dot;
+                tile = static_cast<int>(i);
+            }
+        }
+        auto contact = [&](const BakedTile& t) {
+            const Vector3 n = t.rotation * Vector3::Up();
+            const float plane = Vector3::Dot(n, t.position);
+            const float s = (plane + r) / Vector3::Dot(n, dir);
+            return dir * s - n * r;
+        };
+        Vector3 hit = contact(planet.tiles[static_cast<std::size_t>(tile)]);
+        float hitHeight = hit.Magnitude();
+        for (int nb : planet.tiles[static_cast<std::size_t>(tile)].neighbours) {
+            const BakedTile& other = planet.tiles[static_cast<std::size_t>(nb)];
+            if (other.height <= planet.tiles[static_cast<std::size_t>(tile)].height) continue;
+            const Quaternion inverse = Quaternion::Inverse(other.rotation);
+            Vector3 local = inverse * (contact(other) - other.position);
+            local.y = 0;
+            float distance = 0;
+            const Vector3 edge = ClosestOnPolygon(other.top, local, distance);
+            if (distance < r) {
+                const Vector3 world = other.position + other.rotation * edge;
+                if (world.Magnitude() > hitHeight - 1e-4f) {
+                    tile = nb;
+                    hit = world;
+                    hitHeight = world.Magnitude();
+                }
+            }
+        }
+        if (!isGround(tile)) continue;
+        const int index = static_cast<int>(planet.nodes.size());
+        planet.nodes.push_back({hit, tile, {}});
+        auto& list = planet.tiles[static_cast<std::size_t>(tile)].pathNodes;
+        if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
+    }
+    // Links: the own tile's nodes and its neighbours', measured in the own tile's horizontal plane.
+    const float rangeSqr = d.neighbourNodeRange * d.neighbourNodeRange;
+    for (std::size_t i = 0; i < planet.nodes.size(); ++i) {
+        BakedNode& node = planet.nodes[i];
+        const BakedTile& own = planet.tiles[static_cast<std::size_t>(node.tile)];
+        std::vector<int> candidates = own.pathNodes;
+        for (int nb : own.neighbours) {
+            const auto& more = planet.tiles[static_cast<std::size_t>(nb)].pathNodes;
+            candidates.insert(candidates.end(), more.begin(), more.end());
+        }
+        if (const auto self = std::find(candidates.begin(), candidates.end(), static_cast<int>(i)); self != candidates.end())
+            candidates.erase(self);
+        const Quaternion inverse = Quaternion::Inverse(own.rotation);
+        Vector3 local = inverse * (node.position - own.position);
+        local.y = 0;
+        for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+            Vector3 other = inverse * (planet.nodes[static_cast<std::size_t>(*it)].position - own.position);
+            other.y = 0;
+            if ((other - local).SqrMagnitude() <= rangeSqr) node.neighbours.push_back(*it);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// glTF is right-handed: mirror the engine's x.
+Vector3 ToGltf(Vector3 v) { return {-v.x, v.y, v.z}; }
+Quaternion ToGltf(Quaternion q) { return {q.x, -q.y, -q.z, q.w}; }
+
+Color TileShade(Color base, int index) {
+    Jitter jitter(static_cast<std::uint32_t>(index) * 747796405u + 2891336453u);
+    return Shade(base, jitter.Range(-0.06f, 0.06f));
+}
+
+}  // namespace
+
+Model GroundModel(const BakedPlanet& planet) {
+    Description defaults;
+    std::string ignored;
+    Read(Json{{"planet", planet.key}}, defaults, ignored);
+    std::map<int, const Role*> roleOf;
+    for (const Role& role : defaults.roles) roleOf[role.biome] = &role;
+    Model m;
+    m.Add(planet.key + "Ground");
+    for (const BakedTile& tile : planet.tiles) {
+        const int n = m.Add("Tile" + std::to_string(tile.index), 0, ToGltf(tile.position), ToGltf(tile.rotation));
+        const auto found = roleOf.find(tile.biome);
+        const Color top = found != roleOf.end() ? found->second->color : Rgb(128, 128, 128);
+        const Color wall = found != roleOf.end() ? found->second->wall : Rgb(100, 100, 100);
+        MeshBuilder b(m.nodes[static_cast<std::size_t>(n)].mesh);
+        // Walls go down toward the centre, to below the lowest tile, so that no gap shows.
+        const float depth = tile.height + 3.0f;
+        const Vector3 upWorld = tile.rotation * Vector3::Up();
+        const float topRadius = Vector3::Dot(upWorld, tile.position);
+        std::vector<Vector3> upper, lower;
+        const Quaternion inverse = Quaternion::Inverse(tile.rotation);
+        for (const Vector3& c : tile.top) {
+            upper.push_back(ToGltf(c));
+            const Vector3 world = tile.position + tile.rotation * c;
+            const Vector3 base = world * ((topRadius - depth) / topRadius);
+            lower.push_back(ToGltf(inverse * (base - tile.position)));
+        }
+        const Vector3 inside = ToGltf(Vector3{0, -depth * 0.5f, 0});
+        b.Polygon(upper, Vector3{0, -1, 0}, TileShade(top, tile.index));
+        for (std::size_t i = 0; i < upper.size(); ++i) {
+            const std::size_t j = (i + 1) % upper.size();
+            b.Polygon({upper[i], upper[j], lower[j], lower[i]}, inside, wall);
+        }
+    }
+    return m;
+}
+
+namespace {
+
+Model WaterModel(const std::string& key, float radius) {
+    std::vector<Vector3> vectors;
+    std::vector<int> indices;
+    HexsphereLayout::BuildSphere(vectors, indices, 3, radius);
+    Model m;
+    m.Add(key + "Water");
+    const int n = m.Add("Surface", 0);
+    MeshBuilder b(m.nodes[static_cast<std::size_t>(n)].mesh);
+    Jitter jitter(4242);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Color c = Shade(Color(0.2f, 0.5f, 0.85f, 0.8f), jitter.Range(-0.04f, 0.04f));
+        b.Polygon({ToGltf(vectors[static_cast<std::size_t>(indices[i])]), ToGltf(vectors[static_cast<std::size_t>(indices[i + 1])]),
+                   ToGltf(vectors[static_cast<std::size_t>(indices[i + 2])])},
+                  Vector3::Zero(), c);
+    }
+    Clip& idle = m.clips.emplace_back(Clip{"Idle", {}});
+    Channel& spin = idle.channels.emplace_back();
+    spin.node = n;
+    spin.path = ChannelPath::Rotation;
+    for (int k = 0; k <= 4; ++k) {
+        spin.times.push_back(15.0f * static_cast<float>(k));
+        const Quaternion q = Quaternion::AngleAxis(90.0f * static_cast<float>(k), Vector3::Up());
+        spin.values.insert(spin.values.end(), {q.x, q.y, q.z, q.w});
+    }
+    return m;
+}
+
+std::vector<std::uint8_t> SkyTexture(Color top, Color horizon) {
+    Image sky(256, 256);
+    sky.Paint([&](int, int y) {
+        const float t = std::pow(static_cast<float>(y) / 255.0f, 1.4f);
+        return Color(top.r + (horizon.r - top.r) * t, top.g + (horizon.g - top.g) * t, top.b + (horizon.b - top.b) * t, 1);
+    });
+    Jitter jitter(99);
+    for (int i = 0; i < 9; ++i) {
+        const float x = jitter.Range(10, 246), y = jitter.Range(110, 200);
+        for (int k = 0; k < 4; ++k)
+            sky.Fill(Circle(x + jitter.Range(-22, 22), y + jitter.Range(-5, 5), jitter.Range(8, 16)), Color(1, 1, 1, 0.55f));
+    }
+    return sky.Png();
+}
+
+// Adds `offset` to every id of a hand-written object (its own and the ones its fields name).
+void OffsetIds(OJson& value, int offset) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it.key() == "id" && it.value().is_number_integer())
+                it.value() = it.value().get<int>() + offset;
+            else
+                OffsetIds(it.value(), offset);
+        }
+    } else if (value.is_array()) {
+        for (auto& item : value) OffsetIds(item, offset);
+    }
+}
+
+}  // namespace
+
+bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
+    BakedPlanet planet;
+    if (!BakePlanet(json, planet, error)) return false;
+    Description d;
+    Read(json, d, error);
+    const std::string& key = planet.key;
+
+    out.Write("planets/" + key + "Ground.glb", WriteGlb(GroundModel(planet)));
+    out.List(key + "Ground" + MODEL_SUFFIX, "model", "planets/" + key + "Ground.glb");
+    out.Write("planets/" + key + "Water.glb", WriteGlb(WaterModel(key, d.radius - 0.05f)));
+    out.List(key + "Water" + MODEL_SUFFIX, "model", "planets/" + key + "Water.glb");
+    out.Write("planets/" + key + "Sky.png", SkyTexture(d.skyTop, d.skyHorizon));
+    out.List(key + "Sky", "texture", "planets/" + key + "Sky.png");
+
+    // Ids: 1 level, 2 its component; objects then components numbered on from there.
+    int nextId = 1;
+    auto id = [&nextId] { return nextId++; };
+    const int levelObject = id(), levelComponent = id();
+    const int planetObject = id(), planetComponent = id();
+    const int orbiting = id(), rotating = id(), groundObject = id(), pivot = id(), spawnRoot = id();
+    std::vector<int> tileObject(planet.tiles.size()), tileComponent(planet.tiles.size()), spawnObject(planet.tiles.size());
+    for (std::size_t i = 0; i < planet.tiles.size(); ++i) {
+        tileObject[i] = id();
+        tileComponent[i] = id();
+        spawnObject[i] = id();
+    }
+
+    OJson tiles = OJson::array();
+    for (std::size_t i = 0; i < planet.tiles.size(); ++i) {
+        const BakedTile& t = planet.tiles[i];
+        OJson neighbourRefs = OJson::array();
+        for (int n : t.neighbours) neighbourRefs.push_back({{"id", tileComponent[static_cast<std::size_t>(n)]}});
+        OJson fields;
+        fields["type"] = t.hexagon ? 0 : 1;
+        fields["biomeType"] = t.biome;
+        fields["pawnSpawnPoint"] = {{"id", spawnObject[i]}};
+        fields["neighbourGroundTiles"] = neighbourRefs;
+        fields["pathNodeIndexes"] = t.pathNodes;
+        tiles.push_back({{"id", tileObject[i]},
+                         {"name", "Tile" + std::to_string(t.index)},
+                         {"position", Vec(t.position)},
+                         {"rotation", Quat(t.rotation)},
+                         {"components", OJson::array({{{"id", tileComponent[i]}, {"type", "GroundTile"}, {"fields", fields}}})},
+                         {"children", OJson::array({{{"id", spawnObject[i]}, {"name", "SpawnPoint"}, {"position", Vec({0, 1, 0})}}})}});
+    }
+    OJson nodes = OJson::array();
+    for (std::size_t i = 0; i < planet.nodes.size(); ++i) {
+        const BakedNode& n = planet.nodes[i];
+        nodes.push_back({{"position", Vec(n.position)},
+                         {"groundTile", {{"id", tileComponent[static_cast<std::size_t>(n.tile)]}}},
+                         {"neighbourNodeIndexes", n.neighbours},
+                         {"index", static_cast<int>(i)}});
+    }
+    OJson spawnPoints = OJson::array();
+    OJson spawnRefs = OJson::array();
+    for (std::size_t k = 0; k < planet.spawnTiles.size(); ++k) {
+        const BakedTile& t = planet.tiles[static_cast<std::size_t>(planet.spawnTiles[k])];
+        const int sid = id();
+        spawnPoints.push_back({{"id", sid},
+                               {"name", "SpawnPoint" + std::to_string(k)},
+                               {"position", Vec(t.position + (t.rotation * Vector3::Up()))},
+                               {"rotation", Quat(t.rotation)}});
+        spawnRefs.push_back({{"id", sid}});
+    }
+
+    // Hand-written level elements, each placed on a tile (by index or the ground tile nearest a
+    // direction), with their ids moved past the baked ones.
+    OJson elements = OJson::array();
+    OJson elementRefs = OJson::array();
+    const int elementsRoot = id();
+    const int idOffset = ((nextId / 1000) + 1) * 1000;
+    for (const Json& element : d.elements) {
+        if (!element.is_object() || !element.contains("object") || !element["object"].is_object()) {
+            error = "an element of " + key + " has no \"object\"";
+            return false;
+        }
+        int tile = element.value("tile", -1);
+        if (tile < 0 && element.contains("direction")) {
+            const Vector3 dir = ReadVector(element["direction"], Vector3::Up()).Normalized();
+            float best = -2;
+            for (const BakedTile& t : planet.tiles)
+                if (t.pathNodes.size() > 0 && Vector3::Dot(t.position.Normalized(), dir) > best) {
+                    best = Vector3::Dot(t.position.Normalized(), dir);
+                    tile = t.index;
+                }
+        }
+        if (tile < 0 || static_cast<std::size_t>(tile) >= planet.tiles.size()) {
+            error = "an element of " + key + " names no tile of the planet";
+            return false;
+        }
+        OJson object = OJson::parse(element["object"].dump());
+        OffsetIds(object, idOffset);
+        const BakedTile& t = planet.tiles[static_cast<std::size_t>(tile)];
+        const float turn = element.value("turn", 0.0f);
+        object["position"] = Vec(t.position);
+        object["rotation"] = Quat(t.rotation * Quaternion::AngleAxis(turn, Vector3::Up()));
+        if (object.contains("id")) elementRefs.push_back({{"id", object["id"]}});
+        elements.push_back(std::move(object));
+    }
+
+    OJson tileRefs = OJson::array();
+    for (int c : tileComponent) tileRefs.push_back({{"id", c}});
+    OJson levelFields;
+    if (!d.skybox.empty()) levelFields["skybox"] = {{"address", d.skybox}};
+    levelFields["planet"] = {{"id", planetComponent}};
+    levelFields["cameraPivot"] = {{"id", pivot}};
+    levelFields["resourceTypesOnPlanet"] = d.resourceTypesOnPlanet;
+    levelFields["sharkActivationDelay"] = Num(d.sharkActivationDelay);
+    levelFields["sharkEnabled"] = d.sharkEnabled;
+    levelFields["playerSpawnTile"] = {{"id", tileComponent[static_cast<std::size_t>(planet.spawnTile)]}};
+    levelFields["playerSpawnPoints"] = spawnRefs;
+    levelFields["pathfinding"] = {{"pathNodes", nodes},
+                                  {"pathNodeCount", d.pathNodeCount},
+                                  {"pathNodeRadius", Num(d.pathNodeRadius)},
+                                  {"neighbourNodeRange", Num(d.neighbourNodeRange)}};
+    levelFields["levelCameraType"] = d.levelCameraType;
+    levelFields["levelElementObjects"] = [&] {
+        OJson refs = OJson::array();
+        refs.push_back({{"id", planetObject}});
+        for (const auto& r : elementRefs) refs.push_back(r);
+        return refs;
+    }();
+    levelFields["groundTiles"] = tileRefs;
+
+    OJson planetFields = {{"planetType", 0},
+                          {"orbitingContent", {{"id", orbiting}}},
+                          {"rotatingContent", {{"id", rotating}}},
+                          {"orbitingTorque", Vec(Vector3::Zero())},
+                          {"rotatingTorque", Vec(Vector3::Zero())},
+                          {"radius", Num(d.radius)},
+                          {"gravity", Num(d.gravity)},
+                          {"groundClippingThresshold", Num(d.groundClippingThresshold)}};
+    OJson root = {
+        {"id", levelObject},
+        {"name", key + "Level"},
+        {"components", OJson::array({{{"id", levelComponent}, {"type", "Level"}, {"fields", levelFields}}})},
+        {"children",
+         OJson::array({
+             {{"id", planetObject},
+              {"name", "Planet"},
+              {"components", OJson::array({{{"id", planetComponent}, {"type", "Planet"}, {"fields", planetFields}}})},
+              {"children", OJson::array({{{"id", orbiting}, {"name", "OrbitingContent"}},
+                                         {{"id", rotating}, {"name", "RotatingContent"}},
+                                         {{"id", groundObject}, {"name", "Ground"}, {"children", tiles}}})}},
+             {{"id", pivot}, {"name", "CameraPivot"}},
+             {{"id", spawnRoot}, {"name", "SpawnPoints"}, {"children", spawnPoints}},
+             {{"id", elementsRoot}, {"name", "Elements"}, {"children", elements}},
+         })}};
+    OJson document = {{"kind", "prefab"}, {"objects", OJson::array({root})}};
+    out.Write("planets/" + key + "Level.json", document.dump() + "\n");
+    out.List(key + "Level", "prefab", "planets/" + key + "Level.json");
+    return true;
+}
+
+}  // namespace content
