@@ -30,6 +30,57 @@ void BM_UpdateDispatch10k(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateDispatch10k)->Unit(benchmark::kMicrosecond);
 
+}  // namespace
+
+// The same two calls written as a plain loop over the same objects, for comparing the dispatch
+// with: virtual functions of the behaviour's own (first) table, as Update and LateUpdate are.
+// Outside the anonymous namespace and never inlined, so that the calls stay calls (the compiler
+// would otherwise guess the one override and inline its body into the loop).
+class TickingTwice : public engine::Behaviour {
+public:
+    int ticks = 0;
+    [[gnu::noinline]] virtual void RawUpdate() { ++ticks; }
+    [[gnu::noinline]] virtual void RawLateUpdate() { ticks += 2; }
+
+protected:
+    void Update() override { ++ticks; }
+    void LateUpdate() override { ticks += 2; }
+};
+
+namespace {
+
+std::vector<TickingTwice*> MakeTickingTwice() {
+    engine::Application::Shutdown();
+    std::vector<TickingTwice*> all;
+    for (int i = 0; i < 10000; ++i) all.push_back(engine::GameObject::Create("B")->AddComponent<TickingTwice>());
+    engine::Application::RunHeadless(1, 0.0f);  // runs the Starts
+    return all;
+}
+
+// A frame of 10,000 behaviours' Update and LateUpdate (goal: within 1.5x of the raw loop below,
+// over the same objects).
+void BM_UpdateAndLateUpdate10k(benchmark::State& state) {
+    MakeTickingTwice();
+    for (auto _ : state) engine::Application::RunHeadless(1, 0.0f);
+    state.SetItemsProcessed(state.iterations() * 10000);
+    engine::Application::Shutdown();
+}
+BENCHMARK(BM_UpdateAndLateUpdate10k)->Unit(benchmark::kMicrosecond);
+
+// Two loops of virtual calls over the same 10,000 behaviours.
+void BM_RawVirtualLoop10k(benchmark::State& state) {
+    std::vector<TickingTwice*> all = MakeTickingTwice();
+    benchmark::DoNotOptimize(all.data());
+    for (auto _ : state) {
+        for (TickingTwice* t : all) t->RawUpdate();
+        for (TickingTwice* t : all) t->RawLateUpdate();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+    engine::Application::Shutdown();
+}
+BENCHMARK(BM_RawVirtualLoop10k)->Unit(benchmark::kMicrosecond);
+
 // The null test of a live handle and of a dead one.
 void BM_RefNullTest(benchmark::State& state) {
     engine::Application::Shutdown();

@@ -1,4 +1,5 @@
 #include "engine/animation/AnimationClipSet.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -122,3 +123,5 @@ void AnimationClipSet::Apply(Animator& animator) {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::AnimationClipSet)

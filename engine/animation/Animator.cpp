@@ -1,4 +1,5 @@
 #include "engine/animation/Animator.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/animation/AnimationClipSet.h"
 #include "engine/animation/AnimationEventRegistry.h"
@@ -433,3 +434,5 @@ void Animator::OnDisable() {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Animator)

@@ -1,4 +1,5 @@
 #include "engine/animation/AnimatorController.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/animation/AnimatorHash.h"
 #include "engine/core/Debug.h"
@@ -198,3 +199,5 @@ std::shared_ptr<const detail::CompiledController> AnimatorController::CompiledSh
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::AnimatorController)

@@ -1,4 +1,5 @@
 #include "engine/animation/Sequence.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/Debug.h"
 
@@ -26,3 +27,5 @@ double Sequence::Duration() const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Sequence)

@@ -1,4 +1,5 @@
 #include "engine/animation/SequencePlayer.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
@@ -143,3 +144,5 @@ void SequencePlayer::OnEnable() {
 void SequencePlayer::OnDisable() { AnimationSystem::Remove(this); }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::SequencePlayer)

@@ -4,6 +4,7 @@
 #include "engine/assets/DocumentReader.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/FontData.h"
+#include "engine/assets/LoadWorker.h"
 #include "engine/assets/ModelAsset.h"
 #include "engine/assets/PngDecoder.h"
 #include "engine/render/Sprite.h"
@@ -144,15 +145,20 @@ void EnsureManifest() {
     if (c.init) c.init->Complete(AsyncStatus::Succeeded);
 }
 
-bool ReadContent(const ManifestEntry& info, std::string& bytes, std::string& error) {
-    const std::string& relative = info.path;
+// The content folder an entry's file lies in; false when it belongs to none.
+bool RootOf(const ManifestEntry& info, fs::path& root, std::string& error) {
     const auto& roots = C().roots;
     if (info.root < 0 || static_cast<std::size_t>(info.root) >= roots.size()) {
-        error = fmt::format("the file '{0}' belongs to no content folder", relative);
+        error = fmt::format("the file '{0}' belongs to no content folder", info.path);
         return false;
     }
-    const fs::path& root = roots[static_cast<std::size_t>(info.root)];
-    const fs::path full = root / relative;
+    root = roots[static_cast<std::size_t>(info.root)];
+    return true;
+}
+
+// The file of a path relative to the content folder `root`; false when it lies outside it.
+bool ContentPath(const fs::path& root, const std::string& relative, fs::path& full, std::string& error) {
+    full = root / relative;
     std::error_code ec;
     const fs::path canonicalRoot = fs::weakly_canonical(root, ec);
     const fs::path canonical = fs::weakly_canonical(full, ec);
@@ -161,6 +167,14 @@ bool ReadContent(const ManifestEntry& info, std::string& bytes, std::string& err
         error = fmt::format("the file '{0}' lies outside the content folder", relative);
         return false;
     }
+    return true;
+}
+
+// Reads a file of the content folder `root`; touches nothing but the file system, so the load
+// worker may call it.
+bool ReadContentIn(const fs::path& root, const std::string& relative, std::string& bytes, std::string& error) {
+    fs::path full;
+    if (!ContentPath(root, relative, full, error)) return false;
     TextResult text = File::ReadAllText(full);
     if (!text) {
         error = fmt::format("the file '{0}' cannot be read: {1}", relative, text.error);
@@ -170,23 +184,76 @@ bool ReadContent(const ManifestEntry& info, std::string& bytes, std::string& err
     return true;
 }
 
+bool ReadContent(const ManifestEntry& info, std::string& bytes, std::string& error) {
+    fs::path root;
+    return RootOf(info, root, error) && ReadContentIn(root, info.path, bytes, error);
+}
+
 std::vector<std::uint8_t> AsBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
-// Loads the entry's asset at once; false with the reason when it cannot.
-bool BuildAsset(AssetEntry& entry, std::string& error) {
+std::span<const std::uint8_t> ByteSpan(const std::string& text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// What can be done for a load without touching engine state: the file read, a document parsed,
+// an image decoded. Made on the load worker for async loads, in place for loads made at once.
+struct PreparedAsset {
+    bool ok = false;
+    std::string error;
     std::string bytes;
-    if (!ReadContent(entry.info, bytes, error)) return false;
+    std::optional<JsonDocument> document;  // prefabs and data
+    std::string parseError;                // why the document could not be parsed (logged later)
+    DecodedImage image;                    // textures and sprites
+};
+
+// `root` is the entry's content folder (empty: it has none, and `rootError` says why).
+PreparedAsset PrepareAsset(const fs::path& root, const std::string& rootError, const ManifestEntry& info,
+                           const std::string& address) {
+    PreparedAsset p;
+    if (root.empty()) {
+        p.error = rootError;
+        return p;
+    }
+    if (!ReadContentIn(root, info.path, p.bytes, p.error)) return p;
+    switch (info.kind) {
+        case AssetKind::Prefab:
+        case AssetKind::Data: {
+            const DocumentKind kind = info.kind == AssetKind::Prefab ? DocumentKind::Prefab : DocumentKind::Data;
+            p.document = DocumentReader::TryParse(p.bytes, kind, address, p.parseError);
+            p.bytes.clear();
+            break;
+        }
+        case AssetKind::Texture:
+        case AssetKind::Sprite:
+            if (!DecodePngImage(ByteSpan(p.bytes), p.image, p.error)) return p;
+            p.bytes.clear();
+            break;
+        default:
+            break;
+    }
+    p.ok = true;
+    return p;
+}
+
+// Makes the entry's asset from what was prepared (main thread); false with the reason.
+bool FinishAsset(AssetEntry& entry, PreparedAsset& prepared, std::string& error) {
+    if (!prepared.ok) {
+        error = prepared.error;
+        return false;
+    }
+    std::string& bytes = prepared.bytes;
     switch (entry.info.kind) {
         case AssetKind::Prefab: {
-            const auto document = DocumentReader::Parse(bytes, DocumentKind::Prefab, entry.address);
-            if (!document) {
+            if (!prepared.document) {
+                Debug::LogError(prepared.parseError);
                 error = "the prefab document is invalid";
                 return false;
             }
             DocumentContext context(entry.address);
             AssetCatalogue::ResolveAddressesInto(context, entry.dependencies);
             NoStrayScene guard;
-            const std::vector<BuiltRoot> roots = DocumentReader::BuildObjects(*document, DocumentKind::Prefab, context, Holder()->transform());
+            const std::vector<BuiltRoot> roots =
+                DocumentReader::BuildObjects(*prepared.document, DocumentKind::Prefab, context, Holder()->transform());
             if (roots.empty()) {
                 error = "the prefab document has no root object";
                 return false;
@@ -196,14 +263,14 @@ bool BuildAsset(AssetEntry& entry, std::string& error) {
             return true;
         }
         case AssetKind::Data: {
-            const auto document = DocumentReader::Parse(bytes, DocumentKind::Data, entry.address);
-            if (!document) {
+            if (!prepared.document) {
+                Debug::LogError(prepared.parseError);
                 error = "the data document is invalid";
                 return false;
             }
             DocumentContext context(entry.address);
             AssetCatalogue::ResolveAddressesInto(context, entry.dependencies);
-            std::unique_ptr<DataAsset> asset = DocumentReader::BuildDataAsset(*document, context);
+            std::unique_ptr<DataAsset> asset = DocumentReader::BuildDataAsset(*prepared.document, context);
             if (!asset) {
                 error = "the data document names no registered data asset type";
                 return false;
@@ -211,15 +278,11 @@ bool BuildAsset(AssetEntry& entry, std::string& error) {
             entry.owned = std::move(asset);
             return true;
         }
-        case AssetKind::Texture: {
-            entry.owned = DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                               entry.address, error);
-            return entry.owned != nullptr;
-        }
+        case AssetKind::Texture:
+            entry.owned = MakeTexture(std::move(prepared.image), entry.address);
+            return true;
         case AssetKind::Sprite: {
-            auto texture = DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                                entry.address, error);
-            if (!texture) return false;
+            auto texture = MakeTexture(std::move(prepared.image), entry.address);
             Vector2 pivot{0.5f, 0.5f};
             float pixelsPerUnit = 100;
             DocumentContext context(entry.address + " (manifest entry)");
@@ -260,8 +323,7 @@ bool BuildAsset(AssetEntry& entry, std::string& error) {
         case AssetKind::Model: {
             NoStrayScene guard;
             GameObject* root = nullptr;
-            entry.owned = ModelAsset::Load(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                           entry.address, Holder()->transform(), root, error);
+            entry.owned = ModelAsset::Load(ByteSpan(bytes), entry.address, Holder()->transform(), root, error);
             if (!entry.owned) return false;
             entry.prefabRoot = root;
             return true;
@@ -273,13 +335,22 @@ bool BuildAsset(AssetEntry& entry, std::string& error) {
     return false;
 }
 
-void Build(AssetEntry& entry) {
+// Ends the entry's load from what was prepared (null: prepares it here and now).
+void Build(AssetEntry& entry, PreparedAsset* prepared = nullptr) {
     if (entry.state->done || entry.building || entry.freed) return;
     entry.building = true;
     std::string error;
     bool ok = false;
     try {
-        ok = BuildAsset(entry, error);
+        PreparedAsset here;
+        if (!prepared) {
+            fs::path root;
+            std::string rootError;
+            RootOf(entry.info, root, rootError);
+            here = PrepareAsset(root, rootError, entry.info, entry.address);
+            prepared = &here;
+        }
+        ok = FinishAsset(entry, *prepared, error);
     } catch (const std::exception& e) {  // a component or data asset that cannot be made
         error = e.what();
     }
@@ -392,11 +463,22 @@ AssetHandle<Object> AssetCatalogue::Load(std::string_view address, bool now) {
         entry->info = *info;
         c.entries.emplace(entry->address, entry);
         if (!now) {
+            // The file is read and parsed on the load worker; the asset is made in a later frame.
+            auto prepared = std::make_shared<PreparedAsset>();
+            fs::path root;
+            std::string rootError;
+            RootOf(entry->info, root, rootError);
+            auto job = LoadWorker::Submit([prepared, root, rootError, info = entry->info, address = entry->address] {
+                *prepared = PrepareAsset(root, rootError, info, address);
+            });
             std::weak_ptr<AssetEntry> weak = entry;
             const std::uint64_t generation = c.generation;
-            detail::AsyncPump::Add([weak, generation] {
+            detail::AsyncPump::Add([weak, generation, job, prepared] {
                 if (C().generation != generation) return true;
-                if (auto e = weak.lock()) Build(*e);
+                auto e = weak.lock();
+                if (!e || e->state->done || e->freed) return true;
+                if (!job->Collect()) return false;
+                Build(*e, prepared.get());
                 return true;
             }, entry->state);
         }
@@ -436,6 +518,17 @@ bool AssetCatalogue::ReadContentText(std::string_view address, std::string& text
         return false;
     }
     return ReadContent(*info, text, error);
+}
+
+bool AssetCatalogue::ContentFile(std::string_view address, std::filesystem::path& file, std::string& error) {
+    EnsureManifest();
+    const ManifestEntry* info = C().manifest->Find(address);
+    if (!info) {
+        error = "the address is not in the asset manifest";
+        return false;
+    }
+    fs::path root;
+    return RootOf(*info, root, error) && ContentPath(root, info->path, file, error);
 }
 
 std::size_t AssetCatalogue::LoadedCount() { return C().entries.size(); }

@@ -98,6 +98,9 @@ public:
     // The file of a manifest entry as it is (scene documents are read through this); false with
     // the reason when the address is unknown or the file cannot be read.
     static bool ReadContentText(std::string_view address, std::string& text, std::string& error);
+    // The path of a manifest entry's file (for reading it elsewhere, as the load worker does);
+    // false with the reason when the address is unknown or the file lies outside the content folder.
+    static bool ContentFile(std::string_view address, std::filesystem::path& file, std::string& error);
 
     // A context's address resolver that loads addresses at once and keeps their handles in
     // `holds` (documents loading their references).

@@ -220,18 +220,26 @@ std::string_view DocumentReader::KindName(DocumentKind kind) {
 }
 
 std::optional<JsonDocument> DocumentReader::Parse(std::string_view text, DocumentKind expected, const std::string& document) {
+    std::string error;
+    std::optional<JsonDocument> parsed = TryParse(text, expected, document, error);
+    if (!parsed) Debug::LogError(error);
+    return parsed;
+}
+
+std::optional<JsonDocument> DocumentReader::TryParse(std::string_view text, DocumentKind expected, const std::string& document,
+                                                     std::string& error) {
     JsonDocument parsed;
     const JsonReadResult result = JsonDocument::ParseObject(text, parsed);
     if (!result) {
-        Debug::LogErrorFormat("{0}: the document cannot be read: {1}", document, result.error);
+        error = fmt::format("{0}: the document cannot be read: {1}", document, result.error);
         return std::nullopt;
     }
     const JsonView root = parsed.Root();
     const auto kind = root.find("kind");
     const std::string_view wanted = KindName(expected);
     if (kind == root.end() || !kind->is_string() || kind->get<std::string_view>() != wanted) {
-        Debug::LogErrorFormat("{0}: the document's \"kind\" is {1}, not \"{2}\"", document,
-                              kind == root.end() ? std::string("missing") : kind->dump(), wanted);
+        error = fmt::format("{0}: the document's \"kind\" is {1}, not \"{2}\"", document,
+                            kind == root.end() ? std::string("missing") : kind->dump(), wanted);
         return std::nullopt;
     }
     return parsed;

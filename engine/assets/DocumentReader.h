@@ -54,6 +54,9 @@ public:
     // Parses the text; logs the error (naming the document) and gives none when it is not a JSON
     // object, or when its "kind" is not the one expected.
     static std::optional<JsonDocument> Parse(std::string_view text, DocumentKind expected, const std::string& document);
+    // Parse without logging (for the load worker): the message that Parse would log goes to `error`.
+    static std::optional<JsonDocument> TryParse(std::string_view text, DocumentKind expected, const std::string& document,
+                                                std::string& error);
 
     static std::string_view KindName(DocumentKind kind);
 

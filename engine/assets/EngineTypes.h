@@ -9,4 +9,13 @@ namespace engine {
 
 void RegisterEngineTypes();
 
+// Each subsystem's share, in its own folder (engine/animation/AnimationTypes.cpp, ...); the
+// field code of each type is made in the type's own source file.
+void RegisterAnimationTypes();
+void RegisterParticleTypes();
+void RegisterRenderTypes();
+void RegisterAudioTypes();
+void RegisterPhysicsTypes();
+void RegisterUiTypes();
+
 }  // namespace engine

@@ -108,15 +108,15 @@ std::string CheckChunks(std::span<const std::uint8_t> bytes, std::vector<std::ui
 
 }  // namespace
 
-std::unique_ptr<Texture2D> DecodePng(std::span<const std::uint8_t> bytes, std::string name, std::string& error) {
+bool DecodePngImage(std::span<const std::uint8_t> bytes, DecodedImage& image, std::string& error) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "the image data is too large";
-        return nullptr;
+        return false;
     }
     std::vector<std::uint8_t> cleaned;
     if (std::string problem = CheckChunks(bytes, cleaned); !problem.empty()) {
         error = std::move(problem);
-        return nullptr;
+        return false;
     }
     if (!cleaned.empty()) bytes = cleaned;
     int w = 0, h = 0, channels = 0;
@@ -124,12 +124,24 @@ std::unique_ptr<Texture2D> DecodePng(std::span<const std::uint8_t> bytes, std::s
     if (!decoded) {
         const char* reason = stbi_failure_reason();
         error = std::string("the image cannot be decoded: ") + (reason ? reason : "unknown reason");
-        return nullptr;
+        return false;
     }
     const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    auto texture = std::make_unique<Texture2D>(std::move(name), w, h, std::span<const std::uint8_t>(decoded, size));
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(decoded, decoded + size);
     stbi_image_free(decoded);
-    return texture;
+    return true;
+}
+
+std::unique_ptr<Texture2D> MakeTexture(DecodedImage image, std::string name) {
+    return std::make_unique<Texture2D>(std::move(name), image.width, image.height, std::span<const std::uint8_t>(image.pixels));
+}
+
+std::unique_ptr<Texture2D> DecodePng(std::span<const std::uint8_t> bytes, std::string name, std::string& error) {
+    DecodedImage image;
+    if (!DecodePngImage(bytes, image, error)) return nullptr;
+    return MakeTexture(std::move(image), std::move(name));
 }
 
 }  // namespace engine

@@ -12,11 +12,26 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 inline constexpr int MAX_PNG_SIDE = 8192;
 inline constexpr std::int64_t MAX_PNG_PIXELS = 4096 * 4096;
+
+// Pixels of a decoded image, 8-bit RGBA, rows from the top.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Decodes without touching engine state (the load worker calls it); false, with the reason in
+// `error`, when the bytes are not a PNG image within the limits.
+bool DecodePngImage(std::span<const std::uint8_t> bytes, DecodedImage& image, std::string& error);
+
+// The texture of a decoded image (main thread).
+std::unique_ptr<Texture2D> MakeTexture(DecodedImage image, std::string name);
 
 // The decoded texture; none, with the reason in `error`, when the bytes are not a PNG image
 // within the limits.

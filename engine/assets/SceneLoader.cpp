@@ -2,14 +2,19 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/DocumentReader.h"
+#include "engine/assets/LoadWorker.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/File.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -22,6 +27,11 @@ struct SceneLoadState : detail::AsyncState {
     bool allowActivation = true;
     std::optional<JsonDocument> document;
     int sceneHandle = 0;
+    // Read and parsed on the load worker: the document or what went wrong.
+    std::shared_ptr<LoadJob> job;
+    std::optional<JsonDocument> parsed;
+    std::string readError;
+    std::string parseError;
 };
 
 struct LoaderState {
@@ -89,23 +99,43 @@ void UnloadAllFor(const SceneLoadState& load) {
     ReleaseUnloaded();
 }
 
-void ReadDocument(SceneLoadState& load) {
-    const auto kind = AssetCatalogue::KindOf(load.address);
+// Starts reading the document on the load worker (or fails the load on its first step).
+void StartReading(const std::shared_ptr<SceneLoadState>& load) {
+    const auto kind = AssetCatalogue::KindOf(load->address);
     if (!kind || *kind != AssetKind::Scene) {
-        Fail(load, kind ? "the address is not a scene" : "the address is not in the asset manifest");
+        load->readError = kind ? "the address is not a scene" : "the address is not in the asset manifest";
         return;
     }
-    std::string text, error;
-    if (!AssetCatalogue::ReadContentText(load.address, text, error)) {
-        Fail(load, error);
-        return;
+    std::filesystem::path file;
+    if (!AssetCatalogue::ContentFile(load->address, file, load->readError)) return;
+    // The job keeps the load alive until it has run (the worker drops the job's work then).
+    load->job = LoadWorker::Submit([target = load, file, address = load->address] {
+        const TextResult text = File::ReadAllText(file);
+        if (!text) {
+            target->readError = fmt::format("the file '{0}' cannot be read: {1}", file.string(), text.error);
+            return;
+        }
+        target->parsed = DocumentReader::TryParse(text.text, DocumentKind::Scene, address, target->parseError);
+    });
+}
+
+// Takes the read document; false while it is still being read.
+bool ReadDocument(SceneLoadState& load) {
+    if (load.job && !load.job->Collect()) return false;
+    load.job.reset();
+    if (!load.readError.empty()) {
+        Fail(load, load.readError);
+        return true;
     }
-    load.document = DocumentReader::Parse(text, DocumentKind::Scene, load.address);
-    if (!load.document) {
+    if (!load.parsed) {
+        Debug::LogError(load.parseError);
         Fail(load, "the scene document is invalid");
-        return;
+        return true;
     }
+    load.document = std::move(load.parsed);
+    load.parsed.reset();
     load.progress = 0.9f;
+    return true;
 }
 
 void Activate(SceneLoadState& load) {
@@ -143,7 +173,7 @@ bool Step(const std::shared_ptr<SceneLoadState>& load) {
     LoaderState& l = L();
     if (load->done) return true;
     if (!load->document) {
-        ReadDocument(*load);
+        if (!ReadDocument(*load)) return false;
         if (load->done) {
             std::erase(l.queue, load);
             return true;
@@ -197,6 +227,7 @@ SceneLoadOperation SceneLoader::LoadSceneAsync(std::string_view address, LoadSce
     load->mode = mode;
     load->allowActivation = activateOnLoad;
     l.queue.push_back(load);
+    StartReading(load);
     const std::uint64_t generation = l.generation;
     detail::AsyncPump::Add([load, generation] { return L().generation != generation || Step(load); }, load);
     return SceneLoadOperation(load);

@@ -17,7 +17,10 @@
 //     engine::TypeRegistry::Register<Spinner>("Spinner");   // once, at start-up
 //
 // Register types explicitly at start-up (a registration function per subsystem): a registration
-// hidden in a static initialiser of a library's object file may be dropped by the linker. A type
+// hidden in a static initialiser of a library's object file may be dropped by the linker. The
+// field code of a type is made where Register<T> is called with this header in view, or in the
+// type's own source file by QV_TYPE_FIELDS(T), which lets the registration function include only
+// engine/assets/TypeRegistration.h (the way to keep registration files small and quick). A type
 // without Fields() registers with no authored fields. A derived type lists its base's fields with
 // std::tuple_cat(Base::Fields(), engine::FieldList(...)).
 //
@@ -30,6 +33,7 @@
 // getter, and copying sets the copy through the setter, in the order the fields are listed.
 
 #include "engine/assets/DataAsset.h"
+#include "engine/assets/TypeRegistration.h"
 #include "engine/assets/DocumentContext.h"
 #include "engine/assets/FieldCopy.h"
 #include "engine/assets/FieldReader.h"
@@ -47,47 +51,6 @@
 #include <typeinfo>
 
 namespace engine {
-
-struct TypeInfo {
-    enum class Kind { Component, DataAsset };
-
-    std::string name;
-    std::type_index type = typeid(void);
-    Kind kind = Kind::Component;
-
-    // Components: adds a new component of the type to the object (AddComponent).
-    Component* (*addTo)(GameObject& object) = nullptr;
-    // Data assets: a new instance with the type's defaults.
-    std::unique_ptr<DataAsset> (*create)() = nullptr;
-    // Reads the declared fields from a JSON object into the target (reporting what it cannot take).
-    void (*read)(JsonView fields, Object& target, DocumentContext& context) = nullptr;
-    // Writes the declared fields as one JSON object.
-    void (*write)(JsonWriter& out, const Object& source) = nullptr;
-    // Copies the declared fields, remapping references into the copied hierarchy.
-    void (*copy)(const Object& source, Object& target, const ObjectRemap& remap) = nullptr;
-
-    bool IsComponent() const { return kind == Kind::Component; }
-};
-
-class TypeRegistry {
-public:
-    // Registers T under `name`. Registering the same type under the same name again is harmless;
-    // a name or type already taken otherwise is refused (logged, null).
-    template <class T>
-    static const TypeInfo* Register(std::string name);
-
-    static const TypeInfo* Find(std::string_view name);
-    static const TypeInfo* Find(const std::type_info& type);
-    template <class T>
-    static const TypeInfo* Find() {
-        return Find(typeid(T));
-    }
-    // The registration of the object's own (most derived) type.
-    static const TypeInfo* Of(const Object& object) { return Find(typeid(object)); }
-
-private:
-    static const TypeInfo* Add(TypeInfo info);
-};
 
 namespace detail {
 
@@ -127,12 +90,11 @@ void CopyRegistered(const Object& source, Object& target, const ObjectRemap& rem
 }  // namespace detail
 
 template <class T>
-const TypeInfo* TypeRegistry::Register(std::string name) {
+TypeInfo TypeFields<T>::Describe() {
     static_assert(std::is_base_of_v<Component, T> || std::is_base_of_v<DataAsset, T>,
                   "only components and data assets are registered");
     static_assert(!std::is_same_v<T, Transform>, "the transform is part of every object");
     TypeInfo info;
-    info.name = std::move(name);
     info.type = typeid(T);
     if constexpr (std::is_base_of_v<Component, T>) {
         info.kind = TypeInfo::Kind::Component;
@@ -144,7 +106,10 @@ const TypeInfo* TypeRegistry::Register(std::string name) {
     info.read = &detail::ReadRegistered<T>;
     info.write = &detail::WriteRegistered<T>;
     info.copy = &detail::CopyRegistered<T>;
-    return Add(std::move(info));
+    return info;
 }
 
 }  // namespace engine
+
+// In the type's own source file: makes the type's field code there (see TypeRegistration.h).
+#define QV_TYPE_FIELDS(T) template struct engine::TypeFields<T>;

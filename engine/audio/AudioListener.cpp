@@ -1,4 +1,5 @@
 #include "engine/audio/AudioListener.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
@@ -27,3 +28,5 @@ void AudioListener::Leave() {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::AudioListener)

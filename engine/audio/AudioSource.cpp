@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
@@ -103,3 +104,5 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Release(); }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::AudioSource)

@@ -15,13 +15,13 @@ BehaviourRunner& BehaviourRunner::Main() {
 void BehaviourRunner::Add(Behaviour* b) {
     if (b->runSlot >= 0) return;
     b->runSlot = static_cast<int>(list.size());
-    list.push_back(b);
+    list.push_back(Slot{b, b->started});
     ++live;
 }
 
 void BehaviourRunner::Remove(Behaviour* b) {
     if (b->runSlot < 0) return;
-    list[static_cast<std::size_t>(b->runSlot)] = nullptr;
+    list[static_cast<std::size_t>(b->runSlot)] = Slot{nullptr, false};
     b->runSlot = -1;
     --live;
     holes = true;
@@ -45,10 +45,10 @@ void BehaviourRunner::UnqueueStart(Behaviour* b) {
 void BehaviourRunner::Compact() {
     if (!holes) return;
     std::size_t out = 0;
-    for (Behaviour* b : list) {
-        if (!b) continue;
-        b->runSlot = static_cast<int>(out);
-        list[out++] = b;
+    for (const Slot& slot : list) {
+        if (!slot.behaviour) continue;
+        slot.behaviour->runSlot = static_cast<int>(out);
+        list[out++] = slot;
     }
     list.resize(out);
     holes = false;
@@ -58,10 +58,14 @@ void BehaviourRunner::SafeCall(Behaviour* b, void (Behaviour::*callback)()) {
     try {
         (b->*callback)();
     } catch (const std::exception& e) {
-        Debug::LogError(e.what(), b);
+        LogCallbackError(e.what(), b);
     } catch (...) {
-        Debug::LogError("unknown exception in a behaviour callback", b);
+        LogCallbackError(nullptr, b);
     }
+}
+
+void BehaviourRunner::LogCallbackError(const char* what, const Behaviour* b) {
+    Debug::LogError(what ? what : "unknown exception in a behaviour callback", b);
 }
 
 void BehaviourRunner::RunStarts() {
@@ -73,46 +77,60 @@ void BehaviourRunner::RunStarts() {
         b->startSlot = -1;
         if (b->started || !b->running) continue;
         b->started = true;
+        if (b->runSlot >= 0) list[static_cast<std::size_t>(b->runSlot)].started = true;
         SafeCall(b, &Behaviour::Start);
     }
     starts.clear();
 }
 
 template <class Call>
-void BehaviourRunner::Dispatch(Call&& call) {
+void BehaviourRunner::Dispatch(Call call) {
     ++dispatching;
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (b && b->started) call(b);  // the calls never throw
+    std::size_t i = 0;
+    // One try around the whole walk: a callback that throws is logged (with its behaviour, when
+    // that is still listed) and the walk goes on after it.
+    for (;;) {
+        try {
+            for (; i < count; ++i) {
+                const Slot slot = list[i];
+                if (slot.started) call(slot.behaviour);  // a slot that left reads not started
+            }
+            break;
+        } catch (const std::exception& e) {
+            LogCallbackError(e.what(), list[i].behaviour);
+        } catch (...) {
+            LogCallbackError(nullptr, list[i].behaviour);
+        }
+        ++i;
     }
     if (--dispatching == 0) Compact();
 }
 
 void BehaviourRunner::RunFixedUpdate() {
-    Dispatch([](Behaviour* b) { SafeCall(b, &Behaviour::FixedUpdate); });
+    Dispatch([](Behaviour* b) { b->FixedUpdate(); });
 }
 
 void BehaviourRunner::RunUpdate() {
-    Dispatch([](Behaviour* b) { SafeCall(b, &Behaviour::Update); });
+    Dispatch([](Behaviour* b) { b->Update(); });
 }
 
 void BehaviourRunner::RunLateUpdate() {
-    Dispatch([](Behaviour* b) { SafeCall(b, &Behaviour::LateUpdate); });
+    Dispatch([](Behaviour* b) { b->LateUpdate(); });
 }
 
 void BehaviourRunner::BroadcastApplicationPause(bool paused) {
     ++dispatching;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
+        Behaviour* b = list[i].behaviour;
         if (!b) continue;
         try {
             b->OnApplicationPause(paused);
         } catch (const std::exception& e) {
-            Debug::LogError(e.what(), b);
+            LogCallbackError(e.what(), b);
         } catch (...) {
-            Debug::LogError("unknown exception in a behaviour callback", b);
+            LogCallbackError(nullptr, b);
         }
     }
     if (--dispatching == 0) Compact();

@@ -37,11 +37,19 @@ public:
     static void SafeCall(Behaviour* behaviour, void (Behaviour::*callback)());
 
 private:
-    template <class Call>
-    void Dispatch(Call&& call);
-    void Compact();
+    // A running behaviour and whether it has started, side by side so that a dispatch reads
+    // only this list until it calls.
+    struct Slot {
+        Behaviour* behaviour;
+        bool started;
+    };
 
-    std::vector<Behaviour*> list;     // null where a behaviour left during a dispatch
+    template <class Call>
+    void Dispatch(Call call);
+    void Compact();
+    static void LogCallbackError(const char* what, const Behaviour* behaviour);
+
+    std::vector<Slot> list;           // null where a behaviour left during a dispatch
     std::vector<Behaviour*> starts;   // null where a behaviour left before its Start
     std::size_t live = 0;             // non-null entries of `list`
     bool holes = false;

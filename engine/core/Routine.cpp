@@ -49,11 +49,24 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSec
 }
 
 void Routine::promise_type::Awaiter::await_resume() const {
-    std::exception_ptr failed;
-    if (Routine* child = promise->current.As<Routine>(); child && child->handle && child->handle.done())
-        failed = std::exchange(child->handle.promise().exception, nullptr);
-    promise->current = {};  // a nested routine's frame goes with it
-    if (failed) std::rethrow_exception(failed);
+    YieldInstruction& current = promise->current;
+    switch (current.Kind()) {
+        case YieldKind::Routine: {
+            std::exception_ptr failed;
+            if (Routine* child = current.As<Routine>(); child->handle && child->handle.done())
+                failed = std::exchange(child->handle.promise().exception, nullptr);
+            current.value.emplace<std::monostate>();  // the nested routine's frame goes with it
+            if (failed) std::rethrow_exception(failed);
+            return;
+        }
+        case YieldKind::Until:
+        case YieldKind::While:
+        case YieldKind::Coroutine:
+            current.value.emplace<std::monostate>();  // what the wait holds goes now
+            return;
+        default:
+            return;  // a plain wait stays until the next one overwrites it
+    }
 }
 
 }  // namespace engine

@@ -184,7 +184,17 @@ struct Routine::promise_type {
 private:
     template <class T>
     Awaiter Suspend(T&& w) {
-        current = YieldInstruction(std::forward<T>(w));
+        // In place: a wait of the kind already held (a loop of timed waits) is only overwritten.
+        using W = std::remove_cvref_t<T>;
+        if constexpr (std::is_trivially_copyable_v<W>) {
+            if (W* same = std::get_if<W>(&current.value)) {
+                *same = w;
+            } else {
+                current.value.template emplace<W>(w);
+            }
+        } else {
+            current.value.template emplace<W>(std::forward<T>(w));
+        }
         yieldFrame = Time::FrameCount();
         return Awaiter{this};
     }

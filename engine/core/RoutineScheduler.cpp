@@ -111,8 +111,8 @@ void RoutineScheduler::RunPhase(Phase phase) {
         }
         if (!due || entries[i].state != State::Waiting) continue;
         Drive(i, true);
-        DrainWakes();
-        Flush();
+        if (!wakes.empty()) DrainWakes();
+        if (!pendingDestroy.empty()) Flush();
     }
     DrainWakes();
     Flush();

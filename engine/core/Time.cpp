@@ -98,6 +98,8 @@ void TimeDriver::UseRealClock(bool on) {
     c.realClock = on;
 }
 
+bool TimeDriver::UsesRealClock() { return C().realClock; }
+
 void TimeDriver::Reset() { C() = Clock{}; }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ struct TimeDriver {
     // With the real clock on, RealtimeSinceStartup reads the system's steady clock at each call
     // (continuing from the current value); off, it is the virtual clock of headless runs.
     static void UseRealClock(bool on);
+    static bool UsesRealClock();
     // Back to the state at start: time 0, frame 0, scale 1, fixed step 1/50.
     static void Reset();
 };

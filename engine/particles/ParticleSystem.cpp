@@ -1,4 +1,5 @@
 #include "engine/particles/ParticleSystem.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -230,3 +231,5 @@ void ParticleSystem::OnDisable() {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::ParticleSystem)

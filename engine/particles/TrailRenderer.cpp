@@ -1,4 +1,5 @@
 #include "engine/particles/TrailRenderer.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -37,3 +38,5 @@ Bounds TrailRenderer::WorldBounds() const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::TrailRenderer)

@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include <cmath>
 
@@ -24,3 +25,5 @@ void BoxCollider::Describe(detail::ShapeDesc& out) const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::BoxCollider)

@@ -1,4 +1,5 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/Debug.h"
 
@@ -45,3 +46,5 @@ void CapsuleCollider::Describe(detail::ShapeDesc& out) const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::CapsuleCollider)

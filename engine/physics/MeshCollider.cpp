@@ -1,4 +1,5 @@
 #include "engine/physics/MeshCollider.h"
+#include "engine/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -27,3 +28,5 @@ void MeshCollider::Describe(detail::ShapeDesc& out) const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::MeshCollider)

@@ -1,4 +1,5 @@
 #include "engine/physics/Rigidbody.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/Debug.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -132,3 +133,5 @@ void Rigidbody::WakeUp() {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Rigidbody)

@@ -1,4 +1,5 @@
 #include "engine/physics/SphereCollider.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -24,3 +25,5 @@ void SphereCollider::Describe(detail::ShapeDesc& out) const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::SphereCollider)

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -125,3 +126,5 @@ void Camera::Render() {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Camera)

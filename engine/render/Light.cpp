@@ -1,4 +1,5 @@
 #include "engine/render/Light.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/render/SlotList.h"
 
@@ -23,3 +24,5 @@ std::vector<Light*> Light::ActiveLights() {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Light)

@@ -1,4 +1,5 @@
 #include "engine/render/LineRenderer.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/Debug.h"
 
@@ -37,3 +38,5 @@ Bounds LineRenderer::LocalBounds() const { return useWorldSpace ? Bounds() : Poi
 Bounds LineRenderer::WorldBounds() const { return useWorldSpace ? PointBounds() : Renderer::WorldBounds(); }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::LineRenderer)

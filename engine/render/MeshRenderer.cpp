@@ -1,4 +1,5 @@
 #include "engine/render/MeshRenderer.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/render/MeshFilter.h"
 
@@ -11,3 +12,7 @@ Bounds MeshRenderer::LocalBounds() const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::MeshRenderer)
+
+QV_TYPE_FIELDS(engine::MeshFilter)  // has no source file of its own

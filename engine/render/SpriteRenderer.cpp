@@ -1,4 +1,5 @@
 #include "engine/render/SpriteRenderer.h"
+#include "engine/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -11,3 +12,5 @@ Bounds SpriteRenderer::LocalBounds() const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::SpriteRenderer)

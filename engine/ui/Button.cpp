@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -12,3 +13,5 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Button)

@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -140,3 +141,5 @@ void Canvas::RebuildAll() {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Canvas)

@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -47,3 +48,5 @@ bool CanvasGroup::BlocksRaycasts(const GameObject* gameObject) {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::CanvasGroup)

@@ -1,4 +1,6 @@
 #include "engine/ui/Graphic.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/ui/RaycastGraphic.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -12,3 +14,5 @@ RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransfor
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(true); }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::RaycastGraphic)  // has no source file of its own

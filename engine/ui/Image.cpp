@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
@@ -109,3 +110,5 @@ void Image::GetDrawnPolygon(std::vector<Vector2>& polygon) const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Image)

@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/assets/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -157,3 +158,5 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::RectTransform)

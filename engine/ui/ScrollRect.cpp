@@ -1,4 +1,5 @@
 #include "engine/ui/ScrollRect.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -165,3 +166,5 @@ void ScrollRect::LateUpdate() {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::ScrollRect)

@@ -1,4 +1,5 @@
 #include "engine/ui/Slider.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/math/Mathf.h"
 #include "engine/ui/PointerEventData.h"
@@ -94,3 +95,5 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Slider)

@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSheetRegistry.h"
@@ -85,3 +86,5 @@ float Text::PreferredHeight() const {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Text)

@@ -1,4 +1,5 @@
 #include "engine/ui/Toggle.h"
+#include "engine/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -24,3 +25,5 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
 }
 
 }  // namespace engine
+
+QV_TYPE_FIELDS(engine::Toggle)

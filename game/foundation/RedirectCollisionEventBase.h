@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 
 namespace engine {
-class Collision;
+struct Collision;
 }
 
 class RedirectCollisionEventBase : public engine::Behaviour {
