@@ -103,11 +103,11 @@ void ControlsManager::OnReleased(TouchData& data) {
 void ControlsManager::HandleTouch(const engine::Touch& touch) {
     engine::Vector2 viewport = touch.position;
     if (engine::Camera* camera = worldCamera.Get()) {
-        const engine::Vector3 v = camera->ScreenToViewportPoint(engine::Vector3(touch.position.x, touch.position.y, 0));
-        viewport = engine::Vector2(v.x, v.y);
+        const engine::Vector3 v = camera->ScreenToViewportPoint(engine::Vector3{touch.position.x, touch.position.y, 0});
+        viewport = engine::Vector2{v.x, v.y};
     } else {
         const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
-        if (w > 0 && h > 0) viewport = engine::Vector2(touch.position.x / w, touch.position.y / h);
+        if (w > 0 && h > 0) viewport = engine::Vector2{touch.position.x / w, touch.position.y / h};
     }
     const engine::Vector2 normalized = MathExt::PixelToScreenPercentage(touch.position, ScreenAxisType::Width);
     auto it = touchDictionary.find(touch.fingerId);
@@ -141,7 +141,7 @@ void ControlsManager::HandleTouch(const engine::Touch& touch) {
 }
 
 engine::Vector2 ControlsManager::KeyboardDirection() {
-    return engine::Vector2(engine::Input::GetAxisRaw("Horizontal"), engine::Input::GetAxisRaw("Vertical"));
+    return engine::Vector2{engine::Input::GetAxisRaw("Horizontal"), engine::Input::GetAxisRaw("Vertical")};
 }
 
 void ControlsManager::SteerWithKeys() {
@@ -151,7 +151,7 @@ void ControlsManager::SteerWithKeys() {
     const LevelLink& link = LevelLink::Current();
     if (!manager || manager->currentGameState != GameState::Gameplay || !link.movePlayer) return;
     const engine::Vector3 cameraPosition = worldCamera ? worldCamera->transform()->Position() : engine::Vector3::Zero();
-    link.movePlayer(engine::Vector3(direction.x, 0, direction.y), cameraPosition, 1);
+    link.movePlayer(engine::Vector3{direction.x, 0, direction.y}, cameraPosition, 1);
 }
 
 void ControlsManager::Update() {
