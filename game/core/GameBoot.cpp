@@ -109,7 +109,7 @@ bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
                     if (error) *error = "line " + std::to_string(number) + ": a touch needs x and y";
                     return false;
                 }
-                now[touch.value("id", 0)] = engine::Vector2(touch["x"].get<float>(), touch["y"].get<float>());
+                now[touch.value("id", 0)] = engine::Vector2{touch["x"].get<float>(), touch["y"].get<float>()};
             }
         for (const auto& [id, at] : fingers)
             if (!now.count(id)) events.push_back({frame, engine::InputEvent::TouchUp(id, at)});
@@ -134,7 +134,7 @@ bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
         keys = std::move(held);
         if (entry.contains("mouse") && entry["mouse"].is_object()) {
             const auto& mouse = entry["mouse"];
-            const engine::Vector2 at(mouse.value("x", 0.0f), mouse.value("y", 0.0f));
+            const engine::Vector2 at{mouse.value("x", 0.0f), mouse.value("y", 0.0f)};
             const bool down = mouse.value("down", false);
             events.push_back({frame, engine::InputEvent::MouseMove(at)});
             if (down != mouseDown.value_or(false))
