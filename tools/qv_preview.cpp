@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         sun->AddComponent<Light>()->intensity = 1.1f;
         sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
         RenderSettings::ambientMode = AmbientMode::Flat;
-        RenderSettings::ambientSkyColor = Color(0.55f, 0.58f, 0.65f, 1);
+        RenderSettings::ambientSkyColor = Color{0.55f, 0.58f, 0.65f, 1};
         Application::Run(frames);
         if (!renderer->WriteScreenshot(argv[1])) code = 4;
     }

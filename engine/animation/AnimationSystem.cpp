@@ -35,8 +35,8 @@ void AnimationSystem::Step() {
     const float unscaled = Time::UnscaledDeltaTime();
     l.players.ForEach([&](SequencePlayer* p) { p->Advance(p->timeUpdateMode == SequenceTimeUpdateMode::UnscaledGameTime ? unscaled : scaled); });
     l.animators.ForEach([&](Animator* a) {
+        const Ref<Animator> alive(a);  // an event receiver may free it during its update
         a->Update(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
-        const Ref<Animator> alive(a);  // an event receiver may have freed it
         if (alive && a->IsActiveAndEnabled()) AnimationClipSet::Apply(*a);
     });
 }

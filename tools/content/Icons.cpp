@@ -224,7 +224,7 @@ void WriteIcons(ContentOutput& out) {
         img.Fill(Subtract(RoundedBox(48, 48, 16, 30, 5), RoundedBox(48, 46, 11, 22, 2)), sym);
         img.Fill(Union(Capsule(20, 36, 20, 60, 3), Capsule(76, 36, 76, 60, 3)), sym);
     });
-    WriteSprite(out, "IconLock", 96, 96, [sym](Image& img) {
+    WriteSprite(out, "IconLock", 96, 96, [](Image& img) {
         img.Fill(Subtract(Ring(48, 38, 16, 7), RoundedBox(48, 60, 30, 20, 0)), Rgb(120, 120, 130));
         img.Fill(RoundedBox(48, 62, 26, 20, 5), Rgb(240, 190, 60));
         img.Fill(Circle(48, 60, 5), INK);

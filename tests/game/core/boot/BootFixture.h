@@ -48,7 +48,8 @@ protected:
         Clean();
     }
 
-    // Starts the game; `platform` is applied over an SDK that is ready at once.
+    // Starts the game; `platform` is applied over an SDK that is ready at once. By default the run
+    // is not a debug build, whatever this binary's build type.
     void Start(const std::string& platform = {}) {
         engine::DataFolder::SetPath(folder.Path().string());
         FreshSlots();
@@ -59,7 +60,7 @@ protected:
         options.generatedContentFolder = QV_GENERATED_CONTENT_DIR;
 #endif
         options.dataFolder = folder.Path().string();
-        options.platformSettingsText = platform.empty() ? R"({"sdk": {"initializeDelay": 0, "adSeconds": 1}})" : platform;
+        options.platformSettingsText = platform.empty() ? R"({"sdk": {"initializeDelay": 0, "adSeconds": 1}, "app": {"debugBuild": false}})" : platform;
         boot = std::make_unique<GameBoot>(options);
     }
 
