@@ -3,6 +3,7 @@
 // sound, optionally fed recorded input. Both print a summary of the run (and write it with
 // --summary).
 #include "core/GameBoot.h"
+#include "core/GameManager.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -13,6 +14,8 @@
 #include "engine/platform/DebugOverlay.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "presentation/ui/GameScreen.h"
+#include "presentation/ui/GameUI.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +35,9 @@ constexpr const char* USAGE =
     "  --seed N            seeds the random generator\n"
     "  --data-dir PATH     folder for the player's data\n"
     "  --replay FILE       recorded input, one JSON object per frame (headless)\n"
-    "  --summary FILE      writes a JSON summary of the run at exit\n";
+    "  --summary FILE      writes a JSON summary of the run at exit\n"
+    "  --screen NAME       opens that screen (Settings, Pause, RateUs, GameOver, ...) once the main\n"
+    "                      menu shows: a way to look at every screen\n";
 
 struct Options {
     int frames = -1;  // -1: until the window closes (600 headless)
@@ -46,7 +51,15 @@ struct Options {
     std::string dataDir;
     std::string replay;
     std::string summary;
+    int screen = -1;  // a GameScreenType to open once the main menu shows
 };
+
+// The screen type of that name, -1 when there is none.
+int ScreenTypeNamed(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(GameScreenType::ResourceInventory); ++i)
+        if (name == GameScreenTypeName(static_cast<GameScreenType>(i))) return i;
+    return -1;
+}
 
 bool ParseInt(const char* text, int& out) {
     char* end = nullptr;
@@ -103,6 +116,9 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
             options.replay = value;
         } else if (flag == "--summary") {
             options.summary = value;
+        } else if (flag == "--screen") {
+            options.screen = ScreenTypeNamed(value);
+            ok = options.screen >= 0;
         } else {
             std::fprintf(stderr, "quorvane: unknown option %s\n", argv[i - 1]);
             return false;
@@ -144,7 +160,31 @@ protected:
     }
 };
 
-// Opens the window and shows the test scene; the exit code.
+// Opens a screen once the main menu shows (--screen).
+class OpenScreenOnMenu : public engine::Behaviour {
+public:
+    static void Add(int screen) {
+        if (screen < 0) return;
+        auto* opener = engine::GameObject::Create("OpenScreen")->AddComponent<OpenScreenOnMenu>();
+        opener->type = static_cast<GameScreenType>(screen);
+        engine::Object::DontDestroyOnLoad(opener->gameObject());
+    }
+
+    GameScreenType type = GameScreenType::MainMenu;
+
+protected:
+    void Update() override {
+        GameManager* manager = GameManager::I();
+        GameUI* ui = GameUI::I();
+        if (!manager || !manager->Loaded() || !ui || !ui->CurrentGameScreen() ||
+            ui->CurrentGameScreen()->type != GameScreenType::MainMenu)
+            return;
+        ui->OpenScreen(type);
+        Destroy(gameObject());
+    }
+};
+
+// Opens the window and runs the game; the exit code.
 int RunWindowed(const Options& options) {
     engine::WindowOptions window;
     window.width = options.windowWidth;
@@ -162,6 +202,7 @@ int RunWindowed(const Options& options) {
     {
         GameBoot boot(BootOptions(options, &input));
         engine::Object::DontDestroyOnLoad(engine::GameObject::Create("Quit")->AddComponent<QuitOnEscape>()->gameObject());
+        OpenScreenOnMenu::Add(options.screen);
         const int frames = engine::Application::Run(options.frames);
         if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
         if (!Report(options, frames)) code = 1;
@@ -197,6 +238,7 @@ int main(int argc, char** argv) {
     if (options.frames < 0) options.frames = 600;
 
     GameBoot boot(BootOptions(options, nullptr));
+    OpenScreenOnMenu::Add(options.screen);
     if (!options.replay.empty()) {
         const engine::TextResult replay = engine::File::ReadAllText(options.replay);
         std::string error;
