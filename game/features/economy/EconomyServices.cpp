@@ -12,7 +12,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "world/level/Level.h"
 #include "world/level/WorldServices.h"
+#include "world/pawns/Player.h"
 
 #include <fmt/format.h>
 
@@ -133,4 +135,13 @@ engine::Coroutine StartDelayedOnUI(engine::Behaviour* fallback, std::function<vo
     if (!owner) owner = fallback;
     if (!owner) return {};
     return CoroutineExt::StartDelayed(owner, std::move(action), delay, false);
+}
+
+Player* LevelPlayer(const Level* level) {
+    if (!level) return nullptr;
+    if (Player* player = level->Player()) return player;
+    for (const auto& pawn : level->ActivePawns())
+        if (Pawn* p = pawn.Get(); p && p->IsPlayer())
+            if (auto* player = dynamic_cast<Player*>(p)) return player;
+    return nullptr;
 }

@@ -126,3 +126,8 @@ class Behaviour;
 // Starts a delayed action of game time on the screen manager (GameUI), or on `fallback` when
 // there is none; returns its handle.
 engine::Coroutine StartDelayedOnUI(engine::Behaviour* fallback, std::function<void()> action, float delay);
+
+class Level;
+class Player;
+// The level's player, else the first active pawn of the level that is a player; null when none.
+Player* LevelPlayer(const Level* level);

@@ -430,14 +430,14 @@ void Refinery::DeliverProduct(const ProductInfo& product, int total, int index) 
     } else if (::ToolData* tool = data->ToolData()) {
         EconomyServices::TrackItem(tool->Key());
         Save::ItemData().UnlockTool(tool->Key(), tool->Type(), true, true);
-        if (Player* player = Level() ? Level()->Player() : nullptr) {
+        if (Player* player = LevelPlayer(Level())) {
             if (PawnInventory* inventory = player->Inventory()) inventory->SetTool(tool);
             if (PawnHealth* health = player->Health()) health->SetFullHealth();
         }
     } else if (::ArmorData* armor = data->ArmorData()) {
         EconomyServices::TrackItem(armor->Key());
         Save::ItemData().UnlockArmor(armor->Key(), armor->Type(), true, true);
-        if (Player* player = Level() ? Level()->Player() : nullptr) {
+        if (Player* player = LevelPlayer(Level())) {
             if (PawnInventory* inventory = player->Inventory()) inventory->SetArmor(armor);
             if (PawnHealth* health = player->Health()) health->SetFullHealth();
         }

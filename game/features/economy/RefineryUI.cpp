@@ -293,7 +293,7 @@ void RefineryUI::RefineSingleButton() {
     if (!owner->RefineryData() || !owner->RefineryData()->RefiningDisablesButtons())
         if (engine::Animator* anim = refineSingleAnimator.Get()) anim->SetTrigger(AnimHash::POP);
     const std::vector<ResourceInfo> price = requirements;
-    owner->Refine(owner->Level() ? owner->Level()->Player() : nullptr, price, 1);
+    owner->Refine(LevelPlayer(owner->Level()), price, 1);
 }
 
 void RefineryUI::RefineMaxButton() {
@@ -309,7 +309,7 @@ void RefineryUI::RefineMaxButton() {
     if (!owner->RefineryData() || !owner->RefineryData()->RefiningDisablesButtons())
         if (engine::Animator* anim = refineMaxAnimator.Get()) anim->SetTrigger(AnimHash::POP);
     const std::vector<ResourceInfo> price = requirements;
-    owner->Refine(owner->Level() ? owner->Level()->Player() : nullptr, price, maxAmount);
+    owner->Refine(LevelPlayer(owner->Level()), price, maxAmount);
 }
 
 void RefineryUI::RefineAdButton() {
