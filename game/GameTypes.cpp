@@ -3,6 +3,7 @@
 #include "core/BootTypes.h"
 #include "core/assets/GameDataTypes.h"
 #include "engine/assets/EngineTypes.h"
+#include "features/economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "world/level/WorldTypes.h"
 #include "world/pawns/PawnTypes.h"
@@ -13,5 +14,6 @@ void RegisterGameTypes() {
     RegisterGameDataTypes();
     RegisterWorldTypes();
     RegisterPawnTypes();
+    RegisterEconomyTypes();
     RegisterBootTypes();
 }
