@@ -4,6 +4,8 @@
 #include "core/assets/GameDataTypes.h"
 #include "engine/assets/EngineTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "presentation/audio/SoundTypes.h"
+#include "presentation/camera/CameraTypes.h"
 #include "world/level/WorldTypes.h"
 #include "world/pawns/PawnTypes.h"
 
@@ -14,4 +16,6 @@ void RegisterGameTypes() {
     RegisterWorldTypes();
     RegisterPawnTypes();
     RegisterBootTypes();
+    RegisterCameraTypes();
+    RegisterSoundTypes();
 }
