@@ -5,6 +5,8 @@
 #include "engine/assets/EngineTypes.h"
 #include "features/economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "presentation/audio/SoundTypes.h"
+#include "presentation/camera/CameraTypes.h"
 #include "world/level/WorldTypes.h"
 #include "world/pawns/PawnTypes.h"
 
@@ -16,4 +18,6 @@ void RegisterGameTypes() {
     RegisterPawnTypes();
     RegisterEconomyTypes();
     RegisterBootTypes();
+    RegisterCameraTypes();
+    RegisterSoundTypes();
 }

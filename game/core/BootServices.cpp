@@ -25,7 +25,7 @@ void InstallBootServices() {
     };
     hooks.worldCamera = []() -> engine::Camera* {
         CameraManager* rig = CameraManager::I();
-        return rig ? rig->WorldCamera().Camera() : nullptr;
+        return rig ? rig->WorldEngineCamera() : nullptr;
     };
     hooks.addLoadingProgress = [](float step) {
         if (GameUI* ui = GameUI::I())
