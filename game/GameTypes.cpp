@@ -4,6 +4,7 @@
 #include "core/assets/GameDataTypes.h"
 #include "engine/assets/EngineTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "presentation/ui/HudTypes.h"
 #include "world/level/WorldTypes.h"
 #include "world/pawns/PawnTypes.h"
 
@@ -14,4 +15,5 @@ void RegisterGameTypes() {
     RegisterWorldTypes();
     RegisterPawnTypes();
     RegisterBootTypes();
+    RegisterHudTypes();
 }
