@@ -52,10 +52,11 @@ void GameplayScreen::StartNonInteractionWait() {
 }
 
 engine::Routine GameplayScreen::WaitForNonInteractionAd(engine::Ref<GameplayScreen> screen) {
-    co_await engine::WaitUntil{[screen] {
+    engine::WaitUntil due{[screen] {
         return !screen || (engine::Time::UnscaledTime() >= screen->timeForNextNonInterActionAd &&
                            Remotes::InterstitialAvailable(NON_INTERACTION_PLACEMENT) && !screen->adBreakStarted);
     }};
+    co_await due;
     if (!screen) co_return;
     screen->adWait = {};
     screen->ShowAdBreak("");

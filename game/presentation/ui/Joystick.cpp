@@ -66,7 +66,8 @@ engine::Routine Joystick::ActivationSequence(engine::Ref<Joystick> stick) {
         co_await engine::NextFrame{};
         if (!stick) co_return;
     }
-    co_await engine::WaitUntil{[stick] { return !stick || engine::Time::Time() > stick->deactivationTime; }};
+    engine::WaitUntil released{[stick] { return !stick || engine::Time::Time() > stick->deactivationTime; }};
+    co_await released;
     if (!stick) co_return;
     stick->active = false;
     from = stick->Alpha();

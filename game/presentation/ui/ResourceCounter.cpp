@@ -88,7 +88,8 @@ void ResourceCounter::Show(bool animate, bool force) {
 }
 
 engine::Routine ResourceCounter::AutoHide(engine::Ref<ResourceCounter> counter) {
-    co_await engine::WaitUntil{[counter] { return !counter || engine::Time::Time() >= counter->autoHideTime; }};
+    engine::WaitUntil due{[counter] { return !counter || engine::Time::Time() >= counter->autoHideTime; }};
+    co_await due;
     if (!counter) co_return;
     counter->autoHide = {};
     counter->Hide(true, false);
