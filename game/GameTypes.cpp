@@ -7,6 +7,7 @@
 #include "foundation/FoundationTypes.h"
 #include "presentation/audio/SoundTypes.h"
 #include "presentation/camera/CameraTypes.h"
+#include "presentation/ui/HudTypes.h"
 #include "world/level/WorldTypes.h"
 #include "world/pawns/PawnTypes.h"
 
@@ -20,4 +21,5 @@ void RegisterGameTypes() {
     RegisterBootTypes();
     RegisterCameraTypes();
     RegisterSoundTypes();
+    RegisterHudTypes();
 }
