@@ -3,6 +3,8 @@
 #include "core/BootTypes.h"
 #include "core/assets/GameDataTypes.h"
 #include "engine/assets/EngineTypes.h"
+#include "features/creatures/CreatureTypes.h"
+#include "features/vehicles/VehicleTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "world/level/WorldTypes.h"
 #include "world/pawns/PawnTypes.h"
@@ -13,5 +15,7 @@ void RegisterGameTypes() {
     RegisterGameDataTypes();
     RegisterWorldTypes();
     RegisterPawnTypes();
+    RegisterVehicleTypes();
+    RegisterCreatureTypes();
     RegisterBootTypes();
 }
