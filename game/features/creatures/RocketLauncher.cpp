@@ -17,6 +17,7 @@ void RocketLauncher::MovePlayer() {
     if (indicatorObject) indicatorObject->SetActive(false);
     const LevelManager* levels = LevelManager::I();
     const ::Level* level = levels ? levels->CurrentLevel() : nullptr;
+    if (!level) level = GetComponentInParent<::Level>(true);  // the level the rocket stands in
     player = level ? level->Player() : nullptr;
     WorldServices::ToggleControls(false);
     if (const engine::GameObject* rocket = mainObject.Get()) {
