@@ -203,6 +203,7 @@ class DemoTest : public NavigationTest {
 protected:
     void SetUp() override {
         NavigationTest::SetUp();
+        Hexsphere::planetInstances.clear();  // the demo asks the first planet of the run
         planet = NavigablePlanet(2);
         Step();  // the planet starts: it is the first planet of the run
         auto* go = engine::GameObject::Create("Unit");
