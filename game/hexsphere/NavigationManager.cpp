@@ -1,7 +1,9 @@
 #include "hexsphere/NavigationManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <queue>
 #include <unordered_set>
@@ -23,23 +25,74 @@ std::vector<Tile*> NavigationManager::DFS(Tile* start) const {
     return visited;
 }
 
-int NavigationManager::IndexOf(const Tile* tile) const {
-    // The index follows the tile list: rebuilt whenever the list is not the one it was made from.
-    bool same = indexedTiles.size() == worldTiles.size();
-    for (std::size_t i = 0; same && i < worldTiles.size(); ++i) same = indexedTiles[i] == worldTiles[i].Get();
-    if (!same) {
-        indexedTiles.clear();
-        indexOfTile.clear();
-        indexedTiles.reserve(worldTiles.size());
-        indexOfTile.reserve(worldTiles.size());
-        for (const engine::Ref<Tile>& ref : worldTiles) {
-            indexedTiles.push_back(ref.Get());
-            if (ref) indexOfTile.try_emplace(ref.Get(), static_cast<int>(indexedTiles.size()) - 1);
-        }
+void NavigationManager::RefreshIndex() const {
+    // The index follows the tile list and every tile's neighbour list: rebuilt whenever either is
+    // not what it was made from. Navigability and costs are read afresh on every search.
+    const std::size_t n = worldTiles.size();
+    bool same = indexedTiles.size() == n;
+    navigable.resize(n);
+    cost.resize(n);
+    for (std::size_t i = 0; same && i < n; ++i) {
+        Tile* tile = worldTiles[i].Get();
+        same = indexedTiles[i] == tile;
+        if (!same || !tile) continue;
+        navigable[i] = tile->navigable;
+        cost[i] = tile->pathCost;
+        const std::vector<engine::Ref<Tile>>& neighbours = tile->neighborTiles;
+        const std::size_t from = neighbourStart[i];
+        same = neighbours.size() == neighbourStart[i + 1] - from;
+        for (std::size_t k = 0; same && k < neighbours.size(); ++k) same = neighbours[k].Get() == neighbourTiles[from + k];
     }
+    if (same) return;
+
+    indexedTiles.clear();
+    indexOfTile.clear();
+    indexedTiles.reserve(n);
+    indexOfTile.reserve(n);
+    for (const engine::Ref<Tile>& ref : worldTiles) {
+        indexedTiles.push_back(ref.Get());
+        if (ref) indexOfTile.try_emplace(ref.Get(), static_cast<int>(indexedTiles.size()) - 1);
+    }
+    neighbourStart.assign(1, 0);
+    neighbourTiles.clear();
+    neighbourIndex.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Tile* tile = indexedTiles[i];
+        navigable[i] = tile && tile->navigable;
+        cost[i] = tile ? tile->pathCost : 0;
+        if (tile) {
+            for (const engine::Ref<Tile>& ref : tile->neighborTiles) {
+                neighbourTiles.push_back(ref.Get());
+                neighbourIndex.push_back(IndexOf(ref.Get()));
+            }
+        }
+        neighbourStart.push_back(neighbourTiles.size());
+    }
+}
+
+int NavigationManager::IndexOf(const Tile* tile) const {
     auto found = indexOfTile.find(tile);
     return found == indexOfTile.end() ? -1 : found->second;
 }
+
+namespace {
+
+// A min-queue of packed (distance, place) numbers on a binary heap.
+class HeapQueue {
+public:
+    bool Empty() const { return heap.empty(); }
+    void Push(std::uint64_t key) { heap.push(key); }
+    std::uint64_t Pop() {
+        const std::uint64_t key = heap.top();
+        heap.pop();
+        return key;
+    }
+
+private:
+    std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> heap;
+};
+
+}  // namespace
 
 bool NavigationManager::findPath(Tile* start, Tile* end, Path& pathStack) const {
     pathStack = Path();
@@ -48,47 +101,109 @@ bool NavigationManager::findPath(Tile* start, Tile* end, Path& pathStack) const 
         pathStack.push(start);
         return true;
     }
+    RefreshIndex();
     const int startIndex = IndexOf(start);
     const int endIndex = IndexOf(end);
     if (startIndex < 0 || endIndex < 0) return false;
 
-    // The search: the unvisited tile of least distance, the first in list order among equals,
-    // taken from a heap of (distance, list index) in which stale entries are skipped.
+    // Tiles listed twice count once, at their first place. Costs are nearly always small and
+    // positive, which allows a search by rings of equal distance.
+    const auto [least, most] = std::minmax_element(cost.begin(), cost.end());
+    const bool reached = cost.empty() || (*least >= 1 && *most <= MAX_RING_COST) ? SearchByRings(startIndex, endIndex)
+                                                                                : SearchByHeap(startIndex, endIndex);
+    if (!reached) return false;
+    for (int t = endIndex; t >= 0; t = previousScratch[static_cast<std::size_t>(t)])
+        pathStack.push(indexedTiles[static_cast<std::size_t>(t)]);
+    return true;
+}
+
+void NavigationManager::ResetScratch(int startIndex) const {
     const std::size_t n = indexedTiles.size();
-    std::vector<int> distance(n, INT_MAX);
-    std::vector<int> previous(n, -1);
-    std::vector<char> visited(n, 0);
-    using Entry = std::pair<int, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    distance[static_cast<std::size_t>(startIndex)] = 0;
-    open.emplace(0, startIndex);
-    bool reached = false;
-    while (!open.empty() && !reached) {
-        const auto [d, u] = open.top();
-        open.pop();
+    distanceScratch.assign(n, INT_MAX);
+    previousScratch.assign(n, -1);
+    visitedScratch.assign(n, 0);
+    distanceScratch[static_cast<std::size_t>(startIndex)] = 0;
+}
+
+bool NavigationManager::SearchByRings(int startIndex, int endIndex) const {
+    // Every tile of distance d is queued while tiles of smaller distances are visited (a step
+    // costs at least 1), so when distance d comes up its ring is complete and is visited in list
+    // order. The rings wait in a circle as long as the largest cost plus one.
+    ResetScratch(startIndex);
+    std::vector<int>& distance = distanceScratch;
+    std::vector<int>& previous = previousScratch;
+    std::vector<char>& visited = visitedScratch;
+    const int most = cost.empty() ? 1 : *std::max_element(cost.begin(), cost.end());
+    const std::size_t span = static_cast<std::size_t>(most) + 1;
+    rings.resize(span);
+    for (std::vector<int>& ring : rings) ring.clear();
+    rings[0].push_back(startIndex);
+    std::size_t pending = 1;
+    for (long long current = 0; pending > 0; ++current) {
+        std::vector<int>& ring = rings[static_cast<std::size_t>(current) % span];
+        if (ring.empty()) continue;
+        std::sort(ring.begin(), ring.end());
+        for (const int u : ring) {
+            const std::size_t ui = static_cast<std::size_t>(u);
+            if (visited[ui] || distance[ui] != current) continue;
+            visited[ui] = 1;
+            for (std::size_t k = neighbourStart[ui]; k < neighbourStart[ui + 1]; ++k) {
+                const int vi = neighbourIndex[k];
+                if (vi < 0) continue;
+                const std::size_t v = static_cast<std::size_t>(vi);
+                if (!navigable[v] || visited[v]) continue;
+                const long long through = current + cost[v];
+                if (through < distance[v]) {
+                    distance[v] = static_cast<int>(through);
+                    previous[v] = u;
+                    rings[static_cast<std::size_t>(through) % span].push_back(vi);
+                    ++pending;
+                }
+                if (vi == endIndex) return true;
+            }
+        }
+        pending -= ring.size();
+        ring.clear();
+    }
+    return false;
+}
+
+bool NavigationManager::SearchByHeap(int startIndex, int endIndex) const {
+    // The unvisited tile of least distance, the first in list order among equals, is taken from
+    // a queue of (distance, place) packed into one number that orders the same way; stale
+    // entries are skipped. The search ends when the end is first seen as a neighbour.
+    ResetScratch(startIndex);
+    std::vector<int>& distance = distanceScratch;
+    std::vector<int>& previous = previousScratch;
+    std::vector<char>& visited = visitedScratch;
+    const auto pack = [](int d, int place) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(d) ^ 0x80000000u) << 32) |
+               static_cast<std::uint32_t>(place);
+    };
+    HeapQueue open;
+    open.Push(pack(0, startIndex));
+    while (!open.Empty()) {
+        const std::uint64_t top = open.Pop();
+        const int u = static_cast<int>(top & 0xFFFFFFFFu);
+        const int d = static_cast<int>(static_cast<std::uint32_t>(top >> 32) ^ 0x80000000u);
         const std::size_t ui = static_cast<std::size_t>(u);
         if (visited[ui] || d != distance[ui]) continue;
         visited[ui] = 1;
-        for (const engine::Ref<Tile>& ref : indexedTiles[ui]->neighborTiles) {
-            const Tile* v = ref.Get();
-            if (!v || !v->navigable) continue;
-            const int vi = IndexOf(v);
-            if (vi < 0 || visited[static_cast<std::size_t>(vi)]) continue;
-            const long long through = static_cast<long long>(d) + v->pathCost;
-            if (through < distance[static_cast<std::size_t>(vi)]) {
-                distance[static_cast<std::size_t>(vi)] = static_cast<int>(through);
-                previous[static_cast<std::size_t>(vi)] = u;
-                open.emplace(static_cast<int>(through), vi);
+        for (std::size_t k = neighbourStart[ui]; k < neighbourStart[ui + 1]; ++k) {
+            const int vi = neighbourIndex[k];
+            if (vi < 0) continue;
+            const std::size_t v = static_cast<std::size_t>(vi);
+            if (!navigable[v] || visited[v]) continue;
+            const long long through = static_cast<long long>(d) + cost[v];
+            if (through < distance[v]) {
+                distance[v] = static_cast<int>(through);
+                previous[v] = u;
+                open.Push(pack(static_cast<int>(through), vi));
             }
-            if (vi == endIndex) {
-                reached = true;
-                break;
-            }
+            if (vi == endIndex) return true;
         }
     }
-    if (!reached) return false;
-    for (int t = endIndex; t >= 0; t = previous[static_cast<std::size_t>(t)]) pathStack.push(indexedTiles[static_cast<std::size_t>(t)]);
-    return true;
+    return false;
 }
 
 void NavigationManager::drawPath(Path& pathStack) const {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/LineRenderer.h"
 
+#include <cstddef>
 #include <stack>
 #include <unordered_map>
 #include <vector>
@@ -32,9 +33,28 @@ public:
     void setWorldTiles(std::vector<engine::Ref<Tile>> tiles) { worldTiles = std::move(tiles); }
 
 private:
-    // The tile's place in `worldTiles` (-1 when absent).
+    // Brings the index of the tiles' places in line with `worldTiles`.
+    void RefreshIndex() const;
+    // The tile's place in `worldTiles` as last indexed (-1 when absent).
     int IndexOf(const Tile* tile) const;
+    // The search between two places of the index, by rings of equal distance (every cost from
+    // 1 to MAX_RING_COST) or on a heap (any costs); the distances and predecessors stay in the
+    // scratch lists.
+    static constexpr int MAX_RING_COST = 64;
+    bool SearchByRings(int startIndex, int endIndex) const;
+    bool SearchByHeap(int startIndex, int endIndex) const;
+    void ResetScratch(int startIndex) const;
 
+    // The tiles by place, their neighbours (a range of `neighbourTiles` and `neighbourIndex` per
+    // tile, -1 for a neighbour outside the list) and their navigability and costs.
     mutable std::vector<Tile*> indexedTiles;
     mutable std::unordered_map<const Tile*, int> indexOfTile;
+    mutable std::vector<std::size_t> neighbourStart{0};
+    mutable std::vector<const Tile*> neighbourTiles;
+    mutable std::vector<int> neighbourIndex;
+    mutable std::vector<char> navigable;
+    mutable std::vector<int> cost;
+    mutable std::vector<int> distanceScratch, previousScratch;
+    mutable std::vector<char> visitedScratch;
+    mutable std::vector<std::vector<int>> rings;
 };

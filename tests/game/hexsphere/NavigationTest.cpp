@@ -123,20 +123,28 @@ TEST_F(NavigationTest, PathsAreNeighbourChainsOfTileDistanceLengthWithUnitCosts)
 
 TEST_F(NavigationTest, PathsMatchThePlainSearchWithMixedCostsAndBlockedTiles) {
     Hexsphere* planet = NavigablePlanet(3);
+    struct Costs {
+        int least, most;
+    };
+    // Small positive costs, costs with free tiles, and large costs.
+    const Costs ranges[] = {{1, 5}, {0, 3}, {1, 1000}};
     engine::Random::InitState(7);
-    for (const auto& tile : planet->tiles) {
-        tile->pathCost = engine::Random::Range(1, 6);
-        tile->navigable = engine::Random::Range(0, 10) != 0;
-    }
-    for (int pair = 0; pair < 40; ++pair) {
-        Tile* start = planet->tiles[static_cast<std::size_t>(engine::Random::Range(0, planet->TileCount))].Get();
-        Tile* end = planet->tiles[static_cast<std::size_t>(engine::Random::Range(0, planet->TileCount))].Get();
-        if (!start->navigable || !end->navigable || start == end) continue;
-        Path path;
-        const bool found = navigation->findPath(start, end, path);
-        const std::vector<Tile*> expected = PlainSearch(planet->tiles, start, end);
-        EXPECT_EQ(found, !expected.empty()) << pair;
-        EXPECT_EQ(Unstack(path), expected) << pair;
+    for (const Costs& range : ranges) {
+        SCOPED_TRACE(range.most);
+        for (const auto& tile : planet->tiles) {
+            tile->pathCost = engine::Random::Range(range.least, range.most + 1);
+            tile->navigable = engine::Random::Range(0, 10) != 0;
+        }
+        for (int pair = 0; pair < 25; ++pair) {
+            Tile* start = planet->tiles[static_cast<std::size_t>(engine::Random::Range(0, planet->TileCount))].Get();
+            Tile* end = planet->tiles[static_cast<std::size_t>(engine::Random::Range(0, planet->TileCount))].Get();
+            if (!start->navigable || !end->navigable || start == end) continue;
+            Path path;
+            const bool found = navigation->findPath(start, end, path);
+            const std::vector<Tile*> expected = PlainSearch(planet->tiles, start, end);
+            EXPECT_EQ(found, !expected.empty()) << pair;
+            EXPECT_EQ(Unstack(path), expected) << pair;
+        }
     }
 }
 
@@ -173,6 +181,12 @@ TEST_F(NavigationTest, OwnTileBlockedAndCutOffEnds) {
     EXPECT_EQ(reachable.size(), planet->tiles.size() - 1 - walledIn->neighborTiles.size());
     EXPECT_EQ(std::find(reachable.begin(), reachable.end(), walledIn), reachable.end());
     EXPECT_EQ(std::unordered_set<Tile*>(reachable.begin(), reachable.end()).size(), reachable.size());
+
+    // Neighbour lists changed after a search are followed by the next one.
+    start->neighborTiles.back() = walledIn;
+    Path path;
+    ASSERT_TRUE(navigation->findPath(start, walledIn, path));
+    EXPECT_EQ(Unstack(path), (std::vector<Tile*>{start, walledIn}));
 }
 
 TEST_F(NavigationTest, DrawnPathShowsTileCentresInOrderAndEmptiesTheStack) {
