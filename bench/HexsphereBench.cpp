@@ -4,6 +4,7 @@
 
 #include "hexsphere/Hexsphere.h"
 #include "hexsphere/HexsphereLayout.h"
+#include "hexsphere/NavigationManager.h"
 #include "hexsphere/TileMeshData.h"
 
 #include "engine/core/Application.h"
@@ -177,3 +178,29 @@ static void PlanetOfTileObjects(benchmark::State& state) { PlanetBuild(state, fa
 static void PlanetAsOneMesh(benchmark::State& state) { PlanetBuild(state, true); }
 BENCHMARK(PlanetOfTileObjects)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanetAsOneMesh)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// A tile path between opposite tiles of the largest planet (all costs 1).
+static void PathAcrossTheLargestPlanet(benchmark::State& state) {
+    engine::Material material;
+    auto* planet = engine::GameObject::Create("Planet")->AddComponent<Hexsphere>();
+    auto* navigation = planet->gameObject()->AddComponent<NavigationManager>();
+    planet->navManager = navigation;
+    planet->detailLevel = HexsphereLayout::MAX_DETAIL_LEVEL;
+    planet->GroupMaterials_Hex = {engine::Ref<engine::Material>(&material)};
+    planet->GroupMaterials_Pent = planet->GroupMaterials_Hex;
+    planet->GenerateTileColliders = false;
+    planet->BuildPlanet();
+    Tile* start = planet->tiles.front().Get();
+    Tile* end = start;
+    for (const auto& tile : planet->tiles)
+        if (Vector3::Dot(tile->transform()->Position(), start->transform()->Position()) <
+            Vector3::Dot(end->transform()->Position(), start->transform()->Position()))
+            end = tile.Get();
+    NavigationManager::Path path;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(navigation->findPath(start, end, path));
+    }
+    state.counters["tiles_on_path"] = static_cast<double>(path.size());
+    engine::Application::Shutdown();
+}
+BENCHMARK(PathAcrossTheLargestPlanet)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 
 #include <climits>
+#include <memory>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -32,6 +33,10 @@
 namespace engine {
 
 namespace {
+
+// The decoder's memory: the first buffer tried, and the largest.
+constexpr std::size_t OGG_ARENA_START = 256 * 1024;
+constexpr std::size_t OGG_ARENA_LIMIT = 64 * 1024 * 1024;
 
 // The first packets of the stream's first logical bitstream, rebuilt from its pages (at most
 // `wanted`). Empty when the pages are cut short or malformed before that.
@@ -121,8 +126,19 @@ std::shared_ptr<AudioClip> DecodeOggVorbis(std::span<const std::uint8_t> bytes, 
     if (!IsOggStream(bytes)) return fail("not an Ogg stream");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail("the data is too large");
     if (const char* fault = HeaderFault(bytes)) return fail(fault);
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    // The decoder takes all its memory from one buffer of ours, so what a damaged stream asks for
+    // is bounded and nothing it leaves behind on a failed open is lost. A stream whose setup does
+    // not fit is tried again with a larger buffer, up to the limit.
+    std::unique_ptr<char[]> arena;
+    stb_vorbis* vorbis = nullptr;
+    int error = VORBIS_outofmem;
+    for (std::size_t size = OGG_ARENA_START; !vorbis && error == VORBIS_outofmem && size <= OGG_ARENA_LIMIT; size *= 4) {
+        arena = std::make_unique_for_overwrite<char[]>(size);
+        const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(size)};
+        error = 0;
+        vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
+    }
+    if (!vorbis && error == VORBIS_outofmem) return fail("the Ogg Vorbis stream needs more decoder memory than allowed");
     if (!vorbis) return fail("the Ogg Vorbis stream is damaged or unsupported");
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     if (info.channels < 1 || info.sample_rate < 1 || info.sample_rate > 384000) {

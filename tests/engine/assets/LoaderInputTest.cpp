@@ -179,6 +179,15 @@ TEST_F(LoaderInputTest, DamagedAndHugePngsAreRefusedBeforeDecoding) {
     EXPECT_EQ(texture->Height(), 2);
 }
 
+TEST_F(LoaderInputTest, DamagedOggStreamsGiveNoClipAndKeepNothing) {
+    // A failed open used to leave a sparse codebook's lengths allocated inside the decoder.
+    const std::string bytes = ReadFixture("loaders/ogg/leak-stb-vorbis-sparse-codebook-lengths.ogg");
+    ASSERT_FALSE(bytes.empty());
+    LogCapture log;
+    EXPECT_EQ(DecodeOggVorbis(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "Fuzzed"), nullptr);
+    EXPECT_TRUE(log.Contains("Audio clip Fuzzed couldn't be read", LogType::Error));
+}
+
 TEST_F(LoaderInputTest, OggCommentHeadersAreCheckedBeforeDecoding) {
     // Five bytes were put into the fuzzed stream's vendor text, so its comment count is read from
     // the text ("onme": 1.7 thousand million comments). Without them the headers hold.
