@@ -31,7 +31,7 @@ constexpr const char* USAGE =
     "  --fixed-dt SECONDS  length of each frame on the virtual clock (default 1/60)\n"
     "  --seed N            seeds the random generator\n"
     "  --data-dir PATH     folder for the player's data\n"
-    "  --replay FILE       recorded input, one JSON object per frame (headless)\n"
+    "  --replay FILE       recorded input, one JSON object per frame\n"
     "  --summary FILE      writes a JSON summary of the run at exit\n";
 
 struct Options {
@@ -160,7 +160,17 @@ int RunWindowed(const Options& options) {
     auto* renderer = engine::gl::GlRenderer::Install();
     int code = 0;
     {
-        GameBoot boot(BootOptions(options, &input));
+        // A replayed run takes its input from the file, not from the window.
+        GameBoot boot(BootOptions(options, options.replay.empty() ? &input : nullptr));
+        if (!options.replay.empty()) {
+            const engine::TextResult replay = engine::File::ReadAllText(options.replay);
+            std::string replayError;
+            if (!replay || !boot.LoadReplay(replay.text, &replayError)) {
+                std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
+                             replay ? replayError.c_str() : replay.error.c_str());
+                code = 2;
+            }
+        }
         engine::Object::DontDestroyOnLoad(engine::GameObject::Create("Quit")->AddComponent<QuitOnEscape>()->gameObject());
         const int frames = engine::Application::Run(options.frames);
         if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
