@@ -7,6 +7,7 @@
 #include "presentation/audio/MusicSystem.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
+#include "presentation/ui/InfoPopup.h"
 #include "presentation/ui/LoadingScreen.h"
 #include "world/level/WorldServices.h"
 #include "world/pawns/PawnServices.h"
@@ -35,6 +36,10 @@ void InstallBootServices() {
         if (GameUI* ui = GameUI::I())
             if (LoadingScreen* loading = ui->LoadingScreen()) loading->Progress += step;
     };
+    hooks.showInfoPopup = [](engine::GameObject* popup, const std::string& text) {
+        if (InfoPopup* info = popup ? popup->GetComponent<InfoPopup>() : nullptr) info->Show(text, nullptr);
+    };
     WorldServices::SetHooks(std::move(hooks));
     PawnServices::Install();
+    PawnServices::I().showInfoPopup = InfoPopup::ShowWorldInfo;
 }

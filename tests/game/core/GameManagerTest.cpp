@@ -137,10 +137,8 @@ TEST_F(BootTest, StartGameEntersGameplayAtOnceThenShowsItAndEnablesControls) {
 }
 
 TEST_F(BootTest, GameOverAndLevelCompleteFlowsReportAndShowTheirScreens) {
-    StartToMainMenu();
+    StartPlaying();
     GameManager* manager = GameManager::I();
-    manager->StartGame(0);
-    StepSeconds(1);
     EventLog events;
     events.WatchFlows();
     engine::LogCapture log;
@@ -171,10 +169,8 @@ TEST_F(BootTest, GameOverAndLevelCompleteFlowsReportAndShowTheirScreens) {
 }
 
 TEST_F(BootTest, PauseFreezesTimeAndUnpauseRestoresTheScaleAndTheScreen) {
-    StartToMainMenu();
+    StartPlaying();
     GameManager* manager = GameManager::I();
-    manager->StartGame(0);
-    StepSeconds(1);
     EventLog events;
     events.WatchFlows();
     engine::Time::SetTimeScale(0.5f);
