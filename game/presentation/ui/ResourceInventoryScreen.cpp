@@ -26,7 +26,8 @@ engine::Camera* WorldCamera() {
     GameUI* ui = GameUI::I();
     return ui ? ui->WorldCamera() : nullptr;
 }
-// The camera rig's world camera, whose field of view override the screen's close-up sets.
+
+// The rig's world camera, whose field of view the inventory overrides while open.
 GameCamera* RigCamera() {
     CameraManager* rig = CameraManager::I();
     return rig ? rig->WorldCamera() : nullptr;
@@ -54,7 +55,7 @@ void ResourceInventoryScreen::Open() {
     closing = {};
     GameScreen::Open();
     if (engine::Camera* camera = WorldCamera()) previousFov = camera->fieldOfView;
-    if (GameCamera* rig = RigCamera()) rig->OverrideFOV = Optional<float>(cameraFov, true);
+    if (GameCamera* rig = RigCamera()) rig->OverrideFOV = {cameraFov, true};
     if (Level* level = CurrentLevel()) level->CustomCameraOffset = cameraOffset;
     if (initialized)
         Refresh();
@@ -233,7 +234,8 @@ void ResourceInventoryScreen::DeselectCurrentItem() {
 
 void ResourceInventoryScreen::CloseInventory() {
     if (!opened) return;
-    if (GameCamera* rig = RigCamera()) rig->OverrideFOV = Optional<float>(previousFov, false);
+    // The virtual camera's field of view applies again.
+    if (GameCamera* rig = RigCamera()) rig->OverrideFOV = {previousFov, false};
     if (Level* level = CurrentLevel()) level->CustomCameraOffset = engine::Vector3::Zero();
     if (GameUI* ui = GameUI::I()) ui->OpenPreviousScreen();
 }

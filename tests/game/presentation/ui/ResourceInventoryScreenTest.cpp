@@ -177,23 +177,24 @@ TEST_F(InventoryTest, ClosingRestoresTheCameraAndReturnsToGameplay) {
     Play(30, 3);
     engine::Camera* camera = GameUI::I()->WorldCamera();
     ASSERT_NE(camera, nullptr);
-    const float fov = camera->fieldOfView;
     Level* level = LevelManager::I()->CurrentLevel();
     Inventory()->cameraOffset = {0, 2, -3};
-    const Optional<float>& zoom = CameraManager::I()->WorldCamera()->OverrideFOV;
     OpenInventory();
-    EXPECT_TRUE(zoom.Enabled());
-    EXPECT_EQ(zoom.Value(), Inventory()->cameraFov);
-    EXPECT_LT(camera->fieldOfView, fov) << "the rig zooms in toward the screen's field of view";
+    const GameCamera* rig = CameraManager::I()->WorldCamera();
+    EXPECT_TRUE(rig->OverrideFOV.Enabled());
+    EXPECT_EQ(rig->OverrideFOV.Value(), Inventory()->cameraFov);
+    StepSeconds(3);
+    EXPECT_NEAR(camera->fieldOfView, Inventory()->cameraFov, 0.01f) << "the camera moves to the close-up";
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3(0, 2, -3));
     Inventory()->CloseInventory();
-    EXPECT_FALSE(zoom.Enabled()) << "the virtual camera's field of view applies again";
-    EXPECT_EQ(zoom.Value(), fov);
+    EXPECT_FALSE(rig->OverrideFOV.Enabled()) << "the virtual camera's field of view applies again";
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3::Zero());
     EXPECT_EQ(GameUI::I()->CurrentGameScreen()->type, GameScreenType::Gameplay);
     EXPECT_TRUE(Inventory()->gameObject()->ActiveSelf()) << "its close animation plays first";
     StepSeconds(0.35f);
     EXPECT_FALSE(Inventory()->gameObject()->ActiveSelf());
+    StepSeconds(3);
+    EXPECT_NEAR(camera->fieldOfView, rig->CurrentVirtualCamera()->fieldOfView, 0.01f);
 }
 
 TEST_F(InventoryTest, AnInventoryWithoutPagesDoesNothing) {
