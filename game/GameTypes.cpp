@@ -4,6 +4,8 @@
 #include "core/assets/GameDataTypes.h"
 #include "engine/assets/EngineTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "presentation/audio/SoundTypes.h"
+#include "presentation/camera/CameraTypes.h"
 #include "presentation/ui/HudTypes.h"
 #include "world/level/WorldTypes.h"
 #include "world/pawns/PawnTypes.h"
@@ -15,5 +17,7 @@ void RegisterGameTypes() {
     RegisterWorldTypes();
     RegisterPawnTypes();
     RegisterBootTypes();
+    RegisterCameraTypes();
+    RegisterSoundTypes();
     RegisterHudTypes();
 }

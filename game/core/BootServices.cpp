@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/debug/DebugManager.h"
+#include "presentation/audio/MusicSystem.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/InfoPopup.h"
@@ -14,6 +15,9 @@
 void InstallBootServices() {
     WorldServices::Hooks hooks;
     hooks.spawnPointIndex = []() -> int& { return LevelManager::SpawnPointIndex(); };
+    hooks.selectPlaylist = [](PlanetType planetType) {
+        if (MusicSystem* music = MusicSystem::I()) music->SelectPlaylist(planetType);
+    };
     hooks.changeLevel = [](int levelIndex, int planetIndex, int spawnPointIndex, float delay) {
         if (GameManager* manager = GameManager::I()) manager->ChangeLevel(levelIndex, planetIndex, spawnPointIndex, delay);
     };
@@ -26,7 +30,7 @@ void InstallBootServices() {
     };
     hooks.worldCamera = []() -> engine::Camera* {
         CameraManager* rig = CameraManager::I();
-        return rig ? rig->WorldCamera().Camera() : nullptr;
+        return rig ? rig->WorldEngineCamera() : nullptr;
     };
     hooks.addLoadingProgress = [](float step) {
         if (GameUI* ui = GameUI::I())

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/core/boot/BootFixture.h"
+#include "presentation/camera/CameraManager.h"
+#include "presentation/camera/GameCamera.h"
 #include "presentation/ui/GameplayScreen.h"
 #include "presentation/ui/ResourceInventoryScreen.h"
 #include "world/level/Level.h"
@@ -174,16 +176,19 @@ TEST_F(InventoryTest, PressingATileSelectsItAndPressingItAgainDeselects) {
 
 TEST_F(InventoryTest, ClosingRestoresTheCameraAndReturnsToGameplay) {
     Play(30, 3);
-    engine::Camera* camera = GameUI::I()->WorldCamera();
+    GameCamera* camera = CameraManager::I()->WorldCamera();
     ASSERT_NE(camera, nullptr);
-    const float fov = camera->fieldOfView;
+    const float fov = camera->Camera()->fieldOfView;
     Level* level = LevelManager::I()->CurrentLevel();
     Inventory()->cameraOffset = {0, 2, -3};
     OpenInventory();
-    EXPECT_EQ(camera->fieldOfView, Inventory()->cameraFov);
+    EXPECT_TRUE(camera->OverrideFOV.Enabled());
+    EXPECT_EQ(camera->OverrideFOV.Value(), Inventory()->cameraFov);
+    EXPECT_EQ(Inventory()->PreviousFov(), fov);
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3(0, 2, -3));
     Inventory()->CloseInventory();
-    EXPECT_EQ(camera->fieldOfView, fov);
+    EXPECT_FALSE(camera->OverrideFOV.Enabled()) << "the camera's own field of view applies again";
+    EXPECT_EQ(camera->OverrideFOV.Value(), fov);
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3::Zero());
     EXPECT_EQ(GameUI::I()->CurrentGameScreen()->type, GameScreenType::Gameplay);
     EXPECT_TRUE(Inventory()->gameObject()->ActiveSelf()) << "its close animation plays first";
