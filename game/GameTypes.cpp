@@ -3,6 +3,7 @@
 #include "core/BootTypes.h"
 #include "core/assets/GameDataTypes.h"
 #include "engine/assets/EngineTypes.h"
+#include "features/economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "presentation/audio/SoundTypes.h"
 #include "presentation/camera/CameraTypes.h"
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
     RegisterGameDataTypes();
     RegisterWorldTypes();
     RegisterPawnTypes();
+    RegisterEconomyTypes();
     RegisterBootTypes();
     RegisterCameraTypes();
     RegisterSoundTypes();
