@@ -6,6 +6,7 @@
 #include "core/assets/LevelAssetsData.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/render/Camera.h"
+#include "features/economy/ResourceGuide.h"
 #include "presentation/audio/SoundManager.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/camera/GameCamera.h"
@@ -13,6 +14,7 @@
 #include "foundation/CoroutineExt.h"
 #include "presentation/ui/GameUI.h"
 #include "world/level/Level.h"
+#include "world/pawns/PawnSkin.h"
 #include "world/pawns/Player.h"
 
 #include <fmt/format.h>
@@ -71,6 +73,7 @@ void ResourceInventoryScreen::InitializeInventory() {
     });
     Level* level = CurrentLevel();
     player = level ? level->Player() : nullptr;
+    resourceGuide = player ? player->gameObject()->GetComponentInChildren<::ResourceGuide>(true) : nullptr;
     itemsPerPage = rowCount * columnCount;
 
     avaialbleResourceTypes.clear();
@@ -219,13 +222,18 @@ void ResourceInventoryScreen::PreviousPageButton() {
 
 void ResourceInventoryScreen::ResourceItemPressed(ResourceInventoryItem* item) {
     if (!item) return;
+    ::ResourceGuide* guide = resourceGuide.Get();
     if (item->Selected()) {
         item->Select(false);
+        if (guide) guide->Deactivate();
         return;
     }
     DeselectCurrentItem();
     item->Select(true);
     selectedItem = item;
+    const ::Player* owner = player.Get();
+    if (PawnSkin* skin = owner ? owner->Skin() : nullptr; guide && skin)
+        guide->Activate(skin->transform(), skin->BillboardPoint(), item->ResourceType());
 }
 
 void ResourceInventoryScreen::DeselectCurrentItem() {

@@ -10,7 +10,9 @@
 #include "presentation/camera/GameCamera.h"
 #include "presentation/ui/GameplayScreen.h"
 #include "presentation/ui/ResourceInventoryScreen.h"
+#include "features/economy/ResourceGuide.h"
 #include "world/level/Level.h"
+#include "world/pawns/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,26 @@ TEST_F(InventoryTest, PressingATileSelectsItAndPressingItAgainDeselects) {
     EventManager::Events().GuidanceDeactivated().Invoke();
     EXPECT_FALSE(first->Selected()) << "the guide's end deselects";
     EXPECT_EQ(Inventory()->SelectedItem(), nullptr);
+}
+
+TEST_F(InventoryTest, ATileStartsAndStopsTheGuideToItsResource) {
+    Play(30, 3);
+    Player* player = LevelManager::I()->CurrentLevel()->Player();
+    ASSERT_NE(player, nullptr);
+    auto* guide = player->gameObject()->AddComponent<ResourceGuide>();
+    guide->Initialize(LevelManager::I()->CurrentLevel());
+    OpenInventory();
+    ResourceInventoryItem* wood = nullptr;
+    for (const auto& item : Inventory()->AllResourceItems())
+        if (item->ResourceType() == ResourceType::Wood) wood = item.Get();
+    ASSERT_NE(wood, nullptr);
+    wood->OnItemPress();
+    EXPECT_TRUE(wood->Selected());
+    EXPECT_TRUE(guide->Active()) << "the first planet has trees";
+    EXPECT_EQ(guide->CurrentResourceType(), ResourceType::Wood);
+    wood->OnItemPress();
+    EXPECT_FALSE(wood->Selected());
+    EXPECT_FALSE(guide->Active());
 }
 
 TEST_F(InventoryTest, ClosingRestoresTheCameraAndReturnsToGameplay) {
