@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
 #include "engine/math/Vector3.h"
+#include "features/economy/RefineryType.h"
 #include "features/economy/ResourceType.h"
 #include "world/level/GroundTile.h"
 #include "world/level/ILevelElement.h"
@@ -33,6 +34,8 @@
 class NPC;
 class Pawn;
 class Player;
+class Refinery;
+class Resource;
 
 class Level : public engine::Behaviour {
 public:
@@ -91,6 +94,17 @@ public:
     // enemies leave out the NPC's gang and locked NPCs.
     std::vector<std::pair<Pawn*, float>> GetNearbyPawns(const NPC& npc) const;
     std::vector<std::pair<Pawn*, float>> GetNearbyEnemies(const NPC& npc) const;
+
+    // The closest resource of the type whose object is active (with `onlyGatherable`, only one with
+    // health left); ties go to the later one of the level's list. Null when there is none.
+    Resource* GetClosestResource(engine::Vector3 worldPoint, ResourceType resourceType, bool onlyGatherable) const;
+    // The closest refinery of the type whose object is active.
+    Refinery* GetClosestRefinery(engine::Vector3 worldPoint, RefineryType refineryType) const;
+    // The refinery type whose current products include the resource (None when none does).
+    RefineryType GetRefineryTypeWithProduct(ResourceType productResourceType) const;
+    // The level's resources and refineries by type, in order of discovery.
+    const std::vector<std::pair<ResourceType, std::vector<engine::Ref<Resource>>>>& LevelResources() const { return levelResources; }
+    const std::vector<std::pair<RefineryType, std::vector<engine::Ref<Refinery>>>>& LevelRefineries() const { return levelRefineries; }
 
     bool ContainsProp(const ::Prop* prop) const;
     void SetPropSkins();
@@ -152,6 +166,8 @@ private:
     engine::Ref<engine::Transform> skylightTransform;
     std::vector<engine::Ref<Pawn>> activePawns;
     std::vector<engine::Ref<ILevelElement>> levelElements;
+    std::vector<std::pair<ResourceType, std::vector<engine::Ref<Resource>>>> levelResources;
+    std::vector<std::pair<RefineryType, std::vector<engine::Ref<Refinery>>>> levelRefineries;
     float poolCleanupTime = 0;
     int spawnPointIndex = 0;
     engine::Ref<ILevelPlayer> player;
