@@ -6,6 +6,7 @@
 
 engine::Vector3 WorldCameraPoint::Position() {
     if (CameraManager* rig = CameraManager::I())
-        if (engine::Camera* camera = rig->WorldCamera().Camera()) return camera->transform()->Position();
+        if (GameCamera* world = rig->WorldCamera())
+            if (engine::Camera* camera = world->Camera()) return camera->transform()->Position();
     return engine::Vector3::Zero();
 }
