@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "foundation/AnimHash.h"
 #include "foundation/CoroutineExt.h"
+#include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
 #include "world/level/Level.h"
 #include "world/pawns/Player.h"
@@ -24,6 +25,11 @@ Level* CurrentLevel() {
 engine::Camera* WorldCamera() {
     GameUI* ui = GameUI::I();
     return ui ? ui->WorldCamera() : nullptr;
+}
+// The camera rig's world camera, whose field of view override the screen's close-up sets.
+GameCamera* RigCamera() {
+    CameraManager* rig = CameraManager::I();
+    return rig ? rig->WorldCamera() : nullptr;
 }
 engine::Vector2 SizeOf(const engine::RectTransform* rect) {
     if (!rect) return {};
@@ -47,10 +53,8 @@ void ResourceInventoryScreen::Open() {
     if (closing) StopCoroutine(closing);
     closing = {};
     GameScreen::Open();
-    if (engine::Camera* camera = WorldCamera()) {
-        previousFov = camera->fieldOfView;
-        camera->fieldOfView = cameraFov;
-    }
+    if (engine::Camera* camera = WorldCamera()) previousFov = camera->fieldOfView;
+    if (GameCamera* rig = RigCamera()) rig->OverrideFOV = Optional<float>(cameraFov, true);
     if (Level* level = CurrentLevel()) level->CustomCameraOffset = cameraOffset;
     if (initialized)
         Refresh();
@@ -229,7 +233,7 @@ void ResourceInventoryScreen::DeselectCurrentItem() {
 
 void ResourceInventoryScreen::CloseInventory() {
     if (!opened) return;
-    if (engine::Camera* camera = WorldCamera()) camera->fieldOfView = previousFov;
+    if (GameCamera* rig = RigCamera()) rig->OverrideFOV = Optional<float>(previousFov, false);
     if (Level* level = CurrentLevel()) level->CustomCameraOffset = engine::Vector3::Zero();
     if (GameUI* ui = GameUI::I()) ui->OpenPreviousScreen();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/core/boot/BootFixture.h"
+#include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameplayScreen.h"
 #include "presentation/ui/ResourceInventoryScreen.h"
 #include "world/level/Level.h"
@@ -179,11 +180,15 @@ TEST_F(InventoryTest, ClosingRestoresTheCameraAndReturnsToGameplay) {
     const float fov = camera->fieldOfView;
     Level* level = LevelManager::I()->CurrentLevel();
     Inventory()->cameraOffset = {0, 2, -3};
+    const Optional<float>& zoom = CameraManager::I()->WorldCamera()->OverrideFOV;
     OpenInventory();
-    EXPECT_EQ(camera->fieldOfView, Inventory()->cameraFov);
+    EXPECT_TRUE(zoom.Enabled());
+    EXPECT_EQ(zoom.Value(), Inventory()->cameraFov);
+    EXPECT_LT(camera->fieldOfView, fov) << "the rig zooms in toward the screen's field of view";
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3(0, 2, -3));
     Inventory()->CloseInventory();
-    EXPECT_EQ(camera->fieldOfView, fov);
+    EXPECT_FALSE(zoom.Enabled()) << "the virtual camera's field of view applies again";
+    EXPECT_EQ(zoom.Value(), fov);
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3::Zero());
     EXPECT_EQ(GameUI::I()->CurrentGameScreen()->type, GameScreenType::Gameplay);
     EXPECT_TRUE(Inventory()->gameObject()->ActiveSelf()) << "its close animation plays first";
