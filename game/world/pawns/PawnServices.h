@@ -8,7 +8,7 @@
 // TO WIRE (start-up sets them once its services exist):
 //   gameplayActive      -> GameManager::I()->State() == GameState::Gameplay
 //   godMode             -> the debug profile's god mode
-//   worldCameraRotation -> CameraManager::I()->WorldCameraRotation()
+//   worldCameraRotation -> set by Install: the rig's world camera's rotation (identity without one)
 //   showInfoPopup       -> an InfoPopup from the pool of the asset data's world-info template
 //   toggleShark, respawnShark -> the level's shark: Toggle(enable, true, false) and Respawn()
 //   sounds              -> SoundManager::I()
@@ -50,7 +50,8 @@ struct PawnServices {
     IPawnSounds* sounds = nullptr;
 
     static PawnServices& I();
-    // Start-up: the game state and the debug god mode from the game's own services.
+    // Start-up: the game state, the debug god mode and the world camera's rotation from the
+    // game's own services.
     static void Install();
 
     bool GameplayActive() const { return !gameplayActive || gameplayActive(); }
