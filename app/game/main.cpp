@@ -3,6 +3,7 @@
 // sound, optionally fed recorded input. Both print a summary of the run (and write it with
 // --summary).
 #include "core/GameBoot.h"
+#include "core/GameManager.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -14,6 +15,8 @@
 #include "engine/platform/DebugOverlay.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "presentation/ui/GameScreen.h"
+#include "presentation/ui/GameUI.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +28,7 @@ namespace {
 constexpr const char* USAGE =
     "usage: quorvane [--headless] [--window WIDTHxHEIGHT] [--screenshot PATH] [--frames N]\n"
     "                [--fixed-dt SECONDS] [--seed N] [--data-dir PATH] [--replay FILE]\n"
-    "                [--record FILE] [--summary FILE]\n"
+    "                [--record FILE] [--summary FILE] [--screen NAME]\n"
     "  --headless          no window and no sound: runs on the virtual clock (tests, servers)\n"
     "  --window WxH        the window's size in pixels (default: upright 9:16, as tall as the display)\n"
     "  --screenshot PATH   writes the last drawn frame as a PNG when the run ends\n"
@@ -36,7 +39,9 @@ constexpr const char* USAGE =
     "  --replay FILE       recorded input, one JSON object per frame; in the window the frames then\n"
     "                      run on the virtual clock at --fixed-dt, as headless (default: its length)\n"
     "  --record FILE       writes the input of this run in the --replay format when it ends\n"
-    "  --summary FILE      writes a JSON summary of the run at exit\n";
+    "  --summary FILE      writes a JSON summary of the run at exit\n"
+    "  --screen NAME       opens that screen (Settings, Pause, RateUs, GameOver, ...) once the main\n"
+    "                      menu shows: a way to look at every screen\n";
 
 struct Options {
     int frames = -1;  // -1: until the window closes (600 headless)
@@ -51,7 +56,15 @@ struct Options {
     std::string replay;
     std::string record;
     std::string summary;
+    int screen = -1;  // a GameScreenType to open once the main menu shows
 };
+
+// The screen type of that name, -1 when there is none.
+int ScreenTypeNamed(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(GameScreenType::ResourceInventory); ++i)
+        if (name == GameScreenTypeName(static_cast<GameScreenType>(i))) return i;
+    return -1;
+}
 
 bool ParseInt(const char* text, int& out) {
     char* end = nullptr;
@@ -111,6 +124,9 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
             ok = !options.record.empty();
         } else if (flag == "--summary") {
             options.summary = value;
+        } else if (flag == "--screen") {
+            options.screen = ScreenTypeNamed(value);
+            ok = options.screen >= 0;
         } else {
             std::fprintf(stderr, "quorvane: unknown option %s\n", argv[i - 1]);
             return false;
@@ -188,7 +204,31 @@ protected:
     }
 };
 
-// Opens the window and shows the test scene; the exit code.
+// Opens a screen once the main menu shows (--screen).
+class OpenScreenOnMenu : public engine::Behaviour {
+public:
+    static void Add(int screen) {
+        if (screen < 0) return;
+        auto* opener = engine::GameObject::Create("OpenScreen")->AddComponent<OpenScreenOnMenu>();
+        opener->type = static_cast<GameScreenType>(screen);
+        engine::Object::DontDestroyOnLoad(opener->gameObject());
+    }
+
+    GameScreenType type = GameScreenType::MainMenu;
+
+protected:
+    void Update() override {
+        GameManager* manager = GameManager::I();
+        GameUI* ui = GameUI::I();
+        if (!manager || !manager->Loaded() || !ui || !ui->CurrentGameScreen() ||
+            ui->CurrentGameScreen()->type != GameScreenType::MainMenu)
+            return;
+        ui->OpenScreen(type);
+        Destroy(gameObject());
+    }
+};
+
+// Opens the window and runs the game; the exit code.
 int RunWindowed(const Options& options) {
     engine::WindowOptions window;
     window.width = options.windowWidth;
@@ -206,6 +246,7 @@ int RunWindowed(const Options& options) {
     {
         GameBoot boot(BootOptions(options, &input));
         engine::Object::DontDestroyOnLoad(engine::GameObject::Create("Quit")->AddComponent<QuitOnEscape>()->gameObject());
+    OpenScreenOnMenu::Add(options.screen);
         if (!LoadReplay(options, boot)) code = 2;
         ReplayInWindow replay(input, boot.Input());
         engine::InputRecorder recorder(options.replay.empty() ? static_cast<engine::IInputSource&>(input) : replay);
@@ -256,6 +297,7 @@ int main(int argc, char** argv) {
     if (options.frames < 0) options.frames = 600;
 
     GameBoot boot(BootOptions(options, nullptr));
+    OpenScreenOnMenu::Add(options.screen);
     if (!LoadReplay(options, boot)) return 2;
     engine::InputRecorder recorder(boot.Input());
     engine::Input::SetSource(&recorder);

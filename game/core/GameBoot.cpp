@@ -88,6 +88,8 @@ GameBoot::GameBoot(const Options& options) {
                                                   options.headless ? engine::WebOpener::Launcher(LogOnly)
                                                                    : engine::WebOpener::Launcher(engine::WebOpener::SpawnDetached));
 
+    audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputDevice::Create(options.headless ? "null" : "sdl"));
+
     // The SDK's game settings: the shipped document and the data folder's, through the SDK's store.
     Remotes::SetConfig(RemoteSettingsLoader::Load(engine::AssetCatalogue::ContentRoot()));
 

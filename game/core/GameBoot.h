@@ -9,6 +9,7 @@
 // {"x": 10, "y": 20, "down": true}}. Each line gives what is held in that frame: a finger that
 // appears goes down, one that moves is dragged, one that is missing is lifted; keys likewise.
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Platform.h"
 
@@ -39,6 +40,8 @@ public:
 
     engine::Platform& Platform() { return *platform; }
     engine::ScriptedInputSource& Input() { return input; }
+    // The game's sound: the SDL2 device in a window, the null device headless.
+    engine::AudioSystem& Audio() { return *audio; }
 
     // Queues a recorded input file's frames; false with the reason when a line is not understood.
     bool LoadReplay(std::string_view text, std::string* error);
@@ -56,6 +59,7 @@ public:
 
 private:
     std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::AudioSystem> audio;
     engine::ScriptedInputSource input;
     int replayFrames = 0;
     // In the window: the SDK's screens and the debug panel's window.

@@ -1,0 +1,11 @@
+#include "presentation/ui/WorldCameraPoint.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "presentation/camera/CameraManager.h"
+
+engine::Vector3 WorldCameraPoint::Position() {
+    if (CameraManager* rig = CameraManager::I())
+        if (engine::Camera* camera = rig->WorldCamera().Camera()) return camera->transform()->Position();
+    return engine::Vector3::Zero();
+}
