@@ -6,6 +6,6 @@
 
 engine::Vector3 WorldCameraPoint::Position() {
     if (CameraManager* rig = CameraManager::I())
-        if (engine::Camera* camera = rig->WorldCamera().Camera()) return camera->transform()->Position();
+        if (engine::Camera* camera = rig->WorldEngineCamera()) return camera->transform()->Position();
     return engine::Vector3::Zero();
 }

@@ -1,7 +1,6 @@
 #include "world/pawns/PawnServices.h"
 
 #include "core/GameManager.h"
-#include "engine/core/Transform.h"
 #include "presentation/camera/CameraManager.h"
 #include "core/GameState.h"
 #include "core/debug/DebugPanel.h"
@@ -21,7 +20,6 @@ void PawnServices::Install() {
     // World widgets (health bars) face the way the rig's world camera looks.
     services.worldCameraRotation = [] {
         const CameraManager* rig = CameraManager::I();
-        const engine::Camera* camera = rig ? rig->WorldCamera().Camera() : nullptr;
-        return camera ? camera->transform()->Rotation() : engine::Quaternion::Identity();
+        return rig ? rig->WorldCameraRotation() : engine::Quaternion::Identity();
     };
 }

@@ -8,7 +8,7 @@
 // TO WIRE (start-up sets them once its services exist):
 //   gameplayActive      -> GameManager::I()->State() == GameState::Gameplay
 //   godMode             -> the debug profile's god mode
-//   worldCameraRotation -> set by Install: the rig's world camera's rotation (identity without one)
+//   worldCameraRotation -> set by Install: CameraManager::I()->WorldCameraRotation()
 //   showInfoPopup       -> an InfoPopup from the pool of the asset data's world-info template
 //   sounds              -> SoundManager::I()
 
