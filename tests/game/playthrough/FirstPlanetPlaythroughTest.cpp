@@ -1,12 +1,13 @@
 // The first planet played from outside, from an empty data folder, by a recording: the main
-// menu, the start, a walk to the trolls' camp with the gang coming for the player, and a walk
-// on, checked at chosen frames through the summary and the save files at two frame lengths.
+// menu, the start, a walk with the keys to the trolls' camp with the gang coming for the player,
+// and a walk on with the keys and then with the mouse as the joystick, checked at chosen frames through the summary and the save files at two frame lengths.
 #include "game/core/TempFolder.h"
 #include "game/playthrough/GameRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace qv::playthrough {
@@ -50,13 +51,17 @@ TEST_F(FirstPlanetPlaythrough, ReachesEveryMilestoneAtBothFrameLengths) {
         {299, "MainMenu", 0, 0.01, 0},     // the menu is up before the tap, the player waits at the spawn
         {400, "Gameplay", 0, 0.01, 0},     // started: the level is played, nothing walked yet
         {560, "Gameplay", 8, 30, 2.5},     // at the trolls' camp, a troll at the player's side
-        {LENGTH, "Gameplay", 5, 60, 0},    // walked on, still alive
+        {850, "Gameplay", 5, 60, 0},       // walked on with the keys; the mouse is pressed
+        {1000, "Gameplay", 2, 60, 0},      // dragged: the mouse as the joystick walks the player
+        {LENGTH, "Gameplay", 2, 60, 0},    // still alive
     };
     for (const char* dt : {"0.0166666667", "0.0333333333"}) {
+        std::map<int, nlohmann::json> at;
         for (const Checkpoint& c : checkpoints) {
             SCOPED_TRACE(std::string("fixed dt ") + dt + ", frame " + std::to_string(c.frame));
             const nlohmann::json summary = RunTo(c.frame, std::string("dt") + dt + "-" + std::to_string(c.frame), dt);
             ASSERT_TRUE(summary.contains("player"));
+            at[c.frame] = summary["player"]["position"];
             EXPECT_EQ(summary["frames"], c.frame);
             EXPECT_EQ(summary["gameState"], c.state);
             EXPECT_EQ(summary["screen"], c.state);
@@ -78,6 +83,14 @@ TEST_F(FirstPlanetPlaythrough, ReachesEveryMilestoneAtBothFrameLengths) {
             EXPECT_EQ(saved.level, 0);
             EXPECT_EQ(saved.levelsVisited, 1);
         }
+        SCOPED_TRACE(std::string("fixed dt ") + dt);
+        const auto moved = [&](int from, int to) {
+            double sum = 0;
+            for (int i = 0; i < 3; ++i) sum += std::pow(at[to][i].get<double>() - at[from][i].get<double>(), 2);
+            return std::sqrt(sum);
+        };
+        EXPECT_GT(moved(400, 560), 8) << "the keys walk the player";
+        EXPECT_GT(moved(850, 1000), 4) << "the mouse's drag walks the player";
     }
 }
 
