@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/io/File.h"
 #include "engine/platform/DebugOverlay.h"
 #include "engine/platform/Window.h"
@@ -26,7 +27,8 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: quorvane [--headless] [--window WIDTHxHEIGHT] [--screenshot PATH] [--frames N]\n"
-    "                [--fixed-dt SECONDS] [--seed N] [--data-dir PATH]\n"
+    "                [--fixed-dt SECONDS] [--seed N] [--data-dir PATH] [--replay FILE]\n"
+    "                [--record FILE] [--summary FILE] [--screen NAME]\n"
     "  --headless          no window and no sound: runs on the virtual clock (tests, servers)\n"
     "  --window WxH        the window's size in pixels (default: upright 9:16, as tall as the display)\n"
     "  --screenshot PATH   writes the last drawn frame as a PNG when the run ends\n"
@@ -34,7 +36,9 @@ constexpr const char* USAGE =
     "  --fixed-dt SECONDS  length of each frame on the virtual clock (default 1/60)\n"
     "  --seed N            seeds the random generator\n"
     "  --data-dir PATH     folder for the player's data\n"
-    "  --replay FILE       recorded input, one JSON object per frame (headless)\n"
+    "  --replay FILE       recorded input, one JSON object per frame; in the window the frames then\n"
+    "                      run on the virtual clock at --fixed-dt, as headless (default: its length)\n"
+    "  --record FILE       writes the input of this run in the --replay format when it ends\n"
     "  --summary FILE      writes a JSON summary of the run at exit\n"
     "  --screen NAME       opens that screen (Settings, Pause, RateUs, GameOver, ...) once the main\n"
     "                      menu shows: a way to look at every screen\n";
@@ -50,6 +54,7 @@ struct Options {
     int seed = 0;
     std::string dataDir;
     std::string replay;
+    std::string record;
     std::string summary;
     int screen = -1;  // a GameScreenType to open once the main menu shows
 };
@@ -114,6 +119,9 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
             ok = !options.dataDir.empty();
         } else if (flag == "--replay") {
             options.replay = value;
+        } else if (flag == "--record") {
+            options.record = value;
+            ok = !options.record.empty();
         } else if (flag == "--summary") {
             options.summary = value;
         } else if (flag == "--screen") {
@@ -151,6 +159,42 @@ bool Report(const Options& options, int frames) {
     std::fprintf(stderr, "quorvane: cannot write the summary to %s\n", options.summary.c_str());
     return false;
 }
+
+// Queues the recording named by --replay; false (after a message) when it cannot be read.
+bool LoadReplay(const Options& options, GameBoot& boot) {
+    if (options.replay.empty()) return true;
+    const engine::TextResult replay = engine::File::ReadAllText(options.replay);
+    std::string error;
+    if (replay && boot.LoadReplay(replay.text, &error)) return true;
+    std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
+                 replay ? error.c_str() : replay.error.c_str());
+    return false;
+}
+
+// Writes what the recorder noted (when --record asked for it); false when it could not.
+bool WriteRecording(const Options& options, const engine::InputRecorder& recorder) {
+    if (options.record.empty() || engine::File::WriteAllText(options.record, recorder.Text())) return true;
+    std::fprintf(stderr, "quorvane: cannot write the recording to %s\n", options.record.c_str());
+    return false;
+}
+
+// In the window, a recording replaces the window's input; the window's own events are still
+// taken (and dropped), so that they do not pile up.
+class ReplayInWindow : public engine::IInputSource {
+public:
+    ReplayInWindow(engine::IInputSource& window, engine::IInputSource& replay) : window(window), replay(replay) {}
+    void Poll(std::vector<engine::InputEvent>& events) override {
+        dropped.clear();
+        window.Poll(dropped);
+        replay.Poll(events);
+    }
+    bool MousePresent() const override { return replay.MousePresent(); }
+
+private:
+    engine::IInputSource& window;
+    engine::IInputSource& replay;
+    std::vector<engine::InputEvent> dropped;
+};
 
 // Esc closes the window.
 class QuitOnEscape : public engine::Behaviour {
@@ -202,10 +246,25 @@ int RunWindowed(const Options& options) {
     {
         GameBoot boot(BootOptions(options, &input));
         engine::Object::DontDestroyOnLoad(engine::GameObject::Create("Quit")->AddComponent<QuitOnEscape>()->gameObject());
-        OpenScreenOnMenu::Add(options.screen);
-        const int frames = engine::Application::Run(options.frames);
-        if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
-        if (!Report(options, frames)) code = 1;
+    OpenScreenOnMenu::Add(options.screen);
+        if (!LoadReplay(options, boot)) code = 2;
+        ReplayInWindow replay(input, boot.Input());
+        engine::InputRecorder recorder(options.replay.empty() ? static_cast<engine::IInputSource&>(input) : replay);
+        engine::Input::SetSource(&recorder);
+        if (code == 0) {
+            int frames = 0;
+            if (options.replay.empty()) {
+                frames = engine::Application::Run(options.frames);
+            } else {
+                // A recording plays frame by frame on the virtual clock, exactly as headless.
+                frames = engine::Application::RunHeadless(options.frames < 0 ? boot.ReplayFrames() : options.frames,
+                                                          options.frameDelta);
+            }
+            if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
+            if (!Report(options, frames)) code = 1;
+            if (!WriteRecording(options, recorder)) code = 1;
+        }
+        engine::Input::SetSource(&input);
     }
     engine::Application::Shutdown();
     engine::AssetCatalogue::Shutdown();
@@ -239,17 +298,13 @@ int main(int argc, char** argv) {
 
     GameBoot boot(BootOptions(options, nullptr));
     OpenScreenOnMenu::Add(options.screen);
-    if (!options.replay.empty()) {
-        const engine::TextResult replay = engine::File::ReadAllText(options.replay);
-        std::string error;
-        if (!replay || !boot.LoadReplay(replay.text, &error)) {
-            std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
-                         replay ? error.c_str() : replay.error.c_str());
-            return 2;
-        }
-    }
+    if (!LoadReplay(options, boot)) return 2;
+    engine::InputRecorder recorder(boot.Input());
+    engine::Input::SetSource(&recorder);
     const int frames = engine::Application::RunHeadless(options.frames, options.frameDelta);
-    const bool reported = Report(options, frames);
+    bool written = Report(options, frames);
+    written = WriteRecording(options, recorder) && written;
+    engine::Input::SetSource(&boot.Input());
     engine::Application::Shutdown();
-    return reported ? 0 : 1;
+    return written ? 0 : 1;
 }

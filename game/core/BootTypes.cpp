@@ -15,10 +15,6 @@
 #include "core/debug/SaveCreator.h"
 #include "core/remote/AdBreak.h"
 #include "core/remote/RateUsCaller.h"
-#include "presentation/audio/MusicSystem.h"
-#include "presentation/audio/SoundManager.h"
-#include "presentation/audio/SoundSourcePooler.h"
-#include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameOverScreen.h"
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/GameplayScreen.h"
@@ -48,10 +44,6 @@ void RegisterBootTypes() {
     TypeRegistry::Register<DebugSave>("DebugSave");
     TypeRegistry::Register<DebugResourceSetter>("DebugResourceSetter");
     TypeRegistry::Register<SaveCreator>("SaveCreator");
-    TypeRegistry::Register<CameraManager>("CameraManager");
-    TypeRegistry::Register<SoundManager>("SoundManager");
-    TypeRegistry::Register<SoundSourcePooler>("SoundSourcePooler");
-    TypeRegistry::Register<MusicSystem>("MusicSystem");
     TypeRegistry::Register<GameUI>("GameUI");
     TypeRegistry::Register<LoadingScreen>("LoadingScreen");
     TypeRegistry::Register<MainMenuScreen>("MainMenuScreen");

@@ -2,7 +2,6 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "core/debug/DebugPanel.h"
-#include "presentation/ui/ResourceInventoryScreen.h"
 
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"
@@ -33,7 +32,7 @@ GameScreen* GameUI::Screen(GameScreenType type) const {
 }
 
 bool GameUI::Initialize() {
-    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldCamera().Camera();
+    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldEngineCamera();
     std::vector<::LoadingScreen*> loading;
     gameObject()->GetComponentsInChildren<::LoadingScreen>(false, loading);
     loadingScreen = loading.empty() ? nullptr : loading.front();
@@ -125,4 +124,3 @@ void GameUI::CloseRateUs() {
 }
 
 QV_TYPE_FIELDS(GameUI)
-QV_TYPE_FIELDS(ResourceInventoryScreen)
