@@ -124,3 +124,4 @@ void GameUI::CloseRateUs() {
 }
 
 QV_TYPE_FIELDS(GameUI)
+QV_TYPE_FIELDS(ResourceInventoryScreen)
