@@ -2,7 +2,6 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "core/debug/DebugPanel.h"
-#include "presentation/ui/ResourceInventoryScreen.h"
 
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"

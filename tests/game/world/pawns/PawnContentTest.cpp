@@ -8,7 +8,9 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetHandle.h"
 #include "engine/render/MeshRenderer.h"
+#include "world/pawns/PawnHealth.h"
 #include "world/pawns/PawnParticles.h"
+#include "world/pawns/PawnUI.h"
 
 #include <filesystem>
 
@@ -138,6 +140,26 @@ TEST_F(PawnContentTest, TheGangsPrefabsWalkTheirAnimatorsAndTheirClipsEventsReac
     body->Kill();
     EXPECT_FALSE(skin->gameObject()->ActiveSelf());
     EXPECT_FALSE(body->SkinSet());
+}
+
+// Without a show/hide animation the health bar (a small world-space canvas) shows and hides
+// with its canvas: hidden at first, shown once a hit moves it.
+TEST_F(PawnContentTest, TheHealthBarIsAWorldCanvasHiddenUntilAHit) {
+    NPCData* troll = Load<NPCData>("TrollPawnData");
+    ASSERT_NE(troll, nullptr);
+    troll->Setup(nullptr, catalogues.assets);
+    Enemy* body = Release<Enemy>(*troll, TileDirection(9));
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->UI(), nullptr);
+    engine::Canvas* bar = body->UI()->canvas.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->renderMode, engine::RenderMode::WorldSpace);
+    Step(2);
+    EXPECT_FALSE(bar->Enabled());
+    body->Damage(body->Health()->HealthFull() * 0.5f, AttackType::Melee, nullptr);
+    Step(2);
+    EXPECT_TRUE(body->UI()->HealthBarEnabled());
+    EXPECT_TRUE(bar->Enabled());
 }
 
 #ifdef QV_GENERATED_CONTENT_DIR
