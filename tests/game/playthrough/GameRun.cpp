@@ -113,6 +113,7 @@ Progress ReadProgress(const std::filesystem::path& dataDir) {
     progress.level = game.value("currentLevel", 0);
     if (game.contains("levels") && game["levels"].is_array()) {
         progress.levelsVisited = static_cast<int>(game["levels"].size());
+        progress.levels = game["levels"].dump();
         for (const auto& level : game["levels"]) {
             if (!level.is_object() || !level.contains("c") || !level["c"].is_array()) continue;
             for (const auto& construction : level["c"])
@@ -149,7 +150,7 @@ std::string Behind(const Progress& earlier, const Progress& later) {
     if (!std::includes(later.armors.begin(), later.armors.end(), earlier.armors.begin(), earlier.armors.end())) behind += "armors; ";
     if (later.constructionStages < earlier.constructionStages) behind += "construction stages; ";
     if (later.refineryTiers < earlier.refineryTiers) behind += "refinery tiers; ";
-    const bool spent = later.constructionStages > earlier.constructionStages || later.refineryTiers > earlier.refineryTiers;
+    const bool spent = later.levels != earlier.levels || later.refineryTiers != earlier.refineryTiers;
     if (!spent && later.resources < earlier.resources) behind += "resources; ";
     return behind;
 }

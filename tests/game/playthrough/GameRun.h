@@ -43,6 +43,7 @@ struct Progress {
     int constructionStages = 0;       // stages reached over every level, completed ones counted once more
     int refineryTiers = 0;
     long long resources = 0;          // every resource held
+    std::string levels;               // the level records as saved (what resources are spent on)
     // False with the reason when a save file cannot be read as a whole JSON object.
     bool readable = true;
     std::string problem;
@@ -51,7 +52,8 @@ struct Progress {
 Progress ReadProgress(const std::filesystem::path& dataDir);
 
 // Empty when `later` has everything `earlier` had; otherwise what went backwards. Resources
-// may go down only where they were spent: on construction stages or refinery tiers that rose.
+// may go down only where they were spent: where a level record (constructions, refineries,
+// pickups) or a refinery tier changed with them.
 std::string Behind(const Progress& earlier, const Progress& later);
 
 // Files the save loader kept aside as damaged ("...corrupt-...").
