@@ -3,7 +3,13 @@
 #include "core/BootTypes.h"
 #include "core/assets/GameDataTypes.h"
 #include "engine/assets/EngineTypes.h"
+#include "features/creatures/CreatureTypes.h"
+#include "features/economy/EconomyTypes.h"
+#include "features/vehicles/VehicleTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "presentation/audio/SoundTypes.h"
+#include "presentation/camera/CameraTypes.h"
+#include "presentation/ui/HudTypes.h"
 #include "world/level/WorldTypes.h"
 #include "world/pawns/PawnTypes.h"
 
@@ -13,5 +19,11 @@ void RegisterGameTypes() {
     RegisterGameDataTypes();
     RegisterWorldTypes();
     RegisterPawnTypes();
+    RegisterEconomyTypes();
+    RegisterVehicleTypes();
+    RegisterCreatureTypes();
     RegisterBootTypes();
+    RegisterCameraTypes();
+    RegisterSoundTypes();
+    RegisterHudTypes();
 }

@@ -89,6 +89,11 @@ bool AudioSource::IsPlaying() const {
     return system && system->IsPlaying(emitter);
 }
 
+std::vector<std::shared_ptr<const AudioClip>> AudioSource::PlayingClips() const {
+    AudioSystem* system = System();
+    return system ? system->PlayingClips(emitter) : std::vector<std::shared_ptr<const AudioClip>>{};
+}
+
 bool AudioSource::IsPaused() const {
     AudioSystem* system = System();
     return system && system->IsPaused(emitter);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -53,6 +54,8 @@ public:
     void Pause();
     void UnPause();
     bool IsPlaying() const;
+    // The clips still sounding on this source (the main clip first, then the one-shots).
+    std::vector<std::shared_ptr<const AudioClip>> PlayingClips() const;
     bool IsPaused() const;
     double Time() const;                    // seconds of the main clip played
 

@@ -171,6 +171,18 @@ int AudioSystem::SoundCount() const {
     return count;
 }
 
+std::vector<std::shared_ptr<const AudioClip>> AudioSystem::PlayingClips(EmitterId id) const {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    auto it = emitters.find(id);
+    if (it == emitters.end()) return clips;
+    const Emitter& e = it->second;
+    const double now = Now();
+    if (e.main && Sounding(*e.main, e, true, now)) clips.push_back(e.main->clip);
+    for (const Sound& s : e.oneShots)
+        if (Sounding(s, e, false, now)) clips.push_back(s.clip);
+    return clips;
+}
+
 void AudioSystem::Advance(Emitter& e, double now) {
     const float rate = Rate(e.state);
     auto step = [&](Sound& s) {

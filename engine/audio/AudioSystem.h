@@ -71,6 +71,9 @@ public:
     // Real seconds of the main clip played so far (wrapping when it loops); 0 when none plays.
     double MainTime(EmitterId id) const;
     int SoundCount() const;              // sounds kept, over all emitters
+    // The clips of the emitter's sounds still sounding: the main clip first, then the one-shots in
+    // the order they were started.
+    std::vector<std::shared_ptr<const AudioClip>> PlayingClips(EmitterId id) const;
 
     // Listeners.
     void AddListener(const IAudioListener* listener);

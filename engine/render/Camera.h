@@ -28,6 +28,8 @@
 namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+// Which depth textures a camera makes for its shaders (flags; saved as integers).
+enum class DepthTextureMode { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
 
 class Camera : public Behaviour {
 public:
@@ -42,6 +44,7 @@ public:
     float depth = 0;
     int cullingMask = -1;
     Ref<RenderTexture> targetTexture;  // null: the screen
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     ~Camera() override;
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RaycastGraphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +28,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register<Slider>("Slider");
     TypeRegistry::Register<Toggle>("Toggle");
     TypeRegistry::Register<ScrollRect>("ScrollRect");
+    TypeRegistry::Register<LayoutGroup>("LayoutGroup");
 }
 
 }  // namespace engine

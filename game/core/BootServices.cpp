@@ -6,6 +6,7 @@
 #include "core/debug/DebugManager.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
+#include "presentation/ui/InfoPopup.h"
 #include "presentation/ui/LoadingScreen.h"
 #include "world/level/WorldServices.h"
 #include "world/pawns/PawnServices.h"
@@ -25,12 +26,16 @@ void InstallBootServices() {
     };
     hooks.worldCamera = []() -> engine::Camera* {
         CameraManager* rig = CameraManager::I();
-        return rig ? rig->WorldCamera().Camera() : nullptr;
+        return rig ? rig->WorldEngineCamera() : nullptr;
     };
     hooks.addLoadingProgress = [](float step) {
         if (GameUI* ui = GameUI::I())
             if (LoadingScreen* loading = ui->LoadingScreen()) loading->Progress += step;
     };
+    hooks.showInfoPopup = [](engine::GameObject* popup, const std::string& text) {
+        if (InfoPopup* info = popup ? popup->GetComponent<InfoPopup>() : nullptr) info->Show(text, nullptr);
+    };
     WorldServices::SetHooks(std::move(hooks));
     PawnServices::Install();
+    PawnServices::I().showInfoPopup = InfoPopup::ShowWorldInfo;
 }

@@ -14,10 +14,6 @@
 #include "core/remote/AdBreak.h"
 #include "core/remote/RateUsCaller.h"
 #include "engine/assets/TypeRegistry.h"
-#include "presentation/audio/MusicSystem.h"
-#include "presentation/audio/SoundManager.h"
-#include "presentation/audio/SoundSourcePooler.h"
-#include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameOverScreen.h"
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/GameplayScreen.h"
@@ -46,10 +42,6 @@ void RegisterBootTypes() {
     TypeRegistry::Register<DebugSave>("DebugSave");
     TypeRegistry::Register<DebugResourceSetter>("DebugResourceSetter");
     TypeRegistry::Register<SaveCreator>("SaveCreator");
-    TypeRegistry::Register<CameraManager>("CameraManager");
-    TypeRegistry::Register<SoundManager>("SoundManager");
-    TypeRegistry::Register<SoundSourcePooler>("SoundSourcePooler");
-    TypeRegistry::Register<MusicSystem>("MusicSystem");
     TypeRegistry::Register<GameUI>("GameUI");
     TypeRegistry::Register<LoadingScreen>("LoadingScreen");
     TypeRegistry::Register<MainMenuScreen>("MainMenuScreen");

@@ -19,7 +19,7 @@ ControlsManager* ControlsManager::I() { return SingleInstance<ControlsManager>::
 void ControlsManager::Awake() {
     if (!SingleInstance<ControlsManager>::Claim(this)) return;
     touchDictionary.reserve(10);
-    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldCamera().Camera();
+    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldEngineCamera();
 }
 
 void ControlsManager::OnDestroy() {
@@ -39,7 +39,7 @@ void ControlsManager::SetControlType(ControlType type) {
     controls = std::move(scheme);
     controls->Setup(this);
     if (!worldCamera)
-        if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldCamera().Camera();
+        if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldEngineCamera();
     setup = true;
 }
 

@@ -15,7 +15,7 @@ void TouchControls::Setup(ControlsManager* manager) {
     ControlsBase::Setup(manager);
     if (GameUI* ui = GameUI::I())
         if (::GameplayScreen* screen = ui->GameplayScreen()) joystick = screen->Joystick();
-    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldCamera().Camera();
+    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldEngineCamera();
 }
 
 float TouchControls::SpeedForDrag(float length) { return engine::Mathf::InverseLerp(0, 1, length * 128); }

@@ -35,7 +35,7 @@ std::string Trim(const std::string& text) {
 
 engine::Vector3 WorldCameraPosition() {
     if (CameraManager* rig = CameraManager::I())
-        if (engine::Camera* camera = rig->WorldCamera().Camera()) return camera->transform()->Position();
+        if (engine::Camera* camera = rig->WorldEngineCamera()) return camera->transform()->Position();
     return engine::Vector3::Zero();
 }
 

@@ -1,5 +1,7 @@
 #include "features/economy/RefineryData.h"
 
+#include "core/save/Save.h"
+
 #include "core/assets/LevelAssetsData.h"
 #include "engine/core/Debug.h"
 
@@ -122,3 +124,5 @@ std::string_view RefineryData::GetRefineryAdsPlacement() const {
     }
     return {};
 }
+
+int RefineryData::CurrentTier() const { return Save::GameData().GetRefineryTierSaveData(refineryType)->TierCurrent(); }

@@ -66,6 +66,14 @@ public:
     // The tier's multiplier when above 0; else, or without multipliers, 0.5.
     float GetMissingResourceMultiplierForAd(int tier) const;
 
+    // The same at the refinery type's saved tier counter (reading it makes the counter, tier 0,
+    // when missing).
+    int CurrentTier() const;
+    const std::vector<ProductInfo>* GetProductsCurrent() const { return GetProducts(CurrentTier()); }
+    const std::vector<ProductInfo>* GetProductsForAdCurrent() const { return GetProductsForAd(CurrentTier()); }
+    const std::vector<ResourceCollection>* GetRequirementsCurrent() const { return GetRequirements(CurrentTier()); }
+    float GetMissingResourceMultiplierForAdCurrent() const { return GetMissingResourceMultiplierForAd(CurrentTier()); }
+
     // The rewarded-ad placement of the refinery's type; empty for None.
     std::string_view GetRefineryAdsPlacement() const;
 

@@ -1,31 +1,161 @@
 #pragma once
-// The music system as far as start-up, the screens and the state flows need it: the current
-// screen's mix, the start and end of the music and its reset. Playlists, tracks and fades come
-// with the music system itself; until then it records what it was asked. Lives across scene
-// loads; a copy in a reloaded scene removes itself.
+// The persistent music player: plays the current planet's playlist on its gameplay source, a new
+// track every 140 s of game time whatever the track's length (the timer stands still at time
+// scale 0; the playlist wraps), keeps two volume targets (the gameplay and main sources) and a
+// low-pass target per screen and fades toward them on every screen change, fades out for a shark
+// attack and back in afterwards, and is faded in and out by the loading screen. The low-pass
+// filter is an exposed parameter of the sound manager's mixer. Lives across scene loads; a copy
+// in a reloaded scene removes itself.
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
+#include "engine/math/AnimationCurve.h"
+#include "presentation/audio/MusicData.h"
+#include "presentation/audio/SoundData.h"
+#include "presentation/audio/SoundManager.h"
 #include "presentation/ui/GameScreenType.h"
+#include "world/level/PlanetType.h"
+
+#include <cstdint>
+#include <string>
+
+struct MusicSystemSettings {
+    engine::AnimationCurve fadeCurve;  // fade progress 0..1 to blend 0..1
+    float fadeTime = 1;                // seconds of a screen fade
+    float filterFade = 0.5f;           // seconds of a filter fade
+    float maxVolume = 0.6f;
+    float minVolume = 0;
+    std::string loPassFilter = "MusicLowPass";  // the mixer's exposed cut-off parameter
+    float filterMax = 15000;  // Hz
+    float filterMin = 1500;   // Hz
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using S = MusicSystemSettings;
+        return engine::FieldList(Field("fadeCurve", &S::fadeCurve), Field("fadeTime", &S::fadeTime),
+                                 Field("filterFade", &S::filterFade), Field("maxVolume", &S::maxVolume),
+                                 Field("minVolume", &S::minVolume), Field("loPassFilter", &S::loPassFilter),
+                                 Field("filterMax", &S::filterMax), Field("filterMin", &S::filterMin));
+    }
+};
+
+struct MusicPlaylists {
+    engine::Ref<MusicData> gameplayMusic;
+    engine::Ref<MusicData> dungeonsMusic;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        return engine::FieldList(Field("gameplayMusic", &MusicPlaylists::gameplayMusic),
+                                 Field("dungeonsMusic", &MusicPlaylists::dungeonsMusic));
+    }
+};
+
+struct MusicSources {
+    engine::Ref<engine::AudioSource> main, gameplay, ceremonies, ambient;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        return engine::FieldList(Field("main", &MusicSources::main), Field("gameplay", &MusicSources::gameplay),
+                                 Field("ceremonies", &MusicSources::ceremonies), Field("ambient", &MusicSources::ambient));
+    }
+};
+
+struct CeremonyClips {
+    engine::Ref<SoundData> levelComplete, gameOver, rewardPopUp;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        return engine::FieldList(Field("levelComplete", &CeremonyClips::levelComplete),
+                                 Field("gameOver", &CeremonyClips::gameOver),
+                                 Field("rewardPopUp", &CeremonyClips::rewardPopUp));
+    }
+};
 
 class MusicSystem : public engine::Behaviour {
 public:
+    enum class CeremonyType : std::int32_t { Fail = 0, Success = 1, Reward = 2 };
+
+    static constexpr float TRACK_INTERVAL = 140;       // game seconds between tracks
+    static constexpr float SHARK_FADE_OUT = 0.6f;      // real seconds
+    static constexpr float SHARK_END_DELAY = 1.0f;     // game seconds
+    static constexpr float SHARK_FADE_IN = 1.2f;       // real seconds
+    static constexpr float INVENTORY_FILTER = 500;     // Hz
+
+    MusicSystemSettings settings;
+    MusicPlaylists playlists;
+    CeremonyClips ceremonies;
+    MusicSources musicOuts;
+
     static MusicSystem* I();
 
+    // Default: the gameplay playlist, Dungeon: the dungeon playlist; a missing playlist or one
+    // without tracks falls back to the gameplay playlist. The track position is kept.
+    void SelectPlaylist(PlanetType planet);
+    MusicData* CurrentPlaylist(PlanetType planet) const;
+    // Every screen change: the screen's targets, the volume fade (unless overridden), the filter fade.
     void MusicSystemUpdate(GameScreenType type);
+    void GameScreenAudioSwitch(GameScreenType type);
+    void MusicDynamics(SoundManager::AudioStates states);
+    void SetMusicDynamics(float menuVol, float gameVol, float filter);
+    void MusicFade(bool enabled);
+    void FilterFade();
+    // The loading screen's fade-in: the player starts (a track in the next frame) and fades in.
     void StartMusic(float intro);
+    // The loading screen's fade-out: both volumes to 0, then the music stops.
     void EndMusic(float outro);
     void ResetMusicSystem();
+    // true: the shark attacks (fade out); false: it is over (fade back in after a second).
+    void SharkAttackMusicFade(bool toggle);
+    void PlayMusicOnce(MusicData* playlist);
+    void StopMusic();
+    void PauseMusic();
+    void UnPauseMusic();
 
+    MusicData* Playlist() const { return currentPlaylist.Get(); }
+    int NextTrackId() const { return nextTrackId; }
     bool MusicPlayerEnabled() const { return musicPlayerEnabled; }
-    GameScreenType CurrentScreen() const { return currentScreen; }
-    int Updates() const { return updates; }
+    bool MusicFadeOverride() const { return musicFadeOverride; }
+    bool SharksDeployed() const { return sharksDeployed; }
+    float GameplayVolume() const { return gameplayVolume; }
+    float MainMenuVolume() const { return mainMenuVolume; }
+    float FilterTargetVal() const { return filterTargetVal; }
+    float MusicTimer() const { return musicTimer; }
+    bool MusicFading() const { return musicFadeRoutine.IsRunning(); }
+    bool FilterFading() const { return filterFadeRoutine.IsRunning(); }
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using M = MusicSystem;
+        return engine::FieldList(Field("settings", &M::settings), Field("playlists", &M::playlists),
+                                 Field("ceremonies", &M::ceremonies), Field("musicOuts", &M::musicOuts));
+    }
 
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
+    static engine::Routine MusicFader(MusicSystem* self, float target1, float target2, float time, bool stopMusic);
+    static engine::Routine FilterFader(MusicSystem* self, float target1);
+    static engine::Routine SharkAttackFadeIn(MusicSystem* self);
+    static engine::Routine SharkAttackEnd(MusicSystem* self);
+    // Both sources from their volumes toward the targets over `time` real seconds by the curve.
+    static engine::Routine FadeSources(MusicSystem* self, float from1, float from2, float target1, float target2, float time);
+    void StopMusicFade();
+    float Blend(float t) const;
+
+    float gameplayVolume = 0;
+    float mainMenuVolume = 0;
+    float filterTargetVal = 15000;
+    bool sharksDeployed = false;
+    float musicTimer = 0;
     bool musicPlayerEnabled = false;
-    GameScreenType currentScreen = GameScreenType::MainMenu;
-    int updates = 0;
+    engine::Ref<MusicData> currentPlaylist;
+    int nextTrackId = 0;
+    bool musicFadeOverride = true;
+    engine::Coroutine musicFadeRoutine;
+    engine::Coroutine filterFadeRoutine;
 };

@@ -7,6 +7,12 @@ SoundSourcePooler* SoundSourcePooler::I() { return SingleInstance<SoundSourcePoo
 
 void SoundSourcePooler::Awake() {
     if (!SingleInstance<SoundSourcePooler>::Claim(this)) return;
+    sourcePool.clear();
+    for (MovingAudioSource* source : gameObject()->GetComponentsInChildren<MovingAudioSource>(true))
+        sourcePool.emplace_back(source);
 }
 
-void SoundSourcePooler::ResetSourcePool() { ++resets; }
+void SoundSourcePooler::ResetSourcePool() {
+    for (auto& ref : sourcePool)
+        if (MovingAudioSource* source = ref.Get()) source->AbandonHost();
+}

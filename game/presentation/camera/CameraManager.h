@@ -1,37 +1,50 @@
 #pragma once
-// The camera rig as far as start-up and the game states need it: the world camera, and the state
-// the rig shows (one per game state). The rig's virtual cameras, offsets and shakes come with the
-// camera rig itself; until then SetCameraState only records the state.
+// The camera rig's single instance: initialises the world camera, forwards the game states'
+// camera states to it, drives its chase after every frame and every fixed step, and keeps the
+// world camera's pose of the last late update for world widgets (distance fading, facing).
 
 #include "core/GameState.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
-#include "engine/render/Camera.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "presentation/camera/CameraShaker.h"
+#include "presentation/camera/GameCamera.h"
+#include "presentation/camera/VirtualCameras.h"
 
 class CameraManager : public engine::Behaviour {
 public:
-    // The rig's world camera.
-    class GameCamera {
-    public:
-        engine::Camera* Camera() const { return camera.Get(); }
-        engine::Ref<engine::Camera> camera;
-    };
-
-    engine::Ref<engine::Camera> worldCamera;  // authored
+    // Declared for the game states; the rig does not write it.
+    GameState currentCameraState = GameState::MainMenu;
+    engine::Ref<CameraShaker> shaker;
+    engine::Ref<GameCamera> worldCamera;
+    VirtualCameras defaultCameras;
 
     static CameraManager* I();
 
-    const GameCamera& WorldCamera() const { return world; }
-    void SetCameraState(GameState state);
-    GameState CameraState() const { return cameraState; }
+    CameraShaker* Shaker() const { return shaker.Get(); }
+    GameCamera* WorldCamera() const { return worldCamera.Get(); }
+    VirtualCameras& DefaultCameras() { return defaultCameras; }
+    engine::Vector3 WorldCameraPosition() const { return worldCameraPosition; }
+    engine::Quaternion WorldCameraRotation() const { return worldCameraRotation; }
+    // The engine camera of the world camera, or none.
+    engine::Camera* WorldEngineCamera() const;
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("worldCamera", &CameraManager::worldCamera)); }
+    void SetCameraState(GameState state);
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        return engine::FieldList(Field("shaker", &CameraManager::shaker), Field("worldCamera", &CameraManager::worldCamera),
+                                 Field("defaultCameras", &CameraManager::defaultCameras));
+    }
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
 
 private:
-    GameCamera world;
-    GameState cameraState = GameState::MainMenu;
+    engine::Vector3 worldCameraPosition = engine::Vector3::Zero();
+    engine::Quaternion worldCameraRotation = engine::Quaternion::Identity();
 };

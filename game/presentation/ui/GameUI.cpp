@@ -29,7 +29,7 @@ GameScreen* GameUI::Screen(GameScreenType type) const {
 }
 
 bool GameUI::Initialize() {
-    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldCamera().Camera();
+    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldEngineCamera();
     std::vector<::LoadingScreen*> loading;
     gameObject()->GetComponentsInChildren<::LoadingScreen>(false, loading);
     loadingScreen = loading.empty() ? nullptr : loading.front();

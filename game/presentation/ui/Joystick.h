@@ -1,23 +1,54 @@
 #pragma once
-// The on-screen joystick as far as the touch controls drive it: it appears where a finger goes
-// down and its knob follows the finger (viewport positions). Its look and its automatic hide
-// come with the gameplay HUD.
+// The on-screen joystick: it appears where a finger goes down (its base and knob jump there), its
+// knob follows the finger within `knobRange` canvas units of the base, and it fades out
+// `deactivationDelay` seconds of game time after the last touch update. Positions come in as
+// viewport fractions and are placed in canvas units around the canvas centre.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "engine/io/RecordField.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 class Joystick : public engine::Behaviour {
 public:
+    // Authored.
+    engine::Ref<engine::RectTransform> backgroundRect;
+    engine::Ref<engine::RectTransform> knobRect;
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    float knobRange = 1;
+    float fadeDuration = 0.5f;
+    float deactivationDelay = 1;
+
     void Activate(engine::Vector3 viewportPosition);
     void UpdatePosition(engine::Vector3 viewportPosition);
 
     bool Active() const { return active; }
-    engine::Vector3 Origin() const { return origin; }
-    engine::Vector3 Knob() const { return knob; }
+    float DeactivationTime() const { return deactivationTime; }
+    engine::Vector3 CanvasSize() const { return canvasSize; }
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using J = Joystick;
+        return engine::FieldList(Field("backgroundRect", &J::backgroundRect), Field("knobRect", &J::knobRect),
+                                 Field("canvasGroup", &J::canvasGroup), Field("knobRange", &J::knobRange),
+                                 Field("fadeDuration", &J::fadeDuration), Field("deactivationDelay", &J::deactivationDelay));
+    }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
 
 private:
+    static engine::Routine ActivationSequence(engine::Ref<Joystick> stick);
+    engine::Vector2 CanvasPoint(engine::Vector3 viewportPosition) const;
+    float Alpha() const;
+    void SetAlpha(float value);
+
     bool active = false;
-    engine::Vector3 origin;
-    engine::Vector3 knob;
+    float deactivationTime = 0;
+    engine::Coroutine activation;
+    engine::Vector3 canvasSize;
 };

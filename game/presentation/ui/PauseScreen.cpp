@@ -10,7 +10,7 @@
 void PauseScreen::Initialize() {
     GameScreen::Initialize();
     overlay = GameUI::I()->Overlay();
-    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldCamera().Camera();
+    if (CameraManager* rig = CameraManager::I()) worldCamera = rig->WorldEngineCamera();
     Bind(backButton, [this] { BackButton(); });
     Bind(resumeButton, [this] { ResumeButton(); });
     Bind(restartButton, [this] { RestartButton(); });

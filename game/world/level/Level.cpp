@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/StaticBatching.h"
+#include "features/economy/Refinery.h"
+#include "features/economy/Resource.h"
 #include "foundation/CollectionExt.h"
 #include "world/level/EnvironmentManager.h"
 #include "world/level/WorldServices.h"
@@ -69,12 +71,73 @@ void Level::SpawnPlayer() {
     playerPosition = spawned->transform()->Position();
 }
 
+namespace {
+
+template <class Key, class T>
+void AddByType(std::vector<std::pair<Key, std::vector<engine::Ref<T>>>>& table, Key key, T* item) {
+    auto it = std::find_if(table.begin(), table.end(), [key](const auto& entry) { return entry.first == key; });
+    if (it == table.end()) {
+        table.emplace_back(key, std::vector<engine::Ref<T>>{});
+        it = std::prev(table.end());
+    }
+    it->second.emplace_back(item);
+}
+
+template <class Key, class T, class Accept>
+T* Closest(const std::vector<std::pair<Key, std::vector<engine::Ref<T>>>>& table, Key key, engine::Vector3 point, Accept accept) {
+    auto it = std::find_if(table.begin(), table.end(), [key](const auto& entry) { return entry.first == key; });
+    if (it == table.end()) return nullptr;
+    T* best = nullptr;
+    float bestDistance = 3.4028235e38f;
+    const auto& list = it->second;
+    for (auto i = list.rbegin(); i != list.rend(); ++i) {
+        T* item = i->Get();
+        if (!item || !item->gameObject()->ActiveInHierarchy() || !accept(*item)) continue;
+        const float distance = (item->transform()->Position() - point).SqrMagnitude();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = item;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+Resource* Level::GetClosestResource(engine::Vector3 worldPoint, ResourceType resourceType, bool onlyGatherable) const {
+    return Closest(levelResources, resourceType, worldPoint,
+                   [onlyGatherable](const Resource& r) { return !onlyGatherable || r.HealthCurrent() > 0; });
+}
+
+Refinery* Level::GetClosestRefinery(engine::Vector3 worldPoint, RefineryType refineryType) const {
+    return Closest(levelRefineries, refineryType, worldPoint, [](const Refinery&) { return true; });
+}
+
+RefineryType Level::GetRefineryTypeWithProduct(ResourceType productResourceType) const {
+    for (const auto& [type, list] : levelRefineries) {
+        const Refinery* first = list.empty() ? nullptr : list.front().Get();
+        const RefineryData* data = first ? first->RefineryData() : nullptr;
+        const std::vector<ProductInfo>* products = data ? data->GetProductsCurrent() : nullptr;
+        if (!products) continue;
+        for (const ProductInfo& product : *products)
+            if (product.productData && product.productData->ResourceData() &&
+                product.productData->ResourceData()->Type() == productResourceType)
+                return type;
+    }
+    return RefineryType::None;
+}
+
 void Level::GatherLevelElements() {
     for (const auto& ref : levelElementObjects) {
         const engine::GameObject* object = ref.Get();
         if (!object) continue;
-        for (ILevelElement* element : object->GetComponents<ILevelElement>())
+        for (ILevelElement* element : object->GetComponents<ILevelElement>()) {
             CollectionExt::AddIfNotContains(levelElements, engine::Ref<ILevelElement>(element));
+            if (Resource* resource = object->GetComponent<Resource>())
+                if (const ResourceData* data = resource->ResourceData()) AddByType(levelResources, data->Type(), resource);
+            if (Refinery* refinery = object->GetComponent<Refinery>())
+                if (const RefineryData* data = refinery->RefineryData()) AddByType(levelRefineries, data->RefineryType(), refinery);
+        }
     }
     std::stable_sort(levelElements.begin(), levelElements.end(), [](const auto& a, const auto& b) {
         const int orderA = a ? a->ExecutionOrder() : 0;

@@ -15,10 +15,12 @@
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
 #include "engine/math/Vector3.h"
+#include "features/economy/RefineryType.h"
 #include "features/economy/ResourceType.h"
 #include "world/level/GroundTile.h"
 #include "world/level/ILevelElement.h"
 #include "world/level/ILevelPlayer.h"
+#include "world/level/ILevelShark.h"
 #include "world/level/Pathfinding.h"
 #include "world/level/Planet.h"
 #include "world/level/Prop.h"
@@ -32,6 +34,8 @@
 class NPC;
 class Pawn;
 class Player;
+class Refinery;
+class Resource;
 
 class Level : public engine::Behaviour {
 public:
@@ -47,6 +51,7 @@ public:
     engine::Ref<engine::Transform> cameraPivot;
     engine::Ref<engine::Transform> skylightTarget;
     std::vector<ResourceType> resourceTypesOnPlanet;
+    engine::Ref<ILevelShark> shark;
     float sharkActivationDelay = 4;
     bool sharkEnabled = true;
     engine::Ref<GroundTile> playerSpawnTile;
@@ -90,6 +95,17 @@ public:
     std::vector<std::pair<Pawn*, float>> GetNearbyPawns(const NPC& npc) const;
     std::vector<std::pair<Pawn*, float>> GetNearbyEnemies(const NPC& npc) const;
 
+    // The closest resource of the type whose object is active (with `onlyGatherable`, only one with
+    // health left); ties go to the later one of the level's list. Null when there is none.
+    Resource* GetClosestResource(engine::Vector3 worldPoint, ResourceType resourceType, bool onlyGatherable) const;
+    // The closest refinery of the type whose object is active.
+    Refinery* GetClosestRefinery(engine::Vector3 worldPoint, RefineryType refineryType) const;
+    // The refinery type whose current products include the resource (None when none does).
+    RefineryType GetRefineryTypeWithProduct(ResourceType productResourceType) const;
+    // The level's resources and refineries by type, in order of discovery.
+    const std::vector<std::pair<ResourceType, std::vector<engine::Ref<Resource>>>>& LevelResources() const { return levelResources; }
+    const std::vector<std::pair<RefineryType, std::vector<engine::Ref<Refinery>>>>& LevelRefineries() const { return levelRefineries; }
+
     bool ContainsProp(const ::Prop* prop) const;
     void SetPropSkins();
     void SetPropOrientations();
@@ -106,8 +122,9 @@ public:
     engine::Transform* CameraPivot() const { return cameraPivot.Get(); }
     const std::vector<ResourceType>& ResourceTypesOnPlanet() const { return resourceTypesOnPlanet; }
     float SharkActivationDelay() const { return sharkActivationDelay; }
-    // Only when the level has a shark (there is none yet).
-    bool SharkEnabled() const { return false; }
+    ILevelShark* Shark() const { return shark.Get(); }
+    // Only when the level has a shark.
+    bool SharkEnabled() const { return sharkEnabled && shark; }
     const std::vector<engine::Ref<GroundTile>>& GroundTiles() const { return groundTiles; }
     ::Pathfinding& Pathfinding() { return pathfinding; }
     // The spawned player pawn (as the pawn type that implements ILevelPlayer).
@@ -127,7 +144,7 @@ public:
         return engine::FieldList(
             Field("batchables", &L::batchables), Field("props", &L::props), Field("skybox", &L::skybox),
             Field("planet", &L::planet), Field("cameraPivot", &L::cameraPivot), Field("skylightTarget", &L::skylightTarget),
-            Field("resourceTypesOnPlanet", &L::resourceTypesOnPlanet), Field("sharkActivationDelay", &L::sharkActivationDelay),
+            Field("resourceTypesOnPlanet", &L::resourceTypesOnPlanet), Field("shark", &L::shark), Field("sharkActivationDelay", &L::sharkActivationDelay),
             Field("sharkEnabled", &L::sharkEnabled), Field("playerSpawnTile", &L::playerSpawnTile),
             Field("playerSpawnPoints", &L::playerSpawnPoints), Field("pathfinding", &L::pathfinding),
             Field("levelCameraType", &L::levelCameraType), Field("levelElementObjects", &L::levelElementObjects),
@@ -149,6 +166,8 @@ private:
     engine::Ref<engine::Transform> skylightTransform;
     std::vector<engine::Ref<Pawn>> activePawns;
     std::vector<engine::Ref<ILevelElement>> levelElements;
+    std::vector<std::pair<ResourceType, std::vector<engine::Ref<Resource>>>> levelResources;
+    std::vector<std::pair<RefineryType, std::vector<engine::Ref<Refinery>>>> levelRefineries;
     float poolCleanupTime = 0;
     int spawnPointIndex = 0;
     engine::Ref<ILevelPlayer> player;

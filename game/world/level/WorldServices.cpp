@@ -41,7 +41,7 @@ EnvironmentData* WorldServices::DebugEnvironment() { return Current().debugEnvir
 engine::Camera* WorldServices::WorldCamera() {
     if (Current().worldCamera) return Current().worldCamera();
     if (const CameraManager* rig = CameraManager::I())
-        if (engine::Camera* camera = rig->WorldCamera().Camera()) return camera;
+        if (engine::Camera* camera = rig->WorldEngineCamera()) return camera;
     return engine::Camera::Main();
 }
 

@@ -1,26 +1,20 @@
 #pragma once
 // The sounds of one character sound set (an authored data asset), kept by the sound manager and
-// played by a pawn's sound set: footsteps, swimming, being hurt, dying. Each is a list of clips of
-// which the sound manager picks one.
+// played by a pawn's sound set: footsteps, swimming, being hurt, dying.
 
-#include "engine/assets/AudioClipCodec.h"
 #include "engine/assets/DataAsset.h"
-#include "engine/audio/AudioClip.h"
+#include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
 #include "presentation/audio/PawnSoundSet.h"
-
-#include <memory>
-#include <vector>
+#include "presentation/audio/SoundData.h"
 
 class PawnSound : public engine::DataAsset {
 public:
-    using Clips = std::vector<std::shared_ptr<const engine::AudioClip>>;
-
     PawnSoundSet soundSet = PawnSoundSet::Player;
-    Clips footsteps;
-    Clips swim;
-    Clips hurt;
-    Clips death;
+    engine::Ref<SoundData> footsteps;
+    engine::Ref<SoundData> swim;
+    engine::Ref<SoundData> hurt;
+    engine::Ref<SoundData> death;
 
     static constexpr auto Fields() {
         using engine::Field;

@@ -143,7 +143,8 @@ TEST_F(BootTest, HeldTouchesAndKeysSteerThePlayerAndAPressOnAButtonReleasesEvery
     input.Push(engine::InputEvent::TouchMove(1, {540.5f, 700}));  // 0.0005 screen widths
     Step();
     EXPECT_TRUE(moves.empty()) << "too short to move";
-    EXPECT_NE(stick->Knob().x, stick->Origin().x) << "the knob still follows";
+    ASSERT_TRUE(stick->knobRect && stick->backgroundRect);
+    EXPECT_NE(stick->knobRect->AnchoredPosition().x, stick->backgroundRect->AnchoredPosition().x) << "the knob still follows";
     input.Push(engine::InputEvent::TouchMove(1, {640, 800}));
     Step();
     ASSERT_EQ(moves.size(), 1u);

@@ -23,6 +23,13 @@ std::string CurrentScreen() {
     return screen ? GameScreenTypeName(screen->type) : "None";
 }
 
+// The game state whose camera state the rig entered last (-1 for none).
+GameState CameraStateShown() {
+    const GameCamera* camera = CameraManager::I() ? CameraManager::I()->WorldCamera() : nullptr;
+    const CameraState* state = camera ? camera->CurrentCameraState() : nullptr;
+    return state ? state->GameStateOf() : static_cast<GameState>(-1);
+}
+
 // Records the flow events in the order they are raised (subscribe after the boot replaced the set).
 struct EventLog {
     std::vector<std::string> names;
@@ -74,7 +81,7 @@ TEST_F(BootTest, BootWaitsForTheSdkThenStepsTheLoadingBarAndEntersTheMainMenu) {
     EXPECT_TRUE(manager->Loaded());
     EXPECT_EQ(manager->currentGameState, GameState::MainMenu);
     EXPECT_EQ(CurrentScreen(), "MainMenu");
-    EXPECT_EQ(CameraManager::I()->CameraState(), GameState::MainMenu);
+    EXPECT_EQ(CameraStateShown(), GameState::MainMenu);
     EXPECT_EQ(GameUI::I()->MainMenuScreen()->levelText->text(), "行星 1");
     ASSERT_NE(LevelManager::I()->CurrentLevel(), nullptr);
     EXPECT_EQ(LevelManager::I()->CurrentLevel()->gameObject()->name, "ManualLevel_Planet1 (0)");
@@ -118,7 +125,7 @@ TEST_F(BootTest, StartGameEntersGameplayAtOnceThenShowsItAndEnablesControls) {
     EXPECT_EQ(manager->LevelStartedTime(), engine::Time::Time());
     StepSeconds(1.1f);
     EXPECT_EQ(CurrentScreen(), "Gameplay");
-    EXPECT_EQ(CameraManager::I()->CameraState(), GameState::Gameplay);
+    EXPECT_EQ(CameraStateShown(), GameState::Gameplay);
     EXPECT_FALSE(ControlsManager::I()->Enabled());
     StepSeconds(0.5f);
     EXPECT_TRUE(ControlsManager::I()->Enabled());
@@ -130,10 +137,8 @@ TEST_F(BootTest, StartGameEntersGameplayAtOnceThenShowsItAndEnablesControls) {
 }
 
 TEST_F(BootTest, GameOverAndLevelCompleteFlowsReportAndShowTheirScreens) {
-    StartToMainMenu();
+    StartPlaying();
     GameManager* manager = GameManager::I();
-    manager->StartGame(0);
-    StepSeconds(1);
     EventLog events;
     events.WatchFlows();
     engine::LogCapture log;
@@ -164,10 +169,8 @@ TEST_F(BootTest, GameOverAndLevelCompleteFlowsReportAndShowTheirScreens) {
 }
 
 TEST_F(BootTest, PauseFreezesTimeAndUnpauseRestoresTheScaleAndTheScreen) {
-    StartToMainMenu();
+    StartPlaying();
     GameManager* manager = GameManager::I();
-    manager->StartGame(0);
-    StepSeconds(1);
     EventLog events;
     events.WatchFlows();
     engine::Time::SetTimeScale(0.5f);

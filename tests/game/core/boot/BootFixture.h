@@ -74,6 +74,13 @@ protected:
         })) << "the boot did not reach the main menu";
     }
 
+    // Boots to the main menu and starts playing the first level, past the start flow.
+    void StartPlaying() {
+        StartToMainMenu();
+        GameManager::I()->StartGame(0);
+        StepSeconds(1);
+    }
+
     static void Step(int frames = 1) { engine::Application::RunHeadless(frames, DT); }
     static void StepSeconds(float seconds) { Step(static_cast<int>(seconds / DT + 0.5f)); }
     // Steps until the condition holds (checked before each frame); false after `frames` frames.

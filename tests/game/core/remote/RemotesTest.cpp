@@ -117,7 +117,8 @@ TEST_F(BootTest, AdBreakFreezesTimeAsksForTheAdInRealTimeAndThawsOnce) {
     EXPECT_EQ(engine::Time::TimeScale(), 2) << "a second hide restores nothing";
     StepSeconds(1.1f);
     EXPECT_FALSE(adBreak->gameObject()->ActiveSelf());
-    EXPECT_EQ(GameUI::I()->GameplayScreen()->AdBreaksHidden(), 1);
+    EXPECT_FALSE(GameUI::I()->GameplayScreen()->ADBreakStarted());
+    EXPECT_LT(GameUI::I()->GameplayScreen()->timeForNextNonInterActionAd, 1e30f) << "the next periodic ad is timed from now";
 }
 
 }  // namespace

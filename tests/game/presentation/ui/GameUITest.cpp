@@ -22,14 +22,15 @@ GameScreenType Current() { return GameUI::I()->CurrentGameScreen()->type; }
 TEST_F(BootTest, OpeningTheCurrentScreenAgainChangesNothingUnlessForced) {
     StartToMainMenu();
     GameUI* ui = GameUI::I();
-    const int updates = MusicSystem::I()->Updates();
+    MusicSystem* music = MusicSystem::I();
+    music->SetMusicDynamics(0, 0, 123);  // a screen change sets the music's targets again
     auto* menu = ui->MainMenuScreen();
     menu->levelText->SetText("changed");
     ui->OpenScreen(GameScreenType::MainMenu);
-    EXPECT_EQ(MusicSystem::I()->Updates(), updates);
+    EXPECT_EQ(music->FilterTargetVal(), 123);
     EXPECT_EQ(menu->levelText->text(), "changed");
     ui->OpenScreen(GameScreenType::MainMenu, true);
-    EXPECT_EQ(MusicSystem::I()->Updates(), updates + 1);
+    EXPECT_EQ(music->FilterTargetVal(), music->settings.filterMax);
     EXPECT_EQ(menu->levelText->text(), "行星 1") << "the main menu's open sets its label again";
 
     engine::LogCapture log;

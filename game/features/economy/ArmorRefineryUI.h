@@ -1,0 +1,27 @@
+#pragma once
+// An armor crafter's panel: the refinery panel with the product armor's icon, its health buff
+// against the worn armor of the same type, and one text row per price entry.
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "features/economy/RefineryUI.h"
+
+#include <vector>
+
+class ArmorRefineryUI : public RefineryUI {
+public:
+    engine::Ref<engine::Image> armorIcon;
+    std::vector<engine::Ref<engine::Text>> statTexts;  // health buff
+    std::vector<engine::Ref<engine::Text>> requirementTexts;
+
+    void Initialize(Refinery* refinery) override;
+    void UpdateProducts() override;
+    void ToggleProducts(bool enable, bool force) override;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using U = ArmorRefineryUI;
+        return std::tuple_cat(RefineryUI::Fields(), engine::FieldList(Field("armorIcon", &U::armorIcon), Field("statTexts", &U::statTexts),
+                                                                      Field("requirementTexts", &U::requirementTexts)));
+    }
+};

@@ -1,0 +1,27 @@
+#pragma once
+// A tool crafter's panel: the refinery panel with the product tool's icon, its stats against the
+// equipped tool of the same type, and one text row per price entry.
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "features/economy/RefineryUI.h"
+
+#include <vector>
+
+class ToolRefineryUI : public RefineryUI {
+public:
+    engine::Ref<engine::Image> toolIcon;
+    std::vector<engine::Ref<engine::Text>> statTexts;  // health buff, damage
+    std::vector<engine::Ref<engine::Text>> requirementTexts;
+
+    void Initialize(Refinery* refinery) override;
+    void UpdateProducts() override;
+    void ToggleProducts(bool enable, bool force) override;
+
+    static constexpr auto Fields() {
+        using engine::Field;
+        using U = ToolRefineryUI;
+        return std::tuple_cat(RefineryUI::Fields(), engine::FieldList(Field("toolIcon", &U::toolIcon), Field("statTexts", &U::statTexts),
+                                                                      Field("requirementTexts", &U::requirementTexts)));
+    }
+};

@@ -1,0 +1,24 @@
+#include "presentation/ui/SignSpriteToggler.h"
+
+#include "core/remote/Remotes.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Transform.h"
+#include "presentation/ui/WorldCameraPoint.h"
+#include "presentation/ui/WorldUIToggler.h"
+
+void SignSpriteToggler::Initialize(::Level* level) {
+    LevelElementBehaviour::Initialize(level);
+    maxDistance = Remotes::Config().worldUIMaxRenderDistance;
+    minDistance = Remotes::Config().worldUIMinRenderDistance;
+    cachedTransform = transform();
+}
+
+void SignSpriteToggler::OnUpdate(float) {
+    engine::SpriteRenderer* sprite = spriteRenderer.Get();
+    if (!sprite) return;
+    const float d = (cachedTransform->Position() - WorldCameraPoint::Position()).SqrMagnitude();
+    sprite->color.a = WorldUIToggler::Fade(d, minDistance, maxDistance);
+    sprite->SetEnabled(d < maxDistance);
+}
+
+QV_TYPE_FIELDS(SignSpriteToggler)
