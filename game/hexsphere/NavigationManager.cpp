@@ -6,23 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
-#include <unordered_set>
 #include <utility>
 
 std::vector<Tile*> NavigationManager::DFS(Tile* start) const {
-    std::vector<Tile*> visited;
-    if (!start) return visited;
-    std::unordered_set<const Tile*> seen;
-    std::vector<Tile*> stack{start};
-    while (!stack.empty()) {
-        Tile* tile = stack.back();
-        stack.pop_back();
-        if (!seen.insert(tile).second) continue;
-        visited.push_back(tile);
-        for (const engine::Ref<Tile>& n : tile->neighborTiles)
-            if (Tile* next = n.Get(); next && next->navigable && !seen.count(next)) stack.push_back(next);
-    }
-    return visited;
+    return Tile::DepthFirst(start, [](const Tile& t) { return t.navigable; });
 }
 
 void NavigationManager::RefreshIndex() const {
@@ -125,14 +112,32 @@ void NavigationManager::ResetScratch(int startIndex) const {
     distanceScratch[static_cast<std::size_t>(startIndex)] = 0;
 }
 
+template <typename Queue>
+bool NavigationManager::Visit(int u, long long distanceOfU, int endIndex, Queue&& queue) const {
+    const std::size_t ui = static_cast<std::size_t>(u);
+    if (visitedScratch[ui] || distanceScratch[ui] != distanceOfU) return false;  // seen, or a stale entry
+    visitedScratch[ui] = 1;
+    for (std::size_t k = neighbourStart[ui]; k < neighbourStart[ui + 1]; ++k) {
+        const int vi = neighbourIndex[k];
+        if (vi < 0) continue;
+        const std::size_t v = static_cast<std::size_t>(vi);
+        if (!navigable[v] || visitedScratch[v]) continue;
+        const long long through = distanceOfU + cost[v];
+        if (through < distanceScratch[v]) {
+            distanceScratch[v] = static_cast<int>(through);
+            previousScratch[v] = u;
+            queue(vi, through);
+        }
+        if (vi == endIndex) return true;
+    }
+    return false;
+}
+
 bool NavigationManager::SearchByRings(int startIndex, int endIndex) const {
     // Every tile of distance d is queued while tiles of smaller distances are visited (a step
     // costs at least 1), so when distance d comes up its ring is complete and is visited in list
     // order. The rings wait in a circle as long as the largest cost plus one.
     ResetScratch(startIndex);
-    std::vector<int>& distance = distanceScratch;
-    std::vector<int>& previous = previousScratch;
-    std::vector<char>& visited = visitedScratch;
     const int most = cost.empty() ? 1 : *std::max_element(cost.begin(), cost.end());
     const std::size_t span = static_cast<std::size_t>(most) + 1;
     rings.resize(span);
@@ -144,23 +149,11 @@ bool NavigationManager::SearchByRings(int startIndex, int endIndex) const {
         if (ring.empty()) continue;
         std::sort(ring.begin(), ring.end());
         for (const int u : ring) {
-            const std::size_t ui = static_cast<std::size_t>(u);
-            if (visited[ui] || distance[ui] != current) continue;
-            visited[ui] = 1;
-            for (std::size_t k = neighbourStart[ui]; k < neighbourStart[ui + 1]; ++k) {
-                const int vi = neighbourIndex[k];
-                if (vi < 0) continue;
-                const std::size_t v = static_cast<std::size_t>(vi);
-                if (!navigable[v] || visited[v]) continue;
-                const long long through = current + cost[v];
-                if (through < distance[v]) {
-                    distance[v] = static_cast<int>(through);
-                    previous[v] = u;
-                    rings[static_cast<std::size_t>(through) % span].push_back(vi);
-                    ++pending;
-                }
-                if (vi == endIndex) return true;
-            }
+            const auto queue = [&](int place, long long through) {
+                rings[static_cast<std::size_t>(through) % span].push_back(place);
+                ++pending;
+            };
+            if (Visit(u, current, endIndex, queue)) return true;
         }
         pending -= ring.size();
         ring.clear();
@@ -173,9 +166,6 @@ bool NavigationManager::SearchByHeap(int startIndex, int endIndex) const {
     // a queue of (distance, place) packed into one number that orders the same way; stale
     // entries are skipped. The search ends when the end is first seen as a neighbour.
     ResetScratch(startIndex);
-    std::vector<int>& distance = distanceScratch;
-    std::vector<int>& previous = previousScratch;
-    std::vector<char>& visited = visitedScratch;
     const auto pack = [](int d, int place) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(d) ^ 0x80000000u) << 32) |
                static_cast<std::uint32_t>(place);
@@ -186,22 +176,8 @@ bool NavigationManager::SearchByHeap(int startIndex, int endIndex) const {
         const std::uint64_t top = open.Pop();
         const int u = static_cast<int>(top & 0xFFFFFFFFu);
         const int d = static_cast<int>(static_cast<std::uint32_t>(top >> 32) ^ 0x80000000u);
-        const std::size_t ui = static_cast<std::size_t>(u);
-        if (visited[ui] || d != distance[ui]) continue;
-        visited[ui] = 1;
-        for (std::size_t k = neighbourStart[ui]; k < neighbourStart[ui + 1]; ++k) {
-            const int vi = neighbourIndex[k];
-            if (vi < 0) continue;
-            const std::size_t v = static_cast<std::size_t>(vi);
-            if (!navigable[v] || visited[v]) continue;
-            const long long through = static_cast<long long>(d) + cost[v];
-            if (through < distance[v]) {
-                distance[v] = static_cast<int>(through);
-                previous[v] = u;
-                open.Push(pack(static_cast<int>(through), vi));
-            }
-            if (vi == endIndex) return true;
-        }
+        const auto queue = [&](int place, long long through) { open.Push(pack(static_cast<int>(through), place)); };
+        if (Visit(u, d, endIndex, queue)) return true;
     }
     return false;
 }

@@ -44,6 +44,11 @@ private:
     bool SearchByRings(int startIndex, int endIndex) const;
     bool SearchByHeap(int startIndex, int endIndex) const;
     void ResetScratch(int startIndex) const;
+    // Visits the tile at `u` (unless visited, or `distanceOfU` is stale): lowers its unvisited
+    // navigable neighbours' distances, queueing each lowered one, and stops at the end. True
+    // when the end was seen.
+    template <typename Queue>
+    bool Visit(int u, long long distanceOfU, int endIndex, Queue&& queue) const;
 
     // The tiles by place, their neighbours (a range of `neighbourTiles` and `neighbourIndex` per
     // tile, -1 for a neighbour outside the list) and their navigability and costs.

@@ -198,21 +198,26 @@ void Tile::SetHighlight(bool hilighted) {
     r->material()->SetColor(HilightColor + TileMaterial->color());
 }
 
-std::vector<Tile*> Tile::GetConnectedGroup() {
-    std::vector<Tile*> group;
+std::vector<Tile*> Tile::DepthFirst(Tile* start, const std::function<bool(const Tile&)>& enters) {
+    std::vector<Tile*> order;
+    if (!start) return order;
     std::unordered_set<const Tile*> visited;
-    std::vector<Tile*> stack{this};
+    std::vector<Tile*> stack{start};
     while (!stack.empty()) {
         Tile* tile = stack.back();
         stack.pop_back();
         if (!visited.insert(tile).second) continue;
-        group.push_back(tile);
+        order.push_back(tile);
         for (const Ref<Tile>& neighbour : tile->neighborTiles) {
             Tile* n = neighbour.Get();
-            if (n && n->GroupID == GroupID && !visited.count(n)) stack.push_back(n);
+            if (n && !visited.count(n) && enters(*n)) stack.push_back(n);
         }
     }
-    return group;
+    return order;
+}
+
+std::vector<Tile*> Tile::GetConnectedGroup() {
+    return DepthFirst(this, [group = GroupID](const Tile& t) { return t.GroupID == group; });
 }
 
 void Tile::SaveMeshData() {

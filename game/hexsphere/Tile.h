@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,9 @@ public:
     // The tiles reached from this one over neighbours of the same group (depth first, with a
     // stack), in visiting order, this tile first.
     std::vector<Tile*> GetConnectedGroup();
+    // The tiles reached from `start` over neighbours that `enters` accepts, in the visiting order
+    // of a depth-first walk with a stack (neighbours pushed in list order), `start` first.
+    static std::vector<Tile*> DepthFirst(Tile* start, const std::function<bool(const Tile&)>& enters);
 
     void SaveMeshData();
     // Builds the mesh from the saved copy when the filter has none, then restores the collision.
