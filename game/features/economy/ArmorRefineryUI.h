@@ -4,19 +4,17 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "features/economy/RefineryUI.h"
+#include "features/economy/ItemRefineryUI.h"
 
 #include <vector>
 
-class ArmorRefineryUI : public RefineryUI {
+class ArmorRefineryUI : public ItemRefineryUI {
 public:
     engine::Ref<engine::Image> armorIcon;
     std::vector<engine::Ref<engine::Text>> statTexts;  // health buff
     std::vector<engine::Ref<engine::Text>> requirementTexts;
 
-    void Initialize(Refinery* refinery) override;
     void UpdateProducts() override;
-    void ToggleProducts(bool enable, bool force) override;
 
     static constexpr auto Fields() {
         using engine::Field;

@@ -293,36 +293,24 @@ void RefineryUI::UpdateButton(engine::GameObject* button, engine::Animator* butt
     if (visible != buttonsEnabled && !buttonsEnabled) hidden.emplace_back(button);
 }
 
-void RefineryUI::RefineSingleButton() {
-    if (!buttonsEnabled) return;
-    Refinery* owner = refinery.Get();
-    if (!owner) return;
-    if (!resourcesAvailable) return Show(refineSingleInfoPopup.Get());
-    EconomySound sound;
-    sound.kind = EconomySound::Kind::ThrowResource;
-    sound.flag = false;
-    EconomyServices::Sound(sound);
-    Quorvane::Vibration::Vibrate(Quorvane::HapticTypes::LightImpact, false);
-    if (!owner->RefineryData() || !owner->RefineryData()->RefiningDisablesButtons())
-        if (engine::Animator* anim = refineSingleAnimator.Get()) anim->SetTrigger(AnimHash::POP);
-    const std::vector<ResourceInfo> price = requirements;
-    owner->Refine(LevelPlayer(owner->Level()), price, 1);
-}
+void RefineryUI::RefineSingleButton() { RefineButton(false); }
 
-void RefineryUI::RefineMaxButton() {
+void RefineryUI::RefineMaxButton() { RefineButton(true); }
+
+void RefineryUI::RefineButton(bool max) {
     if (!buttonsEnabled) return;
     Refinery* owner = refinery.Get();
     if (!owner) return;
-    if (!resourcesAvailable) return Show(refineMaxInfoPopup.Get());
+    if (!resourcesAvailable) return Show(max ? refineMaxInfoPopup.Get() : refineSingleInfoPopup.Get());
     EconomySound sound;
     sound.kind = EconomySound::Kind::ThrowResource;
-    sound.flag = true;
+    sound.flag = max;
     EconomyServices::Sound(sound);
     Quorvane::Vibration::Vibrate(Quorvane::HapticTypes::LightImpact, false);
     if (!owner->RefineryData() || !owner->RefineryData()->RefiningDisablesButtons())
-        if (engine::Animator* anim = refineMaxAnimator.Get()) anim->SetTrigger(AnimHash::POP);
+        if (engine::Animator* anim = max ? refineMaxAnimator.Get() : refineSingleAnimator.Get()) anim->SetTrigger(AnimHash::POP);
     const std::vector<ResourceInfo> price = requirements;
-    owner->Refine(LevelPlayer(owner->Level()), price, maxAmount);
+    owner->Refine(LevelPlayer(owner->Level()), price, max ? maxAmount : 1);
 }
 
 void RefineryUI::RefineAdButton() {

@@ -137,6 +137,8 @@ protected:
     bool productsEnabled = false;
 
 private:
+    // The single (one order) or max (as many as can be paid) button.
+    void RefineButton(bool max);
     void UpdateButton(engine::GameObject* button, engine::Animator* buttonAnimator, std::vector<engine::Ref<engine::GameObject>>& hidden);
 
     engine::Coroutine disableButtonsRoutine;

@@ -4,19 +4,17 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "features/economy/RefineryUI.h"
+#include "features/economy/ItemRefineryUI.h"
 
 #include <vector>
 
-class ToolRefineryUI : public RefineryUI {
+class ToolRefineryUI : public ItemRefineryUI {
 public:
     engine::Ref<engine::Image> toolIcon;
     std::vector<engine::Ref<engine::Text>> statTexts;  // health buff, damage
     std::vector<engine::Ref<engine::Text>> requirementTexts;
 
-    void Initialize(Refinery* refinery) override;
     void UpdateProducts() override;
-    void ToggleProducts(bool enable, bool force) override;
 
     static constexpr auto Fields() {
         using engine::Field;

@@ -30,7 +30,7 @@ using pawntest::PawnWorld;
 class EconomyWorld : public PawnWorld {
 public:
     // Catalogue entries are made before the pawn world boots the catalogues.
-    void BuildEconomy() {
+    void BuildEconomy(int detailLevel = 2, float radius = RADIUS, int pathNodes = 600) {
         wood = &catalogues.Resource("Wood", ResourceType::Wood, ToolType::Axe);
         rock = &catalogues.Resource("Rock", ResourceType::Rock, ToolType::Pickaxe);
         plank = &catalogues.Resource("Plank", ResourceType::Plank, ToolType::None);
@@ -39,7 +39,7 @@ public:
         plankProduct->spriteAsset = "Plank";
         axeProduct = &catalogues.Product("AxeP");
         saw = &catalogues.Refinery("Saw", RefineryType::Wood);
-        Build();
+        Build(detailLevel, radius, pathNodes);
         RegisterEconomyTypes();
         AssetManager::I()->levelAssetsData = &catalogues.levelAssets;
         pickupTemplate = MakeTemplate("PickupTemplate");
