@@ -3,7 +3,8 @@
 // (one model, instanced), 300 UI images and 50 labels at 1280 x 720.
 //
 // Reported per frame: "prepare_ms" is the CPU time of the drawing code before it issues draws
-// (canvas rebuild, collecting, culling and sorting the scene, building the UI's geometry);
+// (canvas rebuild, collecting, culling and sorting the scene, building the UI's geometry), "ui_ms"
+// the part of it spent on the UI (canvas rebuild and geometry);
 // "draws" the draw calls; the benchmark's own time is the whole frame (every stage of the loop,
 // drawing, and glFinish so the software renderer's work counts).
 #include "tests/support/GlbWriter.h"
@@ -110,15 +111,17 @@ void Run(benchmark::State& state, int mode) {
     }
 
     Application::RunHeadless(3, 1.0f / 60.0f);  // uploads and the glyphs
-    double prepare = 0, draws = 0;
+    double prepare = 0, ui = 0, draws = 0;
     for (auto _ : state) {
         if (mode == 0) Application::RunHeadless(1, 1.0f / 60.0f);
         else renderer->DrawFrame();
         glFinish();
         prepare += renderer->LastFrame().prepareMs;
+        ui += renderer->LastFrame().uiMs;
         draws += renderer->LastFrame().drawCalls;
     }
     state.counters["prepare_ms"] = benchmark::Counter(prepare, benchmark::Counter::kAvgIterations);
+    state.counters["ui_ms"] = benchmark::Counter(ui, benchmark::Counter::kAvgIterations);
     state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
 
     Application::Shutdown();

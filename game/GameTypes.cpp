@@ -3,7 +3,9 @@
 #include "core/BootTypes.h"
 #include "core/assets/GameDataTypes.h"
 #include "engine/assets/EngineTypes.h"
+#include "features/creatures/CreatureTypes.h"
 #include "features/economy/EconomyTypes.h"
+#include "features/vehicles/VehicleTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "presentation/audio/SoundTypes.h"
 #include "presentation/camera/CameraTypes.h"
@@ -18,6 +20,8 @@ void RegisterGameTypes() {
     RegisterWorldTypes();
     RegisterPawnTypes();
     RegisterEconomyTypes();
+    RegisterVehicleTypes();
+    RegisterCreatureTypes();
     RegisterBootTypes();
     RegisterCameraTypes();
     RegisterSoundTypes();

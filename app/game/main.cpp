@@ -3,16 +3,20 @@
 // sound, optionally fed recorded input. Both print a summary of the run (and write it with
 // --summary).
 #include "core/GameBoot.h"
+#include "core/GameManager.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/io/File.h"
 #include "engine/platform/DebugOverlay.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "presentation/ui/GameScreen.h"
+#include "presentation/ui/GameUI.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +27,8 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: quorvane [--headless] [--window WIDTHxHEIGHT] [--screenshot PATH] [--frames N]\n"
-    "                [--fixed-dt SECONDS] [--seed N] [--data-dir PATH]\n"
+    "                [--fixed-dt SECONDS] [--seed N] [--data-dir PATH] [--replay FILE]\n"
+    "                [--record FILE] [--summary FILE] [--screen NAME]\n"
     "  --headless          no window and no sound: runs on the virtual clock (tests, servers)\n"
     "  --window WxH        the window's size in pixels (default: upright 9:16, as tall as the display)\n"
     "  --screenshot PATH   writes the last drawn frame as a PNG when the run ends\n"
@@ -31,8 +36,12 @@ constexpr const char* USAGE =
     "  --fixed-dt SECONDS  length of each frame on the virtual clock (default 1/60)\n"
     "  --seed N            seeds the random generator\n"
     "  --data-dir PATH     folder for the player's data\n"
-    "  --replay FILE       recorded input, one JSON object per frame (headless)\n"
-    "  --summary FILE      writes a JSON summary of the run at exit\n";
+    "  --replay FILE       recorded input, one JSON object per frame; in the window the frames then\n"
+    "                      run on the virtual clock at --fixed-dt, as headless (default: its length)\n"
+    "  --record FILE       writes the input of this run in the --replay format when it ends\n"
+    "  --summary FILE      writes a JSON summary of the run at exit\n"
+    "  --screen NAME       opens that screen (Settings, Pause, RateUs, GameOver, ...) once the main\n"
+    "                      menu shows: a way to look at every screen\n";
 
 struct Options {
     int frames = -1;  // -1: until the window closes (600 headless)
@@ -45,8 +54,17 @@ struct Options {
     int seed = 0;
     std::string dataDir;
     std::string replay;
+    std::string record;
     std::string summary;
+    int screen = -1;  // a GameScreenType to open once the main menu shows
 };
+
+// The screen type of that name, -1 when there is none.
+int ScreenTypeNamed(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(GameScreenType::ResourceInventory); ++i)
+        if (name == GameScreenTypeName(static_cast<GameScreenType>(i))) return i;
+    return -1;
+}
 
 bool ParseInt(const char* text, int& out) {
     char* end = nullptr;
@@ -101,8 +119,14 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
             ok = !options.dataDir.empty();
         } else if (flag == "--replay") {
             options.replay = value;
+        } else if (flag == "--record") {
+            options.record = value;
+            ok = !options.record.empty();
         } else if (flag == "--summary") {
             options.summary = value;
+        } else if (flag == "--screen") {
+            options.screen = ScreenTypeNamed(value);
+            ok = options.screen >= 0;
         } else {
             std::fprintf(stderr, "quorvane: unknown option %s\n", argv[i - 1]);
             return false;
@@ -136,6 +160,42 @@ bool Report(const Options& options, int frames) {
     return false;
 }
 
+// Queues the recording named by --replay; false (after a message) when it cannot be read.
+bool LoadReplay(const Options& options, GameBoot& boot) {
+    if (options.replay.empty()) return true;
+    const engine::TextResult replay = engine::File::ReadAllText(options.replay);
+    std::string error;
+    if (replay && boot.LoadReplay(replay.text, &error)) return true;
+    std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
+                 replay ? error.c_str() : replay.error.c_str());
+    return false;
+}
+
+// Writes what the recorder noted (when --record asked for it); false when it could not.
+bool WriteRecording(const Options& options, const engine::InputRecorder& recorder) {
+    if (options.record.empty() || engine::File::WriteAllText(options.record, recorder.Text())) return true;
+    std::fprintf(stderr, "quorvane: cannot write the recording to %s\n", options.record.c_str());
+    return false;
+}
+
+// In the window, a recording replaces the window's input; the window's own events are still
+// taken (and dropped), so that they do not pile up.
+class ReplayInWindow : public engine::IInputSource {
+public:
+    ReplayInWindow(engine::IInputSource& window, engine::IInputSource& replay) : window(window), replay(replay) {}
+    void Poll(std::vector<engine::InputEvent>& events) override {
+        dropped.clear();
+        window.Poll(dropped);
+        replay.Poll(events);
+    }
+    bool MousePresent() const override { return replay.MousePresent(); }
+
+private:
+    engine::IInputSource& window;
+    engine::IInputSource& replay;
+    std::vector<engine::InputEvent> dropped;
+};
+
 // Esc closes the window.
 class QuitOnEscape : public engine::Behaviour {
 protected:
@@ -144,7 +204,31 @@ protected:
     }
 };
 
-// Opens the window and shows the test scene; the exit code.
+// Opens a screen once the main menu shows (--screen).
+class OpenScreenOnMenu : public engine::Behaviour {
+public:
+    static void Add(int screen) {
+        if (screen < 0) return;
+        auto* opener = engine::GameObject::Create("OpenScreen")->AddComponent<OpenScreenOnMenu>();
+        opener->type = static_cast<GameScreenType>(screen);
+        engine::Object::DontDestroyOnLoad(opener->gameObject());
+    }
+
+    GameScreenType type = GameScreenType::MainMenu;
+
+protected:
+    void Update() override {
+        GameManager* manager = GameManager::I();
+        GameUI* ui = GameUI::I();
+        if (!manager || !manager->Loaded() || !ui || !ui->CurrentGameScreen() ||
+            ui->CurrentGameScreen()->type != GameScreenType::MainMenu)
+            return;
+        ui->OpenScreen(type);
+        Destroy(gameObject());
+    }
+};
+
+// Opens the window and runs the game; the exit code.
 int RunWindowed(const Options& options) {
     engine::WindowOptions window;
     window.width = options.windowWidth;
@@ -162,9 +246,25 @@ int RunWindowed(const Options& options) {
     {
         GameBoot boot(BootOptions(options, &input));
         engine::Object::DontDestroyOnLoad(engine::GameObject::Create("Quit")->AddComponent<QuitOnEscape>()->gameObject());
-        const int frames = engine::Application::Run(options.frames);
-        if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
-        if (!Report(options, frames)) code = 1;
+    OpenScreenOnMenu::Add(options.screen);
+        if (!LoadReplay(options, boot)) code = 2;
+        ReplayInWindow replay(input, boot.Input());
+        engine::InputRecorder recorder(options.replay.empty() ? static_cast<engine::IInputSource&>(input) : replay);
+        engine::Input::SetSource(&recorder);
+        if (code == 0) {
+            int frames = 0;
+            if (options.replay.empty()) {
+                frames = engine::Application::Run(options.frames);
+            } else {
+                // A recording plays frame by frame on the virtual clock, exactly as headless.
+                frames = engine::Application::RunHeadless(options.frames < 0 ? boot.ReplayFrames() : options.frames,
+                                                          options.frameDelta);
+            }
+            if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
+            if (!Report(options, frames)) code = 1;
+            if (!WriteRecording(options, recorder)) code = 1;
+        }
+        engine::Input::SetSource(&input);
     }
     engine::Application::Shutdown();
     engine::AssetCatalogue::Shutdown();
@@ -197,17 +297,14 @@ int main(int argc, char** argv) {
     if (options.frames < 0) options.frames = 600;
 
     GameBoot boot(BootOptions(options, nullptr));
-    if (!options.replay.empty()) {
-        const engine::TextResult replay = engine::File::ReadAllText(options.replay);
-        std::string error;
-        if (!replay || !boot.LoadReplay(replay.text, &error)) {
-            std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
-                         replay ? error.c_str() : replay.error.c_str());
-            return 2;
-        }
-    }
+    OpenScreenOnMenu::Add(options.screen);
+    if (!LoadReplay(options, boot)) return 2;
+    engine::InputRecorder recorder(boot.Input());
+    engine::Input::SetSource(&recorder);
     const int frames = engine::Application::RunHeadless(options.frames, options.frameDelta);
-    const bool reported = Report(options, frames);
+    bool written = Report(options, frames);
+    written = WriteRecording(options, recorder) && written;
+    engine::Input::SetSource(&boot.Input());
     engine::Application::Shutdown();
-    return reported ? 0 : 1;
+    return written ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-TrailRenderer::TrailRenderer() { ParticleSimulation::Add(this); }
+TrailRenderer::TrailRenderer() : Renderer(RendererKind::Trail) { ParticleSimulation::Add(this); }
 TrailRenderer::~TrailRenderer() { ParticleSimulation::Remove(this); }
 
 Vector3 TrailRenderer::GetPosition(int index) const {

@@ -13,6 +13,8 @@ namespace engine {
 
 class LineRenderer : public Renderer {
 public:
+    LineRenderer() : Renderer(RendererKind::Line) {}
+
     bool useWorldSpace = true;
     bool loop = false;
     float startWidth = 1;

@@ -6,6 +6,9 @@
 namespace engine {
 
 class MeshRenderer : public Renderer {
+public:
+    MeshRenderer() : Renderer(RendererKind::Mesh) {}
+
 protected:
     Bounds LocalBounds() const override;
 };

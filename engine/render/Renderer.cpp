@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 detail::SlotList<Renderer>& detail::AllRenderers() {
@@ -10,8 +12,36 @@ detail::SlotList<Renderer>& detail::AllRenderers() {
     return *list;
 }
 
-Renderer::Renderer() { detail::AllRenderers().Add(this, drawSlot); }
-Renderer::~Renderer() { detail::AllRenderers().Remove(drawSlot); }
+namespace {
+std::uint64_t drawStateVersion = 0;
+}  // namespace
+
+Renderer::Renderer(RendererKind kind) : kind(kind) {
+    detail::AllRenderers().Add(this, drawSlot);
+    ++drawStateVersion;
+}
+
+Renderer::~Renderer() {
+    detail::AllRenderers().Remove(drawSlot);
+    ++drawStateVersion;
+}
+
+std::uint64_t Renderer::DrawStateVersion() { return drawStateVersion; }
+
+void Renderer::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    ++drawStateVersion;
+}
+
+void Renderer::HierarchyActiveChanged() { ++drawStateVersion; }
+void Renderer::LayerChanged() { ++drawStateVersion; }
+
+void Renderer::MarkStaticBatched() {
+    staticBatched = true;
+    detail::AllRenderers().Remove(drawSlot);
+    ++drawStateVersion;
+}
 std::size_t Renderer::Count() { return detail::AllRenderers().Count(); }
 
 bool Renderer::IsDrawn() const { return enabled && gameObject()->ActiveInHierarchy(); }
@@ -40,6 +70,12 @@ std::vector<Material*> Renderer::SharedMaterials() const {
     out.reserve(materials.size());
     for (const auto& m : materials) out.push_back(m.Get());
     return out;
+}
+
+Material* Renderer::SharedMaterialFor(int slot) const {
+    if (materials.empty()) return nullptr;
+    const std::size_t i = slot < 0 ? 0 : std::min(static_cast<std::size_t>(slot), materials.size() - 1);
+    return materials[i].Get();
 }
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& value) {

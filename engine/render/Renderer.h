@@ -17,6 +17,7 @@
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/SlotList.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ class StaticBatching;
 
 enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
+// What a renderer draws, so the drawing code can sort renderers without casting each one.
+enum class RendererKind : std::uint8_t { Other, Mesh, Sprite, Line, Trail };
+
 class Renderer : public Component {
 public:
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
@@ -33,7 +37,7 @@ public:
     int sortingOrder = 0;
 
     bool Enabled() const { return enabled; }
-    void SetEnabled(bool value) { enabled = value; }
+    void SetEnabled(bool value);
     // Enabled and on an object active in the hierarchy.
     bool IsDrawn() const;
 
@@ -42,6 +46,8 @@ public:
     // Replaces the first slot (adding one when there is none).
     void SetSharedMaterial(Material* value);
     std::vector<Material*> SharedMaterials() const;
+    // The shared material in that slot, the last one for a slot past the end (null when none).
+    Material* SharedMaterialFor(int slot) const;
     void SetSharedMaterials(const std::vector<Material*>& value);
     int MaterialCount() const { return static_cast<int>(materials.size()); }
 
@@ -63,6 +69,11 @@ public:
     Bounds localBounds() const { return LocalBounds(); }
 
     bool IsPartOfStaticBatch() const { return staticBatched; }
+    RendererKind Kind() const { return kind; }
+
+    // Moves on whenever a renderer's enabled state, its object's activity or layer changes, or a
+    // renderer goes: what was found drawn stays drawn while it stays the same.
+    static std::uint64_t DrawStateVersion();
 
     // Authored fields (documents name the shared materials by address).
     static constexpr auto Fields() {
@@ -72,7 +83,8 @@ public:
                          Field("sortingOrder", &R::sortingOrder));
     }
 
-    // Every renderer that exists, for the drawing code (which draws the ones IsDrawn() and skips
+    // Every renderer that exists and is not part of a static batch (a batch draws those), for the
+    // drawing code (which draws the ones IsDrawn() and skips
     // the rest), in the order they were made.
     template <class Fn>
     static void ForEach(Fn&& fn);
@@ -81,7 +93,10 @@ public:
     ~Renderer() override;
 
 protected:
-    Renderer();
+    explicit Renderer(RendererKind kind = RendererKind::Other);
+
+    void HierarchyActiveChanged() override;
+    void LayerChanged() override;
 
     virtual Bounds LocalBounds() const { return {}; }
     // The local box carried through the transform (its eight corners); renderers that keep world
@@ -91,6 +106,8 @@ protected:
 private:
     friend class StaticBatching;
 
+    // Taken into a static batch: the batch draws it, the walk over renderers leaves it out.
+    void MarkStaticBatched();
     // Lines the copies up with the materials and frees copies their slot no longer holds.
     void Tidy();
     Material* OwnCopy(std::size_t slot);
@@ -101,6 +118,7 @@ private:
     std::vector<MaterialPropertyBlock> blocks;  // by material index
     bool enabled = true;
     bool staticBatched = false;
+    RendererKind kind;
     int drawSlot = -1;
 };
 

@@ -14,6 +14,8 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
+    SpriteRenderer() : Renderer(RendererKind::Sprite) {}
+
     Ref<Sprite> sprite;
     Color color = Color::White();
     bool flipX = false;

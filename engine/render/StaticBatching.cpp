@@ -84,7 +84,7 @@ std::vector<MeshRenderer*> Merge(const std::vector<MeshRenderer*>& renderers, Ga
 
 void StaticBatching::Combine(GameObject* root) {
     if (!root) return;
-    for (MeshRenderer* r : Merge(root->GetComponentsInChildren<MeshRenderer>(), root)) r->staticBatched = true;
+    for (MeshRenderer* r : Merge(root->GetComponentsInChildren<MeshRenderer>(), root)) r->MarkStaticBatched();
 }
 
 void StaticBatching::Combine(const std::vector<GameObject*>& objects, GameObject* root) {
@@ -92,7 +92,7 @@ void StaticBatching::Combine(const std::vector<GameObject*>& objects, GameObject
     for (GameObject* go : objects)
         if (go)
             for (MeshRenderer* r : go->GetComponents<MeshRenderer>()) renderers.push_back(r);
-    for (MeshRenderer* r : Merge(renderers, root)) r->staticBatched = true;
+    for (MeshRenderer* r : Merge(renderers, root)) r->MarkStaticBatched();
 }
 
 std::vector<std::unique_ptr<StaticBatch>>& StaticBatching::Batches() {

@@ -38,6 +38,9 @@ float Canvas::ScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     const Vector2 screen = ScreenSpace::ScreenSize();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    const float widthRatio = screen.x / referenceResolution.x, heightRatio = screen.y / referenceResolution.y;
+    if (screenMatchMode == CanvasScreenMatchMode::Expand) return std::min(widthRatio, heightRatio);
+    if (screenMatchMode == CanvasScreenMatchMode::Shrink) return std::max(widthRatio, heightRatio);
     const float logWidth = std::log2(screen.x / referenceResolution.x);
     const float logHeight = std::log2(screen.y / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

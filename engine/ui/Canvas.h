@@ -5,9 +5,11 @@
 // the screen's pixel size divided by the scale factor, with the pivot in the middle of the
 // screen, so its world units are screen pixels. The scale factor is `scaleFactor` with
 // ConstantPixelSize, or with ScaleWithScreenSize the screen's size measured against the
-// reference resolution (width and height ratios blended logarithmically by
-// matchWidthOrHeight, 0 width only, 1 height only). A world-space canvas keeps its authored
-// RectTransform; pointers reach it through its `worldCamera`.
+// reference resolution by `screenMatchMode`: MatchWidthOrHeight blends the width and height
+// ratios logarithmically by matchWidthOrHeight (0 width only, 1 height only); Expand takes the
+// smaller ratio, so the whole reference area fits on the screen in every shape (portrait and
+// landscape); Shrink the larger, so the reference area covers the screen. A world-space canvas
+// keeps its authored RectTransform; pointers reach it through its `worldCamera`.
 //
 // Drawing order: root canvases by sortingOrder (then in the order they were enabled); within one,
 // depth first in hierarchy order, parents before children. A canvas inside another draws as part
@@ -32,6 +34,7 @@ class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 2 };
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+enum class CanvasScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
 // A rectangle that clips: a rect mask's world corners, inside its own enclosing clip.
 struct CanvasClip {
@@ -60,6 +63,7 @@ public:
     float scaleFactor = 1;
     Vector2 referenceResolution{800, 600};
     float matchWidthOrHeight = 0;
+    CanvasScreenMatchMode screenMatchMode = CanvasScreenMatchMode::MatchWidthOrHeight;
     // The camera that sees a world-space canvas (unset: pointers do not reach it).
     std::function<CameraView()> worldCamera;
 
@@ -68,7 +72,8 @@ public:
         return FieldList(Field("renderMode", &Canvas::renderMode), Field("sortingOrder", &Canvas::sortingOrder),
                          Field("scaleMode", &Canvas::scaleMode), Field("scaleFactor", &Canvas::scaleFactor),
                          Field("referenceResolution", &Canvas::referenceResolution),
-                         Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight));
+                         Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight),
+                         Field("screenMatchMode", &Canvas::screenMatchMode));
     }
 
     RectTransform* rectTransform() const;

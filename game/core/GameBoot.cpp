@@ -9,6 +9,9 @@
 #include "core/remote/Remotes.h"
 #include "core/remote/TesmonApp.h"
 #include "core/save/Save.h"
+#include "world/level/Level.h"
+#include "world/pawns/PawnHealth.h"
+#include "world/pawns/Player.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Debug.h"
 #include "engine/assets/SceneLoader.h"
@@ -23,6 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -49,6 +54,21 @@ const char* StateName(GameState state) {
 bool LogOnly(const std::vector<std::string>& argv) {
     engine::Debug::LogFormat("Opening {0}", argv.empty() ? std::string() : argv.back());
     return true;
+}
+
+// Rounded to millimetres, so that a summary reads the same wherever the last bits fall.
+double Rounded(float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0 + 0.0; }
+
+// The player's place and health; null while there is no player.
+nlohmann::ordered_json PlayerSummary(Level* level) {
+    Player* player = level ? level->Player<Player>() : nullptr;
+    if (!player) return nullptr;
+    nlohmann::ordered_json out;
+    const engine::Vector3 at = player->transform()->Position();
+    out["position"] = {Rounded(at.x), Rounded(at.y), Rounded(at.z)};
+    out["alive"] = player->Alive();
+    out["health"] = player->Health() ? Rounded(player->Health()->HealthCurrent()) : 0.0;
+    return out;
 }
 
 }  // namespace
@@ -152,6 +172,7 @@ bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
         }
     }
     for (auto& [at, event] : events) input.PushAt(at, event);
+    replayFrames = std::max(replayFrames, frame);
     return true;
 }
 
@@ -183,6 +204,20 @@ std::string GameBoot::Summary(int frames) {
     summary["planet"] = Save::GameData().currentPlanet;
     Level* level = manager ? manager->LoadedLevel() : nullptr;
     summary["levelObject"] = level ? level->gameObject()->name : "";
+    summary["player"] = PlayerSummary(level);
+    int npcsAlive = 0;
+    float nearest = -1;
+    Player* player = level ? level->Player<Player>() : nullptr;
+    if (level)
+        for (const engine::Ref<Pawn>& pawn : level->ActivePawns()) {
+            if (!pawn || pawn->IsPlayer() || !pawn->Alive()) continue;
+            ++npcsAlive;
+            if (!player) continue;
+            const float distance = (pawn->transform()->Position() - player->transform()->Position()).Magnitude();
+            if (nearest < 0 || distance < nearest) nearest = distance;
+        }
+    summary["npcsAlive"] = npcsAlive;
+    summary["nearestNpc"] = nearest < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(Rounded(nearest));
     GameUI* ui = GameUI::I();
     GameScreen* screen = ui ? ui->CurrentGameScreen() : nullptr;
     summary["screen"] = screen ? GameScreenTypeName(screen->type) : "None";

@@ -45,9 +45,13 @@ public:
 
     // Queues a recorded input file's frames; false with the reason when a line is not understood.
     bool LoadReplay(std::string_view text, std::string* error);
+    // The last frame the loaded recordings give input for (0 before any).
+    int ReplayFrames() const { return replayFrames; }
 
     // The run's summary as one JSON object: frames, game time, game state, level and planet, the
-    // open screen, a checksum over the three save files and the data folder.
+    // player (position, alive, health; null without one), the NPCs alive and the distance of the
+    // nearest to the player (null without either), the open screen, a
+    // checksum over the three save files and the data folder.
     static std::string Summary(int frames);
     // FNV-1a 64 over the three save files' bytes in their order (a missing file adds nothing),
     // as 16 hex digits.
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<engine::AudioSystem> audio;
     engine::ScriptedInputSource input;
+    int replayFrames = 0;
     // In the window: the SDK's screens and the debug panel's window.
     engine::Subscription sdkWindows;
     engine::Subscription debugWindow;

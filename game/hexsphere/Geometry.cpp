@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstddef>
 
 #include <fmt/format.h>
@@ -24,11 +26,47 @@ constexpr std::array<int, 60> ICOSAHEDRON_FACES{
     4, 5, 10,  10, 5, 8,  3, 4, 9,   3, 9, 6,   3, 6, 1,   11, 6, 9,
 };
 
-bool ExactlyEqual(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// The midpoints of one subdivision: edges keyed by their ordered vertex pair, and every vertex
+// position (its first index) so that a new midpoint finds an equal vertex without a search.
+class MidpointTable {
+public:
+    explicit MidpointTable(std::vector<Vector3>& vertices, std::size_t edges) : vertices(vertices) {
+        midpoints.reserve(edges);
+        positions.reserve(vertices.size() + edges);
+        for (std::size_t i = 0; i < vertices.size(); ++i) positions.try_emplace(vertices[i], static_cast<int>(i));
+    }
+
+    int Get(int a, int b) {
+        const auto [low, high] = std::minmax(a, b);
+        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) << 32 |
+                                  static_cast<std::uint32_t>(high);
+        if (auto found = midpoints.find(key); found != midpoints.end()) return found->second;
+        const Vector3 midpoint =
+            (vertices.at(static_cast<std::size_t>(a)) + vertices.at(static_cast<std::size_t>(b))) * 0.5f;
+        auto [position, isNew] = positions.try_emplace(midpoint, static_cast<int>(vertices.size()));
+        if (isNew) vertices.push_back(midpoint);
+        midpoints.emplace(key, position->second);
+        return position->second;
+    }
+
+private:
+    std::vector<Vector3>& vertices;
+    std::unordered_map<std::uint64_t, int> midpoints;
+    std::unordered_map<Vector3, int, Geometry::ExactPositionHash, Geometry::ExactPositionEqual> positions;
+};
 
 }  // namespace
 
 namespace Geometry {
+
+std::size_t ExactPositionHash::operator()(Vector3 v) const {
+    // Adding 0 turns -0 into +0, so positions that compare equal hash alike.
+    const auto bits = [](float f) { return static_cast<std::size_t>(std::bit_cast<std::uint32_t>(f + 0.0f)); };
+    std::size_t h = bits(v.x);
+    h = h * 0x9E3779B97F4A7C15ull + bits(v.y);
+    h = h * 0x9E3779B97F4A7C15ull + bits(v.z);
+    return h ^ (h >> 29);
+}
 
 void Icosahedron(std::vector<Vector3>& vertices, std::vector<int>& indices) {
     const int offset = static_cast<int>(vertices.size());
@@ -38,7 +76,8 @@ void Icosahedron(std::vector<Vector3>& vertices, std::vector<int>& indices) {
 }
 
 void Subdivide(std::vector<Vector3>& vectors, std::vector<int>& indices, bool removeSourceTriangles) {
-    std::unordered_map<std::string, int> midpointIndices;
+    // Each edge of a closed mesh is shared by two triangles.
+    MidpointTable midpoints(vectors, indices.size() / 2);
     std::vector<int> newIndices;
     newIndices.reserve(indices.size() * 4 + (removeSourceTriangles ? 0 : indices.size()));
     if (!removeSourceTriangles) newIndices = indices;
@@ -47,9 +86,9 @@ void Subdivide(std::vector<Vector3>& vectors, std::vector<int>& indices, bool re
         const int a = indices[i];
         const int b = indices[i + 1];
         const int c = indices[i + 2];
-        const int ab = GetMidpointIndex(midpointIndices, vectors, a, b);
-        const int bc = GetMidpointIndex(midpointIndices, vectors, b, c);
-        const int ca = GetMidpointIndex(midpointIndices, vectors, c, a);
+        const int ab = midpoints.Get(a, b);
+        const int bc = midpoints.Get(b, c);
+        const int ca = midpoints.Get(c, a);
         newIndices.insert(newIndices.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ca, ab, bc});
     }
     indices = std::move(newIndices);
@@ -61,7 +100,7 @@ int GetMidpointIndex(std::unordered_map<std::string, int>& midpointIndices, std:
     if (auto found = midpointIndices.find(key); found != midpointIndices.end()) return found->second;
 
     const Vector3 midpoint = (vertices.at(static_cast<std::size_t>(a)) + vertices.at(static_cast<std::size_t>(b))) * 0.5f;
-    auto same = std::find_if(vertices.begin(), vertices.end(), [&](Vector3 v) { return ExactlyEqual(v, midpoint); });
+    auto same = std::find_if(vertices.begin(), vertices.end(), [&](Vector3 v) { return Geometry::ExactPositionEqual{}(v, midpoint); });
     int index;
     if (same != vertices.end()) {
         index = static_cast<int>(same - vertices.begin());

@@ -3,11 +3,20 @@
 
 #include "engine/math/Vector3.h"
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace Geometry {
+
+// Hashing and equality of positions compared component by component (0 and -0 alike).
+struct ExactPositionHash {
+    std::size_t operator()(engine::Vector3 v) const;
+};
+struct ExactPositionEqual {
+    bool operator()(engine::Vector3 a, engine::Vector3 b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
+};
 
 // Appends the twenty faces (60 indices, offset by the number of vertices already present) and
 // then the twelve vertices of a unit icosahedron.

@@ -2,6 +2,7 @@
 
 #include "hexsphere/ClockwiseComparer.h"
 #include "hexsphere/HexsphereLayout.h"
+#include "hexsphere/NavigationManager.h"
 #include "hexsphere/TileMeshData.h"
 
 #include "engine/core/GameObject.h"
@@ -33,6 +34,7 @@ void Hexsphere::Start() {
     planetId = Planet_ID++;
     planetInstances.emplace_back(this);
     if (generateOnPlay && !tilesGenerated) BuildPlanet();
+    if (navManager) navManager->worldTiles = tiles;
 }
 
 void Hexsphere::BuildPlanet() {
@@ -70,6 +72,7 @@ void Hexsphere::BuildTiles(const HexsphereLayout& layout) {
     }
     tilesGenerated = true;
     TileCount = static_cast<int>(tiles.size());
+    if (navManager) navManager->worldTiles = tiles;
 }
 
 Tile* Hexsphere::CreateTile(Vector3 center, const std::vector<MeshTriangle>& adjacentTris) {

@@ -5,9 +5,6 @@
 #include "engine/math/Mathf.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <functional>
 
 using engine::Vector3;
 
@@ -22,26 +19,30 @@ int HexsphereLayout::BuildSphere(std::vector<Vector3>& vectors, std::vector<int>
     return level;
 }
 
-std::size_t HexsphereLayout::PositionHash::operator()(Vector3 v) const {
-    // Adding 0 turns -0 into +0, so positions that compare equal hash alike.
-    const auto bits = [](float f) { return static_cast<std::size_t>(std::bit_cast<std::uint32_t>(f + 0.0f)); };
-    std::size_t h = bits(v.x);
-    h = h * 0x9E3779B97F4A7C15ull + bits(v.y);
-    h = h * 0x9E3779B97F4A7C15ull + bits(v.z);
-    return h ^ (h >> 29);
-}
-
 HexsphereLayout::HexsphereLayout(const std::vector<Vector3>& vectors, const std::vector<int>& indices) {
+    // Each vertex index is keyed by its position once; vertices at the same position share a tile.
+    std::vector<int> entryOfVertex(vectors.size(), -1);
     entryOf.reserve(vectors.size());
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    entries.reserve(vectors.size());
+    const std::size_t used = indices.size() - indices.size() % 3;
+    cornerEntries.resize(used);
+    for (std::size_t i = 0; i < used; i += 3) {
         const int e0 = static_cast<int>(i);
         const MeshTriangle triangle(vectors.at(static_cast<std::size_t>(indices[i])),
                                     vectors.at(static_cast<std::size_t>(indices[i + 1])),
                                     vectors.at(static_cast<std::size_t>(indices[i + 2])), e0, e0 + 1, e0 + 2);
-        for (Vector3 corner : triangle.Vertices) {
-            auto [it, added] = entryOf.try_emplace(corner, static_cast<int>(entries.size()));
-            if (added) entries.push_back(Entry{corner, {}});
-            entries[static_cast<std::size_t>(it->second)].triangles.push_back(triangle);
+        for (std::size_t k = 0; k < 3; ++k) {
+            int& entry = entryOfVertex[static_cast<std::size_t>(indices[i + k])];
+            if (entry < 0) {
+                const Vector3 corner = triangle.Vertices[k];
+                auto [it, added] = entryOf.try_emplace(corner, static_cast<int>(entries.size()));
+                if (added) entries.push_back(Entry{corner, {}});
+                entry = it->second;
+            }
+            cornerEntries[i + k] = entry;
+            std::vector<MeshTriangle>& list = entries[static_cast<std::size_t>(entry)].triangles;
+            if (list.empty()) list.reserve(6);
+            list.push_back(triangle);
         }
     }
 }
@@ -55,9 +56,10 @@ std::vector<std::vector<int>> HexsphereLayout::NeighbourIndices() const {
     std::vector<std::vector<int>> result(entries.size());
     for (std::size_t self = 0; self < entries.size(); ++self) {
         std::vector<int>& neighbours = result[self];
+        neighbours.reserve(entries[self].triangles.size());
         for (const MeshTriangle& triangle : entries[self].triangles) {
-            for (Vector3 corner : triangle.Vertices) {
-                const int other = IndexOf(corner);
+            for (int at : triangle.Indices) {
+                const int other = cornerEntries[static_cast<std::size_t>(at)];
                 if (other == static_cast<int>(self)) continue;
                 if (std::find(neighbours.begin(), neighbours.end(), other) == neighbours.end())
                     neighbours.push_back(other);

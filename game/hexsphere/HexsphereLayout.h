@@ -4,6 +4,7 @@
 // appearance in the triangle list, with the neighbouring vertices. A hex-sphere planet builds
 // its tiles from this.
 
+#include "hexsphere/Geometry.h"
 #include "hexsphere/MeshTriangle.h"
 
 #include "engine/math/Vector3.h"
@@ -45,14 +46,8 @@ public:
     static engine::Vector3 Average(const std::vector<engine::Vector3>& points);
 
 private:
-    // Exact component equality (0 and -0 alike), as positions are keyed.
-    struct PositionHash {
-        std::size_t operator()(engine::Vector3 v) const;
-    };
-    struct PositionEqual {
-        bool operator()(engine::Vector3 a, engine::Vector3 b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
-    };
-
     std::vector<Entry> entries;
-    std::unordered_map<engine::Vector3, int, PositionHash, PositionEqual> entryOf;
+    // The entry of each corner of the triangle list (parallel to the index list).
+    std::vector<int> cornerEntries;
+    std::unordered_map<engine::Vector3, int, Geometry::ExactPositionHash, Geometry::ExactPositionEqual> entryOf;
 };

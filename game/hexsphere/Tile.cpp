@@ -2,6 +2,8 @@
 
 #include "hexsphere/ClockwiseComparer.h"
 #include "hexsphere/Hexsphere.h"
+#include "hexsphere/NavigationManager.h"
+#include "hexsphere/Pointer.h"
 #include "hexsphere/TileMeshData.h"
 
 #include "engine/core/Debug.h"
@@ -64,7 +66,30 @@ Vector2 Tile::GetCoordinates() const {
     return {latitude, longitude};
 }
 
+void Tile::OnPointerEnter() {
+    if (Pointer* pointer = Pointer::instance.Get()) pointer->setPointer(PointerStatus::TILE, FaceCenter(), transform()->Up());
+}
+
+void Tile::OnPointerExit() {
+    if (Pointer* pointer = Pointer::instance.Get()) pointer->unsetPointer();
+}
+
 void Tile::OnPointerDown() { OnTileClickedAction.Invoke(this); }
+
+void Tile::pathfindingDrawDemo() {
+    if (!selectedTile) {
+        selectedTile = this;
+        return;
+    }
+    if (selectedTile.Get() == this) return;
+    const NavigationManager* navigation = parentPlanet ? parentPlanet->navManager.Get() : nullptr;
+    if (!navigation) return;
+    NavigationManager::Path path;
+    if (navigation->findPath(selectedTile.Get(), this, path)) {
+        navigation->drawPath(path);
+        selectedTile = nullptr;
+    }
+}
 
 void Tile::placeObject(GameObject* obj) {
     if (!obj) return;

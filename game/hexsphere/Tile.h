@@ -63,8 +63,14 @@ public:
     // planet.
     engine::Vector2 GetCoordinates() const;
 
-    // Called by the pointer when it is pressed on the tile's collider: raises the click event.
+    // The mouse over the tile's collider: entering shows the demo's pointer on the top face,
+    // leaving hides it, pressing raises the click event.
+    void OnPointerEnter();
+    void OnPointerExit();
     void OnPointerDown();
+    // Two clicks of this drawing demo: the first tile is remembered, the second draws the path
+    // between them with the planet's navigation manager.
+    void pathfindingDrawDemo();
 
     // Puts the object on the top face, turned to the tile's up axis, as a child of the tile.
     void placeObject(engine::GameObject* obj);

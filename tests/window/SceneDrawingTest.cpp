@@ -158,6 +158,17 @@ TEST_F(WindowTest, StaticBatchDrawsItsPartsAndDropsHiddenOnes) {
     Draw();
     EXPECT_TRUE(Near(At(width / 4, height / 2), {255, 0, 0}));
     EXPECT_TRUE(Near(At(3 * width / 4, height / 2), {0, 0, 0}));
+    // Every change of what is drawn shows in the next frame: a part back, one disabled, the
+    // material's colour.
+    right->gameObject()->SetActive(true);
+    left->SetEnabled(false);
+    red->SetColor(Color{0, 1, 0, 1});
+    Draw();
+    EXPECT_TRUE(Near(At(width / 4, height / 2), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(3 * width / 4, height / 2), {0, 255, 0}));
+    left->SetEnabled(true);
+    Draw();
+    EXPECT_TRUE(Near(At(width / 4, height / 2), {0, 255, 0}));
 }
 
 TEST_F(WindowTest, ModelDrawsAndItsClipMovesIt) {

@@ -130,8 +130,32 @@ bool ContainsAny(std::string_view text, std::initializer_list<const char*> parts
 
 }  // namespace
 
+// What drawing needs of a material, looked up again only when the material changed.
+struct MaterialLook {
+    InstanceId id = 0;
+    std::uint32_t version = 0;
+    int renderQueue = 0;
+    std::string shaderName;
+    Program* program = nullptr;
+    bool transparent = false;
+    Color tint = Color::White();
+    float visibility = 1;
+    const Texture* texture = nullptr;
+};
+
+// Which parts of a static batch are drawn for a camera's mask, found again only when a
+// renderer's draw state changed.
+struct BatchLook {
+    std::uint64_t version = ~0ull;
+    int mask = 0;
+    bool all = false;
+    const Renderer* any = nullptr;
+};
+
 struct GlRenderer::State {
     ProgramLibrary programs;
+    std::unordered_map<const Material*, MaterialLook> materialLooks;
+    std::unordered_map<const StaticBatch*, BatchLook> batchLooks;
     std::unordered_map<const Mesh*, MeshGpu> meshes;
     std::unordered_map<const Texture*, TextureGpu> textures;
     std::unordered_map<const RenderTexture*, TargetGpu> targets;
@@ -162,6 +186,7 @@ struct GlRenderer::State {
     std::unordered_set<Program*> prepared;
 
     MeshGpu* Upload(const Mesh* mesh);
+    const MaterialLook& Look(const Material& material);
     unsigned TextureId(const Texture* texture);
     unsigned AtlasId();
     TargetGpu* Target(RenderTexture* texture);
@@ -401,6 +426,8 @@ TargetGpu* GlRenderer::State::Target(RenderTexture* texture) {
 void GlRenderer::State::Sweep() {
     // Resources of freed meshes and textures go now and then.
     if (++frameCounter % 120 != 0) return;
+    materialLooks.clear();  // entries of freed materials and batches go; the rest come back at once
+    batchLooks.clear();
     ReleaseFreed(meshes, false);
     ReleaseFreed(textures, false);
     ReleaseFreed(targets, false);
@@ -480,22 +507,42 @@ void GlRenderer::State::DrawSky(Camera& camera, const Matrix4x4& view, const Mat
     ++stats.drawCalls;
 }
 
+const MaterialLook& GlRenderer::State::Look(const Material& material) {
+    static const int colorId = Shader::PropertyToID("_Color");
+    static const int visibilityId = Shader::PropertyToID("_Visibility");
+    MaterialLook& look = materialLooks[&material];
+    if (look.program && look.id == material.GetInstanceID() && look.version == material.Version() &&
+        look.renderQueue == material.renderQueue && look.shaderName == material.shaderName)
+        return look;
+    look.id = material.GetInstanceID();
+    look.version = material.Version();
+    look.renderQueue = material.renderQueue;
+    look.shaderName = material.shaderName;
+    look.program = &programs.For(material.shaderName);
+    look.transparent = material.IsKeywordEnabled("TRANSPARENCY") || material.renderQueue >= 3000 ||
+                       ContainsAny(material.shaderName, {"Transparent", "Fade"});
+    look.tint = material.HasProperty(colorId) ? material.GetColor(colorId) : Color::White();
+    look.visibility = material.HasProperty(visibilityId) ? material.GetFloat(visibilityId) : 1.0f;
+    look.texture = material.MainTexture();
+    return look;
+}
+
 void GlRenderer::State::AddMeshItem(const Renderer& r, MeshGpu* mesh, int submesh, const Material* material,
                                     const Matrix4x4& model, const Bounds& bounds, int firstIndex, int indexCount) {
     static const int colorId = Shader::PropertyToID("_Color");
     static const int visibilityId = Shader::PropertyToID("_Visibility");
     DrawItem item;
-    item.program = material ? &programs.For(material->shaderName) : &programs.Error();
+    const MaterialLook* look = material ? &Look(*material) : nullptr;
+    item.program = look ? look->program : &programs.Error();
     item.material = material;
     item.mesh = mesh;
     item.submesh = submesh;
     item.firstIndex = firstIndex;
     item.indexCount = indexCount;
-    item.texture = TextureId(material ? material->MainTexture() : nullptr);
-    item.transparent = material && (material->IsKeywordEnabled("TRANSPARENCY") || material->renderQueue >= 3000 ||
-                                    ContainsAny(material->shaderName, {"Transparent", "Fade"}));
-    Color tint = material && material->HasProperty(colorId) ? material->GetColor(colorId) : Color::White();
-    float visibility = material && material->HasProperty(visibilityId) ? material->GetFloat(visibilityId) : 1.0f;
+    item.texture = TextureId(look ? look->texture : nullptr);
+    item.transparent = look && look->transparent;
+    Color tint = look ? look->tint : Color::White();
+    float visibility = look ? look->visibility : 1.0f;
     if (r.HasPropertyBlock()) {
         MaterialPropertyBlock block;
         r.GetPropertyBlock(block);
@@ -520,8 +567,7 @@ void GlRenderer::State::AddMeshItem(const Renderer& r, MeshGpu* mesh, int submes
 void GlRenderer::State::CollectScene(Camera& camera, const std::array<Plane, 6>& planes) {
     const int mask = camera.cullingMask;
     Renderer::ForEach([&](Renderer* r) {
-        auto* mr = dynamic_cast<MeshRenderer*>(r);
-        if (!mr || mr->IsPartOfStaticBatch() || !r->IsDrawn()) return;
+        if (r->Kind() != RendererKind::Mesh || r->IsPartOfStaticBatch() || !r->IsDrawn()) return;
         if (!(mask & (1 << (r->gameObject()->Layer() & 31)))) return;
         const MeshFilter* filter = r->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->SharedMesh() : nullptr;
@@ -534,11 +580,9 @@ void GlRenderer::State::CollectScene(Camera& camera, const std::array<Plane, 6>&
         MeshGpu* gpu = Upload(mesh);
         if (!gpu) return;
         const Matrix4x4& model = r->transform()->LocalToWorldMatrix();
-        const auto materials = r->SharedMaterials();
         for (int sm = 0; sm < static_cast<int>(gpu->submeshes.size()); ++sm) {
             if (gpu->submeshes[static_cast<std::size_t>(sm)].second == 0) continue;
-            const Material* material = materials.empty() ? nullptr : materials[std::min<std::size_t>(static_cast<std::size_t>(sm), materials.size() - 1)];
-            AddMeshItem(*r, gpu, sm, material, model, bounds, -1, 0);
+            AddMeshItem(*r, gpu, sm, r->SharedMaterialFor(sm), model, bounds, -1, 0);
         }
     });
     for (const auto& batch : StaticBatching::Batches()) {
@@ -557,15 +601,18 @@ void GlRenderer::State::CollectScene(Camera& camera, const std::array<Plane, 6>&
         if (!gpu) continue;
         const Material* material = batch->material.Get();
         // Whole when every part is drawn; otherwise the parts that are.
-        bool all = true;
-        const Renderer* any = nullptr;
-        for (const auto& part : batch->parts) {
-            const Renderer* r = part.renderer.Get();
-            if (!r || !r->IsDrawn() || !(mask & (1 << (r->gameObject()->Layer() & 31)))) all = false;
-            else if (!any) any = r;
+        BatchLook& look = batchLooks[batch.get()];
+        if (look.version != Renderer::DrawStateVersion() || look.mask != mask) {
+            look = {Renderer::DrawStateVersion(), mask, true, nullptr};
+            for (const auto& part : batch->parts) {
+                const Renderer* r = part.renderer.Get();
+                if (!r || !r->IsDrawn() || !(mask & (1 << (r->gameObject()->Layer() & 31)))) look.all = false;
+                else if (!look.any) look.any = r;
+            }
         }
+        const Renderer* any = look.any;
         if (!any) continue;
-        if (all) {
+        if (look.all) {
             AddMeshItem(*any, gpu, 0, material, model, world, -1, 0);
             continue;
         }
@@ -691,8 +738,11 @@ void GlRenderer::State::CollectDynamic(Camera& camera) {
         }
     };
     Renderer::ForEach([&](Renderer* r) {
+        const RendererKind kind = r->Kind();
+        if (kind == RendererKind::Mesh || kind == RendererKind::Other) return;
         if (!r->IsDrawn() || !(mask & (1 << (r->gameObject()->Layer() & 31)))) return;
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+        if (kind == RendererKind::Sprite) {
+            auto* sprite = static_cast<SpriteRenderer*>(r);
             Sprite* sp = sprite->sprite.Get();
             if (!sp) return;
             const Bounds b = sp->bounds();
@@ -713,7 +763,8 @@ void GlRenderer::State::CollectDynamic(Camera& camera) {
             begin(TextureId(tex));
             AddQuad(q, c, uv);
             end();
-        } else if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+        } else if (kind == RendererKind::Line) {
+            auto* line = static_cast<LineRenderer*>(r);
             std::vector<Vector3> pts = line->GetPositions();
             if (!line->useWorldSpace)
                 for (Vector3& p : pts) p = r->transform()->TransformPoint(p);
@@ -721,7 +772,8 @@ void GlRenderer::State::CollectDynamic(Camera& camera) {
             begin(white);
             strip(pts, line->startWidth * line->widthMultiplier, line->endWidth * line->widthMultiplier, line->startColor, line->endColor);
             end();
-        } else if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
+        } else if (kind == RendererKind::Trail) {
+            auto* trail = static_cast<TrailRenderer*>(r);
             std::vector<Vector3> pts;
             for (int i = 0; i < trail->PositionCount(); ++i) pts.push_back(trail->GetPosition(i));
             pts.push_back(r->transform()->Position());
@@ -1067,6 +1119,7 @@ void GlRenderer::DrawFrame() {
     const auto started = std::chrono::steady_clock::now();
     st.Sweep();
     Canvas::RebuildAll();
+    st.stats.uiMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::vector<Camera*> cameras = Camera::AllCameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     st.stats.prepareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -1088,7 +1141,9 @@ void GlRenderer::DrawFrame() {
         if (c->renderMode != RenderMode::ScreenSpaceOverlay) continue;
         st.BuildCanvas(*c, true, nullptr);
     }
-    st.stats.prepareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - uiStarted).count();
+    const double uiMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - uiStarted).count();
+    st.stats.prepareMs += uiMs;
+    st.stats.uiMs += uiMs;
     st.DrawUi(screen, false);
     DebugOverlay::Render();
     st.last = st.stats;

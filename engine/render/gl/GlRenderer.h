@@ -40,6 +40,7 @@ struct FrameStats {
     int culled = 0;
     int uiBatches = 0;
     double prepareMs = 0;  // CPU time spent before issuing draws
+    double uiMs = 0;       // of which the canvases' rebuild and the UI's geometry
 };
 
 class GlRenderer : public IRenderBackend {

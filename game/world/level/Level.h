@@ -20,6 +20,7 @@
 #include "world/level/GroundTile.h"
 #include "world/level/ILevelElement.h"
 #include "world/level/ILevelPlayer.h"
+#include "world/level/ILevelShark.h"
 #include "world/level/Pathfinding.h"
 #include "world/level/Planet.h"
 #include "world/level/Prop.h"
@@ -50,6 +51,7 @@ public:
     engine::Ref<engine::Transform> cameraPivot;
     engine::Ref<engine::Transform> skylightTarget;
     std::vector<ResourceType> resourceTypesOnPlanet;
+    engine::Ref<ILevelShark> shark;
     float sharkActivationDelay = 4;
     bool sharkEnabled = true;
     engine::Ref<GroundTile> playerSpawnTile;
@@ -120,8 +122,9 @@ public:
     engine::Transform* CameraPivot() const { return cameraPivot.Get(); }
     const std::vector<ResourceType>& ResourceTypesOnPlanet() const { return resourceTypesOnPlanet; }
     float SharkActivationDelay() const { return sharkActivationDelay; }
-    // Only when the level has a shark (there is none yet).
-    bool SharkEnabled() const { return false; }
+    ILevelShark* Shark() const { return shark.Get(); }
+    // Only when the level has a shark.
+    bool SharkEnabled() const { return sharkEnabled && shark; }
     const std::vector<engine::Ref<GroundTile>>& GroundTiles() const { return groundTiles; }
     ::Pathfinding& Pathfinding() { return pathfinding; }
     // The spawned player pawn (as the pawn type that implements ILevelPlayer).
@@ -141,7 +144,7 @@ public:
         return engine::FieldList(
             Field("batchables", &L::batchables), Field("props", &L::props), Field("skybox", &L::skybox),
             Field("planet", &L::planet), Field("cameraPivot", &L::cameraPivot), Field("skylightTarget", &L::skylightTarget),
-            Field("resourceTypesOnPlanet", &L::resourceTypesOnPlanet), Field("sharkActivationDelay", &L::sharkActivationDelay),
+            Field("resourceTypesOnPlanet", &L::resourceTypesOnPlanet), Field("shark", &L::shark), Field("sharkActivationDelay", &L::sharkActivationDelay),
             Field("sharkEnabled", &L::sharkEnabled), Field("playerSpawnTile", &L::playerSpawnTile),
             Field("playerSpawnPoints", &L::playerSpawnPoints), Field("pathfinding", &L::pathfinding),
             Field("levelCameraType", &L::levelCameraType), Field("levelElementObjects", &L::levelElementObjects),

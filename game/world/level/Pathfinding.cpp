@@ -29,6 +29,7 @@ void Pathfinding::Initialize(Level* owner, bool force) {
     level = engine::Ref<::Level>(owner);
     planet = engine::Ref<::Planet>(owner ? owner->Planet() : nullptr);
     groundTiles = owner ? owner->GroundTiles() : std::vector<engine::Ref<GroundTile>>{};
+    tilePositions.clear();
     initialized = true;
 }
 
@@ -69,7 +70,39 @@ void Pathfinding::GenerateNodes(std::int32_t groundLayerMask) {
     for (PathNode& node : pathNodes) node.UpdateNeighbours(pathNodes, rangeSqr);
 }
 
+void Pathfinding::ReadTilePositions() const {
+    tilePositions.clear();
+    tilePositions.reserve(groundTiles.size());
+    for (const auto& ref : groundTiles) {
+        const GroundTile* tile = ref.Get();
+        tilePositions.push_back(tile ? tile->transform()->Position() : engine::Vector3::Zero());
+    }
+    if (const ::Planet* body = planet.Get()) {
+        tilesPlanetPosition = body->transform()->Position();
+        tilesPlanetRotation = body->transform()->Rotation();
+    }
+}
+
 GroundTile* Pathfinding::GetClosestGroundTile(engine::Vector3 point) const {
+    if (const ::Planet* body = planet.Get()) {
+        const engine::Transform* at = body->transform();
+        if (!tilePositions.empty() && (at->Position() != tilesPlanetPosition || at->Rotation() != tilesPlanetRotation))
+            tilePositions.clear();
+    }
+    if (tilePositions.size() != groundTiles.size()) ReadTilePositions();
+    std::size_t closestIndex = groundTiles.size();
+    float closestSqrCached = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < tilePositions.size(); ++i) {
+        const float sqr = SqrDistance(tilePositions[i], point);
+        if (sqr < closestSqrCached) {
+            closestSqrCached = sqr;
+            closestIndex = i;
+        }
+    }
+    // A live winner is the answer; when it is gone (the level unloading), the scan below skips
+    // the tiles that are gone.
+    if (closestIndex < groundTiles.size())
+        if (GroundTile* tile = groundTiles[closestIndex].Get()) return tile;
     GroundTile* closest = nullptr;
     float closestSqr = std::numeric_limits<float>::infinity();
     for (const auto& ref : groundTiles) {
@@ -115,9 +148,21 @@ std::optional<std::vector<engine::Vector3>> Pathfinding::FindPath(PathNode* star
         return std::nullopt;
     }
 
-    for (PathNode& node : pathNodes) node.InitializeCost();
-    state.assign(count, NEW);
-    openOrder.assign(count, 0);
+    if (scratchNodes != pathNodes.data() || scratchCount != count || state.size() != count) {
+        for (PathNode& node : pathNodes) node.InitializeCost();
+        state.assign(count, NEW);
+        openOrder.assign(count, 0);
+        scratchNodes = pathNodes.data();
+        scratchCount = count;
+    } else {
+        // Only the nodes the last search opened have scratch values to reset.
+        for (const int index : openedInOrder) {
+            const auto slot = static_cast<std::size_t>(index);
+            pathNodes[slot].InitializeCost();
+            state[slot] = NEW;
+            openOrder[slot] = 0;
+        }
+    }
     heap.clear();
     openedInOrder.clear();
     std::size_t oldest = 0;  // first entry of openedInOrder that may still be open

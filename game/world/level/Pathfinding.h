@@ -6,10 +6,16 @@
 // The search's costs and heuristic are squared distances. It expands, of the open nodes with the
 // lowest f, the one that has been open longest when it is among them, else the one opened last;
 // an unreachable goal gives the path to the expanded node with the lowest f. Searches share the
-// nodes' scratch fields: one at a time, main thread only.
+// nodes' scratch fields: one at a time, main thread only. A search resets only the nodes the one
+// before it opened (all of them after the node array changed), so its cost follows the nodes it
+// visits, not the size of the graph.
+//
+// Tiles never move on their planet: their positions are read once and kept (read again when the
+// planet itself has moved or turned), so the closest-tile scan runs over a packed array.
 
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "world/level/PathNode.h"
 
@@ -84,4 +90,11 @@ private:
     std::vector<int> openedInOrder;
     std::vector<std::uint8_t> state;  // 0 new, 1 open, 2 closed
     std::vector<std::uint32_t> openOrder;
+    const PathNode* scratchNodes = nullptr;  // the node array the scratch above belongs to
+    std::size_t scratchCount = 0;
+    // The tiles' positions in the order of groundTiles, and the planet's pose they were read at.
+    mutable std::vector<engine::Vector3> tilePositions;
+    mutable engine::Vector3 tilesPlanetPosition;
+    mutable engine::Quaternion tilesPlanetRotation;
+    void ReadTilePositions() const;
 };

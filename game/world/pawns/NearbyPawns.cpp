@@ -18,9 +18,10 @@ PawnDistances Gather(const Level& level, const NPC& npc, Skip skip) {
     const auto& pawns = level.ActivePawns();
     for (auto i = pawns.size(); i-- > 0;) {
         Pawn* pawn = pawns[i].Get();
-        if (!pawn || skip(*pawn)) continue;
+        if (!pawn) continue;
+        // The distance first: most pawns of a planet are out of sight, and the skip tests cost more.
         const float distance = (pawn->transform()->Position() - position).SqrMagnitude();
-        if (distance <= range) result.emplace_back(pawn, distance);
+        if (distance <= range && !skip(*pawn)) result.emplace_back(pawn, distance);
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include "world/level/GroundTile.h"
 #include "world/level/Level.h"
 #include "world/level/Planet.h"
+#include "world/pawns/GroundCast.h"
 #include "world/pawns/IPawnMount.h"
 #include "world/pawns/Pawn.h"
 #include "world/pawns/PawnHealth.h"
@@ -165,39 +166,15 @@ void PawnMovement::UpdateGroundState() {
     const Vector3 o = body->TransformPoint(collider->Center());
     const float r = collider->Radius() + movementData->GroundCheckRadius();
     const float len = movementData->GroundCheckLength() + collider->Height() * 0.5f;
-    const int count = engine::Physics::SphereCastNonAlloc(o, r, -normal, groundHits, len, groundLayerMask,
-                                                         engine::QueryTriggerInteraction::Ignore);
-    if (count == 0) {
+    const GroundCastResult cast = CastForGround(*body, o, r, normal, len, groundLayerMask, groundHits);
+    if (cast.count == 0) {
         NotGrounded();
         return;
     }
     engine::Collider* best = groundHit.collider.Get();
-    float highest = -std::numeric_limits<float>::infinity();
-    float nearest = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < count; ++i) {
-        engine::RaycastHit hit = groundHits[static_cast<std::size_t>(i)];
-        engine::Collider* hitCollider = hit.collider.Get();
-        if (!hitCollider) continue;
-        if (IsZero(hit.point)) {
-            // The cast started inside this collider: find its surface sideways from the centre.
-            const Vector3 s = Vector3::ProjectOnPlane(hitCollider->transform()->Position() - o, normal);
-            const Vector3 direction = s.Normalized();
-            if (!IsZero(direction)) {
-                engine::RaycastHit sideways;
-                if (!hitCollider->Raycast(engine::Ray(o, direction), sideways, s.Magnitude())) continue;
-                hit = sideways;
-            }
-        }
-        const float height = body->InverseTransformPoint(hit.point).y;
-        if (height > highest) {
-            groundHit = hit;
-            highest = height;
-        }
-        const float distance = (hit.point - o).SqrMagnitude();
-        if (distance < nearest) {
-            best = hit.collider.Get();
-            nearest = distance;
-        }
+    if (cast.kept > 0) {
+        groundHit = cast.best;
+        best = cast.nearest;
     }
     if (!best) {
         NotGrounded();
@@ -321,9 +298,9 @@ void PlayerMovement::OnUpdate(float deltaTime) {
     if (!level || !level->SharkEnabled() || services.GodMode()) return;
     if (sharkActive && sharkActivationTime == 0) {
         sharkActive = false;
-        if (services.toggleShark) services.toggleShark(false);
+        level->Shark()->Toggle(false, true, false);
     } else if (!sharkActive && sharkActivationTime > 0 && engine::Time::Time() > sharkActivationTime) {
         sharkActive = true;
-        if (services.toggleShark) services.toggleShark(true);
+        level->Shark()->Toggle(true, true, false);
     }
 }

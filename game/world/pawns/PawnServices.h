@@ -1,6 +1,6 @@
 #pragma once
 // The services outside the world that pawns call: the game state, the debug god mode, the camera
-// rig's rotation for world widgets, the info popups, the shark and the sound effects (the touch
+// rig's rotation for world widgets, the info popups and the sound effects (the touch
 // controls go through WorldServices). Each is a hook that the owning subsystem sets when it
 // starts; an unset hook answers as a running game without that service would (gameplay on, god
 // mode off, nothing shown or played).
@@ -10,7 +10,6 @@
 //   godMode             -> the debug profile's god mode
 //   worldCameraRotation -> CameraManager::I()->WorldCameraRotation()
 //   showInfoPopup       -> an InfoPopup from the pool of the asset data's world-info template
-//   toggleShark, respawnShark -> the level's shark: Toggle(enable, true, false) and Respawn()
 //   sounds              -> SoundManager::I()
 
 #include "engine/core/GameObject.h"
@@ -44,9 +43,6 @@ struct PawnServices {
     std::function<engine::Quaternion()> worldCameraRotation;
     // Shows a world text popup (from the world-info popup pool) at a point.
     std::function<void(const std::string& text, engine::Vector3 position, engine::Quaternion rotation)> showInfoPopup;
-    // Switches the level's shark on or off (animated), when the level has one.
-    std::function<void(bool)> toggleShark;
-    std::function<void()> respawnShark;  // the shark starts over when the player respawns
     IPawnSounds* sounds = nullptr;
 
     static PawnServices& I();

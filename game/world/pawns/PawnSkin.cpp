@@ -1,6 +1,7 @@
 #include "world/pawns/PawnSkin.h"
 
 #include "core/EffectManager.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Time.h"
 #include "foundation/AnimHash.h"
 #include "world/level/Planet.h"
@@ -13,6 +14,34 @@
 #include "world/pawns/PawnMovement.h"
 #include "world/pawns/PawnParticles.h"
 #include "world/pawns/PawnServices.h"
+
+namespace {
+
+engine::Transform* FindBelow(engine::Transform* root, const std::string& name) {
+    for (int i = 0; i < root->ChildCount(); ++i) {
+        engine::Transform* child = root->GetChild(i);
+        if (child->gameObject()->name == name) return child;
+        if (engine::Transform* found = FindBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void PawnSkin::Awake() { ShowModel(); }
+
+void PawnSkin::ShowModel() {
+    if (!model || modelInstance) return;
+    engine::GameObject* copy = engine::Instantiate(model.Get(), transform());
+    if (!copy) return;
+    modelInstance = copy;
+    copy->SetActive(true);
+    for (engine::Ref<engine::Transform>* point : {&centerPoint, &billboardPoint, &headPoint, &leftHandPoint,
+                                                  &rightHandPoint, &chestPoint}) {
+        if (!*point) continue;
+        if (engine::Transform* node = FindBelow(copy->transform(), (*point)->gameObject()->name)) *point = node;
+    }
+}
 
 PawnSkin* PawnSkin::OfTemplate(engine::GameObject* templateObject) {
     return templateObject ? templateObject->GetComponent<PawnSkin>() : nullptr;

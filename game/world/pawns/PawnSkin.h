@@ -39,6 +39,10 @@ public:
     engine::Ref<engine::Transform> leftHandPoint;
     engine::Ref<engine::Transform> rightHandPoint;
     engine::Ref<engine::Transform> chestPoint;
+    // The character model shown (a model's template): copied under the skin when it wakes; its
+    // clips are what the animator plays, and its nodes named as the points above replace them, so
+    // that tools and effects follow the animated hands and body.
+    engine::Ref<engine::GameObject> model;
 
     // The skin component of a template object (null for none).
     static PawnSkin* OfTemplate(engine::GameObject* templateObject);
@@ -67,6 +71,8 @@ public:
     PawnSkin* SkinPrefab() const { return skinPrefab.Get(); }
     Pawn* Owner() const { return pawn.Get(); }
     float Velocity() const { return velocity; }
+    // The copy of the model under this skin (null without a model).
+    engine::GameObject* ModelInstance() const { return modelInstance.Get(); }
 
     static constexpr auto Fields() {
         using engine::Field;
@@ -76,11 +82,16 @@ public:
                                  Field("animatorEventHandler", &S::animatorEventHandler),
                                  Field("centerPoint", &S::centerPoint), Field("billboardPoint", &S::billboardPoint),
                                  Field("headPoint", &S::headPoint), Field("leftHandPoint", &S::leftHandPoint),
-                                 Field("rightHandPoint", &S::rightHandPoint), Field("chestPoint", &S::chestPoint));
+                                 Field("rightHandPoint", &S::rightHandPoint), Field("chestPoint", &S::chestPoint),
+                                 Field("model", &S::model));
     }
+
+protected:
+    void Awake() override;
 
 private:
     void RegisterEvents();
+    void ShowModel();
 
     engine::Ref<Pawn> pawn;
     engine::Ref<::Planet> planet;
@@ -90,4 +101,5 @@ private:
     float velocity = 0;
     bool initialized = false;
     engine::Ref<PawnSkin> skinPrefab;
+    engine::Ref<engine::GameObject> modelInstance;
 };

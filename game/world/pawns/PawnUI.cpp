@@ -35,7 +35,12 @@ void PawnUI::SetHealth(float amount) {
 void PawnUI::ToggleHealthBar(bool enable, bool animate, bool force) {
     if (healthBarEnabled == enable && !force) return;
     healthBarEnabled = enable;
-    if (!gameObject()->ActiveInHierarchy() || !animator) return;
+    // A bar without a show/hide animation shows and hides with its canvas.
+    if (!animator) {
+        if (engine::Canvas* board = canvas.Get()) board->SetEnabled(enable);
+        return;
+    }
+    if (!gameObject()->ActiveInHierarchy()) return;
     if (animate) animator->SetTrigger(enable ? AnimHash::SHOW : AnimHash::HIDE);
     animator->SetBool(AnimHash::VISIBLE, enable);
 }

@@ -113,8 +113,7 @@ engine::Routine Player::RespawnSequence(Player* self, float delay, std::function
         }
     }
     const PawnServices& services = PawnServices::I();
-    if (self->GetLevel() && self->GetLevel()->SharkEnabled() && !services.GodMode() && services.respawnShark)
-        services.respawnShark();
+    if (self->GetLevel() && self->GetLevel()->SharkEnabled() && !services.GodMode()) self->GetLevel()->Shark()->Respawn();
     self->SetSkin(self->GetPawnData() ? PawnSkin::OfTemplate(self->GetPawnData()->SkinPrefab()) : nullptr);
     self->InitializeParts();
     self->SetupParts();

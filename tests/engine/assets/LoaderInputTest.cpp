@@ -6,6 +6,7 @@
 #include "engine/animation/CompiledController.h"
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/DocumentReader.h"
+#include "engine/assets/OggVorbisDecoder.h"
 #include "engine/assets/PngDecoder.h"
 #include "engine/core/Debug.h"
 #include "engine/io/FixtureFile.h"
@@ -176,6 +177,58 @@ TEST_F(LoaderInputTest, DamagedAndHugePngsAreRefusedBeforeDecoding) {
     texture = Decode(withEmpty, error);
     ASSERT_NE(texture, nullptr) << error;
     EXPECT_EQ(texture->Height(), 2);
+}
+
+TEST_F(LoaderInputTest, DamagedOggStreamsGiveNoClipAndKeepNothing) {
+    // A failed open used to leave a sparse codebook's lengths allocated inside the decoder.
+    const std::string bytes = ReadFixture("loaders/ogg/leak-stb-vorbis-sparse-codebook-lengths.ogg");
+    ASSERT_FALSE(bytes.empty());
+    LogCapture log;
+    EXPECT_EQ(DecodeOggVorbis(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "Fuzzed"), nullptr);
+    EXPECT_TRUE(log.Contains("Audio clip Fuzzed couldn't be read", LogType::Error));
+}
+
+TEST_F(LoaderInputTest, OggCommentHeadersAreCheckedBeforeDecoding) {
+    // Five bytes were put into the fuzzed stream's vendor text, so its comment count is read from
+    // the text ("onme": 1.7 thousand million comments). Without them the headers hold.
+    const std::string found = ReadFixture("loaders/ogg/ogg-stb-vorbis-comment-count-alloc.ogg");
+    const std::size_t inserted = found.find("Image");
+    ASSERT_NE(inserted, std::string::npos);
+    std::string mended = found;
+    mended.erase(inserted, 5);
+    constexpr std::size_t COUNT = 0xa2, FIRST_LENGTH = 0xa6;
+    ASSERT_EQ(mended.substr(COUNT - 12, 12), "Environment)");
+
+    const auto with32 = [&](std::size_t at, std::uint32_t value) {
+        std::string bytes = mended;
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"as found", found, false},
+        {"vendor length mended", mended, true},
+        {"a count that asks for a gigabyte", with32(COUNT, 1u << 27), false},
+        {"a count past the packet", with32(COUNT, 10), false},
+        {"a comment longer than the packet", with32(FIRST_LENGTH, 31), false},
+        {"cut inside the comment header", mended.substr(0, 0x90), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        const auto clip = DecodeOggVorbis(std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), "Fuzzed");
+        EXPECT_EQ(clip != nullptr, c.decodes);
+        if (c.decodes) {
+            ASSERT_NE(clip, nullptr);
+            EXPECT_GT(clip->Samples(), 0);
+        } else {
+            EXPECT_TRUE(log.Contains("Audio clip Fuzzed couldn't be read: the Vorbis", LogType::Error));
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ using engine::Canvas;
 using engine::CanvasElement;
 using engine::CanvasGroup;
 using engine::CanvasScaleMode;
+using engine::CanvasScreenMatchMode;
 using engine::GameObject;
 using engine::Image;
 using engine::RectTransform;
@@ -35,21 +36,29 @@ TEST_F(CanvasTest, AnOverlayCanvasCoversTheScreenAtItsScaleFactor) {
         Vector2 reference;
         float match;
         float scale;
+        CanvasScreenMatchMode mode = CanvasScreenMatchMode::MatchWidthOrHeight;
     };
     const Case cases[] = {
         {{540, 960}, {1080, 1920}, 0, 0.5f},
         {{1080, 1080}, {1080, 1920}, 0, 1},
         {{1080, 1080}, {1080, 1920}, 1, 0.5625f},
         {{1080, 1080}, {1080, 1920}, 0.5f, 0.75f},  // the geometric mean of 1 and 0.5625
+        // Expand fits the whole reference area in portrait and landscape; Shrink covers the screen.
+        {{1080, 1920}, {1080, 1920}, 0.5f, 1, CanvasScreenMatchMode::Expand},
+        {{1280, 720}, {1080, 1920}, 0.5f, 0.375f, CanvasScreenMatchMode::Expand},
+        {{2560, 1440}, {1080, 1920}, 0.5f, 0.75f, CanvasScreenMatchMode::Expand},
+        {{540, 1200}, {1080, 1920}, 0.5f, 0.5f, CanvasScreenMatchMode::Expand},
+        {{1280, 720}, {1080, 1920}, 0.5f, 1280.0f / 1080.0f, CanvasScreenMatchMode::Shrink},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "screen " << c.screen << " match " << c.match);
+        SCOPED_TRACE(::testing::Message() << "screen " << c.screen << " match " << c.match << " mode " << static_cast<int>(c.mode));
         engine::Application::Shutdown();
         SetScreenSize(c.screen);
         Canvas* canvas = MakeCanvas();
         canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
         canvas->referenceResolution = c.reference;
         canvas->matchWidthOrHeight = c.match;
+        canvas->screenMatchMode = c.mode;
         Image* centre = MakeImage("Centre", canvas->transform(), {0, 0}, {100, 100});
         canvas->Rebuild();
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);

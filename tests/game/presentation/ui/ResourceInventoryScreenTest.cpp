@@ -5,12 +5,12 @@
 #include "core/assets/LevelAssetsData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/PointerEventData.h"
+#include "features/economy/ResourceGuide.h"
 #include "game/core/boot/BootFixture.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/camera/GameCamera.h"
 #include "presentation/ui/GameplayScreen.h"
 #include "presentation/ui/ResourceInventoryScreen.h"
-#include "features/economy/ResourceGuide.h"
 #include "world/level/Level.h"
 #include "world/pawns/Player.h"
 

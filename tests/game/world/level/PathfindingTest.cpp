@@ -175,3 +175,33 @@ TEST_F(PlanetPathTest, APointOverATileWithoutNodesIsServedByItsClosestNeighbourW
 }
 
 }  // namespace
+
+namespace {
+
+// The closest tile as the tiles' own transforms say, over all tiles in order.
+GroundTile* ClosestByTransforms(const Level& level, Vector3 point) {
+    GroundTile* closest = nullptr;
+    float closestSqr = std::numeric_limits<float>::infinity();
+    for (const auto& tile : level.groundTiles)
+        if (tile && SqrDistance(tile->transform()->Position(), point) < closestSqr) {
+            closestSqr = SqrDistance(tile->transform()->Position(), point);
+            closest = tile.Get();
+        }
+    return closest;
+}
+
+TEST_F(PlanetPathTest, TheClosestTileFollowsThePlanetWhenItMovesAndSkipsTilesThatAreGone) {
+    const Vector3 points[] = {{0, 7, 0}, {3, -5, 2}, {-6, 1, 1}};
+    for (const Vector3 point : points) EXPECT_EQ(Paths().GetClosestGroundTile(point), ClosestByTransforms(*planet.level, point));
+    // The planet is moved and turned: the tiles go with it.
+    planet.planet->transform()->SetPositionAndRotation({4, 0, 0}, engine::Quaternion::Euler(0, 90, 30));
+    for (const Vector3 point : points) EXPECT_EQ(Paths().GetClosestGroundTile(point), ClosestByTransforms(*planet.level, point));
+    // The closest tile destroyed: the next closest answers.
+    GroundTile* gone = Paths().GetClosestGroundTile(points[0]);
+    engine::Object::DestroyImmediate(gone->gameObject());
+    GroundTile* next = Paths().GetClosestGroundTile(points[0]);
+    EXPECT_NE(next, nullptr);
+    EXPECT_EQ(next, ClosestByTransforms(*planet.level, points[0]));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "game/playthrough/GameRun.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace qv::playthrough {
+
+namespace {
+
+std::vector<std::string> Arguments(const RunOptions& options, const std::filesystem::path& summary) {
+    std::vector<std::string> args{QV_GAME_EXE, "--headless", "--frames", std::to_string(options.frames),
+                                  "--fixed-dt", options.fixedDt, "--seed", std::to_string(options.seed),
+                                  "--data-dir", options.dataDir.string()};
+    if (!options.replay.empty()) args.insert(args.end(), {"--replay", options.replay.string()});
+    if (!options.record.empty()) args.insert(args.end(), {"--record", options.record.string()});
+    if (!summary.empty()) args.insert(args.end(), {"--summary", summary.string()});
+    return args;
+}
+
+// Starts the game with its output going to `output`; the process id (0 when it did not start).
+pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& output) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? 0 : pid;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::filesystem::path Recording(const std::string& name) {
+    return std::filesystem::path(QV_CONTENT_DIR).parent_path() / "tests" / "fixtures" / "playthroughs" / name;
+}
+
+nlohmann::json RunGame(const RunOptions& options, std::string* log) {
+    std::filesystem::create_directories(options.dataDir);
+    const std::filesystem::path summary = options.dataDir.parent_path() / (options.dataDir.filename().string() + ".summary.json");
+    const std::filesystem::path output = options.dataDir.parent_path() / (options.dataDir.filename().string() + ".log");
+    std::filesystem::remove(summary);
+    const pid_t pid = Spawn(Arguments(options, summary), output);
+    int status = -1;
+    if (pid) waitpid(pid, &status, 0);
+    if (log) *log = ReadText(output);
+    if (!pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+    return nlohmann::json::parse(ReadText(summary), nullptr, false);
+}
+
+bool RunAndKill(const RunOptions& options, int milliseconds) {
+    std::filesystem::create_directories(options.dataDir);
+    const std::filesystem::path output = options.dataDir.parent_path() / (options.dataDir.filename().string() + ".log");
+    const pid_t pid = Spawn(Arguments(options, {}), output);
+    if (!pid) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return false;  // it ended first
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+nlohmann::json Play(const nlohmann::json& summary) {
+    nlohmann::json play = summary;
+    if (play.is_object()) play.erase("dataFolder");
+    return play;
+}
+
+Progress ReadProgress(const std::filesystem::path& dataDir) {
+    Progress progress;
+    auto read = [&](const char* file) -> nlohmann::json {
+        const std::filesystem::path path = dataDir / file;
+        if (!std::filesystem::exists(path)) return nlohmann::json::object();
+        nlohmann::json record = nlohmann::json::parse(ReadText(path), nullptr, false);
+        if (!record.is_object()) {
+            progress.readable = false;
+            progress.problem += std::string(file) + " is not a whole JSON object; ";
+            return nlohmann::json::object();
+        }
+        return record;
+    };
+    const nlohmann::json game = read("SaveData.json");
+    const nlohmann::json items = read("ItemSaveData.json");
+    read("SettingsSaveData.json");
+    progress.planet = game.value("currentPlanet", 0);
+    progress.level = game.value("currentLevel", 0);
+    if (game.contains("levels") && game["levels"].is_array()) {
+        progress.levelsVisited = static_cast<int>(game["levels"].size());
+        for (const auto& level : game["levels"]) {
+            if (!level.is_object() || !level.contains("c") || !level["c"].is_array()) continue;
+            for (const auto& construction : level["c"])
+                if (construction.is_object())
+                    progress.constructionStages += construction.value("s", 0) + (construction.value("c", false) ? 1 : 0);
+        }
+    }
+    if (game.contains("refineryTiers") && game["refineryTiers"].is_array())
+        for (const auto& tier : game["refineryTiers"])
+            if (tier.is_object()) progress.refineryTiers += tier.value("tierCurrent", 0);
+    auto keys = [&](const char* list) {
+        std::vector<std::string> out;
+        if (items.contains(list) && items[list].is_array())
+            for (const auto& entry : items[list])
+                if (entry.is_object()) out.push_back(entry.value("key", std::string()));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    progress.tools = keys("unlockedTools");
+    progress.armors = keys("unlockedArmors");
+    if (items.contains("resources") && items["resources"].is_array())
+        for (const auto& resource : items["resources"])
+            if (resource.is_object()) progress.resources += resource.value("amount", 0);
+    return progress;
+}
+
+std::string Behind(const Progress& earlier, const Progress& later) {
+    std::string behind;
+    if (!later.readable) behind += later.problem;
+    if (later.planet < earlier.planet) behind += "planet; ";
+    if (later.planet == earlier.planet && later.level < earlier.level) behind += "level; ";
+    if (later.levelsVisited < earlier.levelsVisited) behind += "levels visited; ";
+    if (!std::includes(later.tools.begin(), later.tools.end(), earlier.tools.begin(), earlier.tools.end())) behind += "tools; ";
+    if (!std::includes(later.armors.begin(), later.armors.end(), earlier.armors.begin(), earlier.armors.end())) behind += "armors; ";
+    if (later.constructionStages < earlier.constructionStages) behind += "construction stages; ";
+    if (later.refineryTiers < earlier.refineryTiers) behind += "refinery tiers; ";
+    const bool spent = later.constructionStages > earlier.constructionStages || later.refineryTiers > earlier.refineryTiers;
+    if (!spent && later.resources < earlier.resources) behind += "resources; ";
+    return behind;
+}
+
+std::vector<std::string> DamagedCopies(const std::filesystem::path& dataDir) {
+    std::vector<std::string> damaged;
+    if (!std::filesystem::is_directory(dataDir)) return damaged;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        if (entry.path().filename().string().find("corrupt") != std::string::npos)
+            damaged.push_back(entry.path().filename().string());
+    return damaged;
+}
+
+}  // namespace qv::playthrough

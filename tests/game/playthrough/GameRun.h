@@ -1,0 +1,60 @@
+#pragma once
+// Plays the game's executable from outside, as a player's recording drives it: a headless run
+// with a recording, a data folder, a seed and a frame length, read back through its summary and
+// its save files. A run can also be killed (SIGKILL) partway, as a phone ends an app.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qv::playthrough {
+
+struct RunOptions {
+    std::filesystem::path replay;    // empty: no recorded input
+    std::filesystem::path dataDir;
+    int frames = 600;
+    std::string fixedDt = "0.0166666667";
+    int seed = 1;
+    std::filesystem::path record;    // empty: nothing recorded
+};
+
+// The recording of that name under tests/fixtures/playthroughs.
+std::filesystem::path Recording(const std::string& name);
+
+// Runs to the end; the summary it wrote (null when the run failed, with its output in `log`).
+nlohmann::json RunGame(const RunOptions& options, std::string* log = nullptr);
+
+// Starts the run and kills it after `milliseconds` of wall time (or lets it end, when it ends
+// first). True when it was killed.
+bool RunAndKill(const RunOptions& options, int milliseconds);
+
+// What a summary says of the play, without the data folder (which differs between runs).
+nlohmann::json Play(const nlohmann::json& summary);
+
+// The progress the save files hold, as far as a play can only add to it.
+struct Progress {
+    int planet = 0;
+    int level = 0;
+    int levelsVisited = 0;
+    std::vector<std::string> tools;   // unlocked tool keys, sorted
+    std::vector<std::string> armors;  // unlocked armor keys, sorted
+    int constructionStages = 0;       // stages reached over every level, completed ones counted once more
+    int refineryTiers = 0;
+    long long resources = 0;          // every resource held
+    // False with the reason when a save file cannot be read as a whole JSON object.
+    bool readable = true;
+    std::string problem;
+};
+
+Progress ReadProgress(const std::filesystem::path& dataDir);
+
+// Empty when `later` has everything `earlier` had; otherwise what went backwards. Resources
+// may go down only where they were spent: on construction stages or refinery tiers that rose.
+std::string Behind(const Progress& earlier, const Progress& later);
+
+// Files the save loader kept aside as damaged ("...corrupt-...").
+std::vector<std::string> DamagedCopies(const std::filesystem::path& dataDir);
+
+}  // namespace qv::playthrough
