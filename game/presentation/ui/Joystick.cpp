@@ -9,7 +9,7 @@ void Joystick::Awake() {
     if (GameUI* ui = GameUI::I())
         if (engine::RectTransform* canvas = ui->CanvasRectTransform()) {
             const engine::Rect r = canvas->rect();
-            canvasSize = engine::Vector3(r.width, r.height, 0);
+            canvasSize = engine::Vector3{r.width, r.height, 0};
         }
 }
 
