@@ -2,6 +2,7 @@
 
 #include "core/LevelManager.h"
 #include "foundation/AnimHash.h"
+#include "presentation/ui/HudToggle.h"
 #include "world/level/Level.h"
 #include "world/pawns/Pawn.h"
 #include "world/pawns/PawnInventory.h"
@@ -40,36 +41,10 @@ void InventoryPanelItem::Refresh() {
     if (engine::Text* label = levelLabel.Get()) label->SetText(LevelText(GetItemLevel() + 1));
 }
 
-bool InventoryPanelItem::AnimatorVisible() const {
-    const engine::Animator* a = animator.Get();
-    return a && a->HasController() && a->GetBool(AnimHash::VISIBLE);
-}
-
-void InventoryPanelItem::SetAnimatorVisible(bool value) {
-    if (engine::Animator* a = animator.Get(); a && a->HasController()) a->SetBool(AnimHash::VISIBLE, value);
-}
-
-void InventoryPanelItem::Trigger(int id) {
-    if (engine::Animator* a = animator.Get(); a && a->HasController()) a->SetTrigger(id);
-}
-
 void InventoryPanelItem::Show(bool animate, bool force) {
-    if (!animate) SetAnimatorVisible(true);
-    if (visible && !force) return;
-    if (animate && !AnimatorVisible()) {
-        Trigger(AnimHash::SHOW);
-        SetAnimatorVisible(true);
-    }
-    visible = true;
+    if (HudToggle::BeginShow(animator.Get(), visible, animate, force)) HudToggle::EndShow(animator.Get(), visible, animate);
 }
 
-void InventoryPanelItem::Hide(bool animate, bool force) {
-    const bool wasSet = AnimatorVisible();
-    SetAnimatorVisible(false);
-    if (visible || force) {
-        if (animate && wasSet) Trigger(AnimHash::HIDE);
-        visible = false;
-    }
-}
+void InventoryPanelItem::Hide(bool animate, bool force) { HudToggle::Hide(animator.Get(), visible, animate, force); }
 
-void InventoryPanelItem::Pop() { Trigger(AnimHash::POP); }
+void InventoryPanelItem::Pop() { HudToggle::Trigger(animator.Get(), AnimHash::POP); }

@@ -55,10 +55,6 @@ protected:
     void Awake() override;
 
 private:
-    bool AnimatorVisible() const;
-    void SetAnimatorVisible(bool value);
-    void Trigger(int id);
-
     bool visible = false;
     engine::Ref<engine::Object> playerInventory;
 };

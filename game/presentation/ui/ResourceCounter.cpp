@@ -9,6 +9,7 @@
 #include "foundation/MathExt.h"
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/GameplayScreen.h"
+#include "presentation/ui/HudToggle.h"
 
 ResourceType ResourceCounter::Type() const {
     const ::ResourceData* data = resourceData.Get();
@@ -60,31 +61,13 @@ void ResourceCounter::Refresh() {
     if (engine::Text* label = text.Get()) label->SetText(Label(amount, data ? data->spriteAsset : std::string()));
 }
 
-bool ResourceCounter::AnimatorVisible() const {
-    const engine::Animator* a = animator.Get();
-    return a && a->HasController() && a->GetBool(AnimHash::VISIBLE);
-}
-
-void ResourceCounter::SetAnimatorVisible(bool value) {
-    if (engine::Animator* a = animator.Get(); a && a->HasController()) a->SetBool(AnimHash::VISIBLE, value);
-}
-
-void ResourceCounter::Trigger(int id) {
-    if (engine::Animator* a = animator.Get(); a && a->HasController()) a->SetTrigger(id);
-}
-
 void ResourceCounter::Show(bool animate, bool force) {
-    if (!animate) SetAnimatorVisible(true);
-    if (visible && !force) return;
+    if (!HudToggle::BeginShow(animator.Get(), visible, animate, force)) return;
     if (autoHideAfter > 0) {
         autoHideTime = engine::Time::Time() + autoHideAfter;
         if (!autoHide) autoHide = StartCoroutine(AutoHide(engine::Ref<ResourceCounter>(this)));
     }
-    if (animate && !AnimatorVisible()) {
-        Trigger(AnimHash::SHOW);
-        SetAnimatorVisible(true);
-    }
-    visible = true;
+    HudToggle::EndShow(animator.Get(), visible, animate);
 }
 
 engine::Routine ResourceCounter::AutoHide(engine::Ref<ResourceCounter> counter) {
@@ -95,15 +78,8 @@ engine::Routine ResourceCounter::AutoHide(engine::Ref<ResourceCounter> counter) 
     counter->Hide(true, false);
 }
 
-void ResourceCounter::Hide(bool animate, bool force) {
-    const bool wasSet = AnimatorVisible();
-    SetAnimatorVisible(false);
-    if (visible || force) {
-        if (animate && wasSet) Trigger(AnimHash::HIDE);
-        visible = false;
-    }
-}
+void ResourceCounter::Hide(bool animate, bool force) { HudToggle::Hide(animator.Get(), visible, animate, force); }
 
-void ResourceCounter::Pop() { Trigger(AnimHash::POP); }
+void ResourceCounter::Pop() { HudToggle::Trigger(animator.Get(), AnimHash::POP); }
 
 QV_TYPE_FIELDS(ResourceCounter)

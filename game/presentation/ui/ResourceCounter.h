@@ -67,9 +67,6 @@ protected:
 
 private:
     static engine::Routine AutoHide(engine::Ref<ResourceCounter> counter);
-    bool AnimatorVisible() const;
-    void SetAnimatorVisible(bool value);
-    void Trigger(int id);
 
     bool visible = false;
     float autoHideTime = 0;

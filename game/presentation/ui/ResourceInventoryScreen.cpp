@@ -7,11 +7,11 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/render/Camera.h"
 #include "features/economy/ResourceGuide.h"
+#include "foundation/AnimHash.h"
+#include "foundation/CoroutineExt.h"
 #include "presentation/audio/SoundManager.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/camera/GameCamera.h"
-#include "foundation/AnimHash.h"
-#include "foundation/CoroutineExt.h"
 #include "presentation/ui/GameUI.h"
 #include "world/level/Level.h"
 #include "world/pawns/PawnSkin.h"
@@ -30,7 +30,6 @@ GameCamera* WorldCamera() {
     CameraManager* rig = CameraManager::I();
     return rig ? rig->WorldCamera() : nullptr;
 }
-
 engine::Vector2 SizeOf(const engine::RectTransform* rect) {
     if (!rect) return {};
     const engine::Rect r = rect->rect();

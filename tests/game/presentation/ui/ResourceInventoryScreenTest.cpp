@@ -5,12 +5,12 @@
 #include "core/assets/LevelAssetsData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/PointerEventData.h"
+#include "features/economy/ResourceGuide.h"
 #include "game/core/boot/BootFixture.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/camera/GameCamera.h"
 #include "presentation/ui/GameplayScreen.h"
 #include "presentation/ui/ResourceInventoryScreen.h"
-#include "features/economy/ResourceGuide.h"
 #include "world/level/Level.h"
 #include "world/pawns/Player.h"
 
@@ -130,7 +130,7 @@ TEST_F(InventoryTest, AQuickSwipeTurnsAPageAndASlowOneSettlesOnTheNearest) {
         engine::PointerEventData data;
         carousel->OnBeginDrag(data);
         carousel->OnDrag(data);
-        content->SetAnchoredPosition(content->AnchoredPosition() + engine::Vector2(-distance, 0));
+        content->SetAnchoredPosition(content->AnchoredPosition() + engine::Vector2{-distance, 0});
         StepSeconds(seconds);
         carousel->OnEndDrag(data);
     };
@@ -207,7 +207,7 @@ TEST_F(InventoryTest, ClosingRestoresTheCameraAndReturnsToGameplay) {
     EXPECT_TRUE(camera->OverrideFOV.Enabled());
     EXPECT_EQ(camera->OverrideFOV.Value(), Inventory()->cameraFov);
     EXPECT_EQ(Inventory()->PreviousFov(), fov);
-    EXPECT_EQ(level->CustomCameraOffset, engine::Vector3(0, 2, -3));
+    EXPECT_EQ(level->CustomCameraOffset, (engine::Vector3{0, 2, -3}));
     Inventory()->CloseInventory();
     EXPECT_FALSE(camera->OverrideFOV.Enabled()) << "the camera's own field of view applies again";
     EXPECT_EQ(camera->OverrideFOV.Value(), fov);

@@ -23,7 +23,7 @@ engine::Vector3 CameraPosition() { return CameraManager::I()->WorldCameraPositio
 
 // Places the widget's object at that squared distance from the world camera.
 void PlaceAt(engine::Behaviour* widget, float squaredDistance) {
-    widget->transform()->SetPosition(CameraPosition() + engine::Vector3(std::sqrt(squaredDistance), 0, 0));
+    widget->transform()->SetPosition(CameraPosition() + engine::Vector3{std::sqrt(squaredDistance), 0, 0});
 }
 
 struct Fade {
@@ -47,7 +47,7 @@ TEST_F(BootTest, WorldWidgetsFadeWithTheirSquaredDistanceToTheCamera) {
 
     auto* sign = engine::GameObject::Create("Sign");
     auto* sprite = sign->AddComponent<engine::SpriteRenderer>();
-    sprite->color = engine::Color(0.2f, 0.4f, 0.6f, 1);
+    sprite->color = engine::Color{0.2f, 0.4f, 0.6f, 1};
     auto* signToggler = sign->AddComponent<SignSpriteToggler>();
     signToggler->spriteRenderer = sprite;
     signToggler->Initialize(nullptr);
@@ -89,7 +89,7 @@ TEST_F(BootTest, APopupReplaysWhereItIsAndCallsBackWhenItsAnimationFinishes) {
     popup->transform()->SetLocalPosition({1, 2, 3});
     int finished = 0;
     popup->Show([&finished] { ++finished; });
-    EXPECT_EQ(popup->transform()->LocalPosition(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(popup->transform()->LocalPosition(), (engine::Vector3{1, 2, 3}));
     StepSeconds(0.5f);
     EXPECT_EQ(finished, 0);
     StepSeconds(1.0f);
@@ -98,8 +98,8 @@ TEST_F(BootTest, APopupReplaysWhereItIsAndCallsBackWhenItsAnimationFinishes) {
     popup->Show("+5", "Wood", {4, 5, 6}, engine::Quaternion::Identity(), {2, 2, 2}, nullptr);
     EXPECT_EQ(popup->infoText->text(), "+5");
     EXPECT_EQ(popup->infoTitleText->text(), "Wood");
-    EXPECT_EQ(popup->transform()->LocalPosition(), engine::Vector3(4, 5, 6));
-    EXPECT_EQ(popup->transform()->LocalScale(), engine::Vector3(2, 2, 2));
+    EXPECT_EQ(popup->transform()->LocalPosition(), (engine::Vector3{4, 5, 6}));
+    EXPECT_EQ(popup->transform()->LocalScale(), (engine::Vector3{2, 2, 2}));
     StepSeconds(1.5f);
     EXPECT_EQ(finished, 2) << "registrations stay on the popup";
     engine::AssetCatalogue::Release(handle);
@@ -116,7 +116,7 @@ TEST_F(BootTest, PooledWorldPopupsGoBackToTheirPoolWhenFinished) {
             shown.push_back(popup);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0]->infoText->text(), "-12");
-    EXPECT_EQ(shown[0]->transform()->Position(), engine::Vector3(0, 5, 0));
+    EXPECT_EQ(shown[0]->transform()->Position(), (engine::Vector3{0, 5, 0}));
     StepSeconds(1.5f);
     for (InfoPopup* popup : shown) EXPECT_FALSE(popup->gameObject()->ActiveSelf()) << "back in the pool";
     PawnServices::I().ShowInfoPopup("-1", {0, 7, 0});
