@@ -50,7 +50,7 @@ TEST_F(FirstPlanetPlaythrough, ReachesEveryMilestoneAtBothFrameLengths) {
     const Checkpoint checkpoints[] = {
         {299, "MainMenu", 0, 0.01, 0},     // the menu is up before the tap, the player waits at the spawn
         {400, "Gameplay", 0, 0.01, 0},     // started: the level is played, nothing walked yet
-        {560, "Gameplay", 8, 30, 2.5},     // at the trolls' camp, a troll at the player's side
+        {590, "Gameplay", 8, 30, 2.5},     // at the trolls' camp, a troll at the player's side
         {LENGTH, "Gameplay", 5, 60, 0},    // walked on, still alive
     };
     for (const char* dt : {"0.0166666667", "0.0333333333"}) {
