@@ -211,7 +211,7 @@ OJson LevelCameraObjects(const LevelCameraIds& ids, float radius, int pivot) {
     const float scale = radius / 25.0f;
     const Camera cameras[4] = {
         {"MainMenuCamera", {0, radius + 6 * scale, -15 * scale}, {}, 0, 2, 40, 2.0f * radius, 4.4f * radius, ids.target},
-        {"GameplayCamera", {0, radius + 10.5f, -8}, {45, 0, 0}, 0, 8, 45, 1.8f * radius, 4.4f * radius, 0},
+        {"GameplayCamera", {0, radius + 10.5f, -8}, {45, 0, 0}, 0, 20, 45, 1.8f * radius, 4.4f * radius, 0},
         {"GameOverCamera", {0, radius + 14 * scale, -7 * scale}, {}, 0, 1.5f, 45, 1.8f * radius, 4.4f * radius, ids.target},
         {"LevelCompleteCamera", {0, 1.3f * radius, -2.6f * radius}, {}, 1, 1, 50, 2.5f * radius, 5.0f * radius, pivot},
     };

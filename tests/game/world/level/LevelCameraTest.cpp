@@ -219,10 +219,15 @@ TEST_F(LevelCameraTest, TheCorrectingPivotEasesWhileThePlayerStandsAndSnapsToThe
     EXPECT_NEAR(level->CameraRotationOffset(), offset, 0.05f);
     EXPECT_NEAR(std::abs(offset), 70, 0.1f);
 
+    // Starting to move on the same heading leaves the pivot where it stood.
+    const Quaternion standing = pivot->Rotation();
+    player->velocity = {0, 0, 3};
+    Step();
+    EXPECT_LT(Angle(pivot->Rotation(), standing), 0.05f);
+
     // Moving, turned a further 40 degrees: the pivot is at the new heading turned by the offset.
     const Quaternion turned = Quaternion::AngleAxis(40, up) * body;
     player->transform()->SetRotation(turned);
-    player->velocity = {0, 0, 3};
     Step();
     const Quaternion expected =
         Quaternion::AngleAxis(offset, up) * Quaternion::LookRotation(turned * Vector3::Forward(), up);
@@ -241,4 +246,18 @@ TEST_F(LevelCameraTest, ALevelWithoutAGameplayCameraInitialisesAndRunsWithTheRig
     EXPECT_EQ(level->CameraOffsetTimeX(), 0);
     EXPECT_EQ(world->FogDistanceMultiplier, 1);
     EXPECT_LT(Angle(pivot->Rotation(), Quaternion::Euler(0, 30, 0)), 1e-3f) << "the pivot is left alone";
+}
+
+// A reloaded level hands over its cameras before the old level goes: destroying the old one must
+// not put the rig's defaults back over the new level's cameras; destroying the new one does.
+TEST_F(LevelCameraTest, DestroyingAnOldLevelKeepsTheCamerasOfTheLevelThatReplacedIt) {
+    MakeRig();
+    MakeLevel(true);
+    Level* old = level;
+    MakeLevel(true);
+    engine::Object::DestroyImmediate(old->gameObject());
+    EXPECT_EQ(world->CameraStates().GetCameraState(GameState::Gameplay)->camera.Get(), gameplay);
+    EXPECT_EQ(world->CameraStates().GetCameraState(GameState::MainMenu)->camera.Get(), menu);
+    engine::Object::DestroyImmediate(level->gameObject());
+    EXPECT_EQ(world->CameraStates().GetCameraState(GameState::Gameplay)->camera.Get(), fallback);
 }
