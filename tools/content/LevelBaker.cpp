@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace content {
@@ -179,6 +180,67 @@ Vector3 ClosestOnPolygon(const std::vector<Vector3>& poly, Vector3 p, float& dis
 double Num(float value) { return RoundFloat(value); }
 OJson Vec(Vector3 v) { return {{"x", Num(v.x)}, {"y", Num(v.y)}, {"z", Num(v.z)}}; }
 OJson Quat(Quaternion q) { return {{"x", Num(q.x)}, {"y", Num(q.y)}, {"z", Num(q.z)}, {"w", Num(q.w)}}; }
+
+// The level's four virtual cameras, children of the camera pivot (at the planet's centre, turned
+// by the level so that its up is the player's up): the player stands at (0, radius, 0) of the
+// pivot. The gameplay camera is placed by the level every frame from the player's movement data;
+// the others look at a target just above the player's feet (the level-complete one at the whole
+// planet). Distances and fog ranges scale with the planet's radius.
+struct LevelCameraIds {
+    int target;  // the object just above the player's feet
+    int object[4], component[4];
+};
+
+LevelCameraIds TakeLevelCameraIds(const std::function<int()>& id) {
+    LevelCameraIds ids{};
+    ids.target = id();
+    for (int i = 0; i < 4; ++i) {
+        ids.object[i] = id();
+        ids.component[i] = id();
+    }
+    return ids;
+}
+
+OJson LevelCameraObjects(const LevelCameraIds& ids, float radius, int pivot) {
+    struct Camera {
+        const char* name;
+        Vector3 position;  // in the pivot's space, above the player's point
+        Vector3 angles;    // authored rotation (the gameplay camera's until the level moves it)
+        int moveType;      // Lerp 0, Slerp 1, SmoothDamp 3
+        float transitionSpeed, fieldOfView, fogMin, fogMax;
+        int lookAt;        // object id, or 0 for none
+    };
+    const float scale = radius / 25.0f;
+    const Camera cameras[4] = {
+        {"MainMenuCamera", {0, radius + 6 * scale, -15 * scale}, {}, 0, 2, 40, 2.0f * radius, 4.4f * radius, ids.target},
+        {"GameplayCamera", {0, radius + 10.5f, -8}, {45, 0, 0}, 0, 20, 45, 1.8f * radius, 4.4f * radius, 0},
+        {"GameOverCamera", {0, radius + 14 * scale, -7 * scale}, {}, 0, 1.5f, 45, 1.8f * radius, 4.4f * radius, ids.target},
+        {"LevelCompleteCamera", {0, 1.3f * radius, -2.6f * radius}, {}, 1, 1, 50, 2.5f * radius, 5.0f * radius, pivot},
+    };
+    OJson children = OJson::array();
+    children.push_back({{"id", ids.target}, {"name", "CameraTarget"}, {"position", Vec({0, radius + 1, 0})}});
+    for (int i = 0; i < 4; ++i) {
+        const Camera& c = cameras[i];
+        OJson fields = {{"moveType", c.moveType},
+                        {"transitionSpeed", Num(c.transitionSpeed)},
+                        {"fieldOfView", Num(c.fieldOfView)},
+                        {"fog", {{"min", Num(c.fogMin)}, {"max", Num(c.fogMax)}}}};
+        if (c.lookAt) fields["lookAt"] = {{"id", c.lookAt}};
+        children.push_back({{"id", ids.object[i]},
+                            {"name", c.name},
+                            {"position", Vec(c.position)},
+                            {"rotation", Quat(Quaternion::Euler(c.angles))},
+                            {"components", OJson::array({{{"id", ids.component[i]}, {"type", "VirtualCamera"}, {"fields", fields}}})}});
+    }
+    return children;
+}
+
+OJson LevelCamerasField(const LevelCameraIds& ids) {
+    return {{"mainMenu", {{"id", ids.component[0]}}},
+            {"gameplay", {{"id", ids.component[1]}}},
+            {"gameOver", {{"id", ids.component[2]}}},
+            {"levelComplete", {{"id", ids.component[3]}}}};
+}
 
 }  // namespace
 
@@ -588,6 +650,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
     OJson elementRefs = OJson::array();
     OJson propRefs = OJson::array();
     const int elementsRoot = id();
+    const LevelCameraIds cameraIds = TakeLevelCameraIds(id);
     const int idOffset = ((nextId / 1000) + 1) * 1000;
     for (const Json& element : d.elements) {
         if (!element.is_object() || !element.contains("object") || !element["object"].is_object()) {
@@ -641,6 +704,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
                                   {"pathNodeRadius", Num(d.pathNodeRadius)},
                                   {"neighbourNodeRange", Num(d.neighbourNodeRange)}};
     levelFields["levelCameraType"] = d.levelCameraType;
+    levelFields["levelCameras"] = LevelCamerasField(cameraIds);
     levelFields["levelElementObjects"] = [&] {
         OJson refs = OJson::array();
         refs.push_back({{"id", planetObject}});
@@ -676,7 +740,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
                                               {{"id", waterFilter}, {"type", "MeshFilter"}, {"fields", {{"mesh", waterPart}}}},
                                               {{"id", waterRenderer}, {"type", "MeshRenderer"}, {"fields", {{"materials", OJson::array({waterPart})}}}},
                                           })}}})}},
-             {{"id", pivot}, {"name", "CameraPivot"}},
+             {{"id", pivot}, {"name", "CameraPivot"}, {"children", LevelCameraObjects(cameraIds, d.radius, pivot)}},
              {{"id", spawnRoot}, {"name", "SpawnPoints"}, {"children", spawnPoints}},
              {{"id", elementsRoot}, {"name", "Elements"}, {"children", elements}},
          })}};

@@ -62,8 +62,12 @@ void CameraStates::SetVirtualCamera(GameState state, VirtualCamera* camera) {
     CameraState* entry = GetCameraState(state);
     if (!camera || !entry) return;
     entry->camera = engine::Ref<VirtualCamera>(camera);
-    // The state (not a camera chasing it) falls back to the default when the camera goes.
-    destroyListeners.tokens.push_back(camera->OnDestroyEvent().Subscribe([entry, state] {
+    // The state (not a camera chasing it) falls back to the default when the camera goes, unless
+    // it has taken another camera since (a reloaded level hands over its own before the old one
+    // is destroyed).
+    destroyListeners.tokens.push_back(camera->OnDestroyEvent().Subscribe([entry, state, camera] {
+        const VirtualCamera* held = entry->camera.Get();
+        if (held && held != camera) return;
         CameraManager* rig = CameraManager::I();
         entry->camera = engine::Ref<VirtualCamera>(rig ? rig->DefaultCameras().GetVirtualCamera(state) : nullptr);
     }));

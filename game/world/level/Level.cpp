@@ -12,6 +12,9 @@
 #include "features/economy/Refinery.h"
 #include "features/economy/Resource.h"
 #include "foundation/CollectionExt.h"
+#include "engine/math/Mathf.h"
+#include "presentation/camera/CameraManager.h"
+#include "world/pawns/MovementData.h"
 #include "world/level/EnvironmentManager.h"
 #include "world/level/WorldServices.h"
 #include "world/pawns/NearbyPawns.h"
@@ -33,6 +36,10 @@ void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
     GatherLevelElements();
     for (int i = static_cast<int>(levelElements.size()) - 1; i >= 0; --i)
         if (ILevelElement* element = levelElements[static_cast<std::size_t>(i)].Get()) element->Initialize(this);
+
+    if (const CameraManager* rig = CameraManager::I())
+        if (GameCamera* worldCamera = rig->WorldCamera()) worldCamera->CameraStates().SetVirtualCameras(levelCameras);
+    gameplayCamera = engine::Ref<VirtualCamera>(levelCameras.GetVirtualCamera(GameState::Gameplay));
 
     pathfinding.Initialize(this, false);
     poolCleanupTime = engine::Time::Time() + POOL_CLEANUP_COOLDOWN;
@@ -213,6 +220,69 @@ void Level::Update() {
     if (const engine::Transform* target = skylightTarget.Get())
         if (engine::Transform* skylight = skylightTransform.Get())
             skylight->SetPositionAndRotation(target->Position(), target->Rotation());
+    UpdateCamera(deltaTime);
+}
+
+void Level::UpdateCamera(float deltaTime) {
+    VirtualCamera* camera = gameplayCamera.Get();
+    const ILevelPlayer* levelPlayer = player.Get();
+    if (!camera || !levelPlayer) return;
+    const MovementData* movementData = levelPlayer->CameraMovementData();
+    if (!movementData) return;
+    const Orientation& down = movementData->CameraOrientationDown();
+    const Orientation& up = movementData->CameraOrientationUp();
+
+    if (const CameraManager* rig = CameraManager::I())
+        if (GameCamera* worldCamera = rig->WorldCamera()) worldCamera->FogDistanceMultiplier = movementData->FogDistanceMultiplier();
+
+    // The joystick's right and up push the camera toward the "up" orientation, left and down
+    // toward the "down" one; both blends ease at the movement's camera offset speed.
+    const float k = movementData->CameraOffsetSpeed() * deltaTime;
+    const engine::Vector3 input = levelPlayer->InputDirection();
+    cameraOffsetTimeX = engine::Mathf::Lerp(cameraOffsetTimeX, (input.x + 1) * 0.5f, k);
+    cameraOffsetTimeY = engine::Mathf::Lerp(cameraOffsetTimeY, (input.z + 1) * 0.5f, k);
+    const float tx = engine::Mathf::Clamp01(cameraOffsetTimeX);
+    const float ty = engine::Mathf::Clamp01(cameraOffsetTimeY);
+
+    const engine::Vector3 d = down.Offset(), u = up.Offset(), c = CustomCameraOffset;
+    const float radius = planet ? planet->Radius() : 0.0f;
+    const engine::Vector3 position{d.x + (u.x + c.x - d.x) * tx, d.y + (u.y + c.y - d.y) * ty + radius, d.z + (u.z - d.z) * ty};
+    const engine::Vector3 a = down.Angles(), b = up.Angles();
+    const engine::Quaternion rotation = engine::Quaternion::Euler(a.x + (b.x - a.x) * ty, a.y + (b.y - a.y) * tx, 0);
+    camera->transform()->SetLocalPositionAndRotation(position, rotation);
+
+    TurnCameraPivot(deltaTime);
+}
+
+void Level::TurnCameraPivot(float deltaTime) {
+    engine::Transform* pivot = cameraPivot.Get();
+    const engine::GameObject* object = playerObject.Get();
+    if (!pivot || !object) return;
+    const engine::Transform* body = object->transform();
+    const engine::Vector3 playerUp = body->Up();
+    const engine::Vector3 playerForward = body->Forward();
+    switch (levelCameraType) {
+        case LevelCameraType::Follow:
+            pivot->SetRotation(engine::Quaternion::LookRotation(playerForward, playerUp));
+            break;
+        case LevelCameraType::Locked:
+            pivot->SetUp(playerUp);
+            break;
+        case LevelCameraType::Correcting:
+            if (player->MoveVelocity() == engine::Vector3::Zero()) {
+                // Standing: ease toward the frame given by the player's up alone, and remember
+                // how far that leaves the pivot from the player's heading.
+                const engine::Quaternion remembered = pivot->Rotation();
+                pivot->SetUp(playerUp);
+                const engine::Quaternion target = engine::Quaternion::LookRotation(pivot->Forward(), playerUp);
+                pivot->SetRotation(engine::Quaternion::Slerp(remembered, target, deltaTime));
+                cameraRotationOffset = engine::Vector3::SignedAngle(playerForward, pivot->Forward(), playerUp);
+            } else {
+                pivot->SetRotation(engine::Quaternion::AngleAxis(cameraRotationOffset, playerUp) *
+                                   engine::Quaternion::LookRotation(playerForward, playerUp));
+            }
+            break;
+    }
 }
 
 void Level::LateUpdate() {

@@ -7,8 +7,9 @@
 // template's element objects (and the spawned player) and sorted once by ExecutionOrder, highest
 // first; elements enabled or added later are appended and so run first.
 //
-// The level also spawns the player, moves the environment's skylight to its target and cleans
-// the object pools every 20 seconds.
+// The level also spawns the player, moves the environment's skylight to its target, places its
+// gameplay virtual camera (offset blended by the player's input, pivot turned by the camera type,
+// fog multiplier from the player's movement) and cleans the object pools every 20 seconds.
 
 #include "core/assets/LevelData.h"
 #include "engine/core/Behaviour.h"
@@ -17,6 +18,7 @@
 #include "engine/math/Vector3.h"
 #include "features/economy/RefineryType.h"
 #include "features/economy/ResourceType.h"
+#include "presentation/camera/VirtualCameras.h"
 #include "world/level/GroundTile.h"
 #include "world/level/ILevelElement.h"
 #include "world/level/ILevelPlayer.h"
@@ -58,6 +60,9 @@ public:
     std::vector<engine::Ref<engine::Transform>> playerSpawnPoints;
     ::Pathfinding pathfinding;
     LevelCameraType levelCameraType = LevelCameraType::Correcting;
+    // The level's virtual cameras, one per game state; they replace the rig's defaults while the
+    // level lives.
+    VirtualCameras levelCameras;
     std::vector<engine::Ref<engine::GameObject>> levelElementObjects;
     std::vector<engine::Ref<GroundTile>> groundTiles;
 
@@ -135,6 +140,10 @@ public:
     engine::GameObject* PlayerObject() const { return playerObject.Get(); }
     engine::Vector3 PlayerPosition() const { return playerPosition; }
     int SpawnPointIndex() const { return spawnPointIndex; }
+    VirtualCamera* GameplayCamera() const { return gameplayCamera.Get(); }
+    float CameraOffsetTimeX() const { return cameraOffsetTimeX; }
+    float CameraOffsetTimeY() const { return cameraOffsetTimeY; }
+    float CameraRotationOffset() const { return cameraRotationOffset; }
     const std::vector<engine::Ref<ILevelElement>>& LevelElements() const { return levelElements; }
     const std::vector<engine::Ref<engine::GameObject>>& LevelElementObjects() const { return levelElementObjects; }
 
@@ -147,7 +156,8 @@ public:
             Field("resourceTypesOnPlanet", &L::resourceTypesOnPlanet), Field("shark", &L::shark), Field("sharkActivationDelay", &L::sharkActivationDelay),
             Field("sharkEnabled", &L::sharkEnabled), Field("playerSpawnTile", &L::playerSpawnTile),
             Field("playerSpawnPoints", &L::playerSpawnPoints), Field("pathfinding", &L::pathfinding),
-            Field("levelCameraType", &L::levelCameraType), Field("levelElementObjects", &L::levelElementObjects),
+            Field("levelCameraType", &L::levelCameraType), Field("levelCameras", &L::levelCameras),
+            Field("levelElementObjects", &L::levelElementObjects),
             Field("groundTiles", &L::groundTiles));
     }
 
@@ -160,14 +170,21 @@ private:
     engine::Transform* ChooseSpawnTransform();
     void SpawnPlayer();
     void GatherLevelElements();
+    // The per-frame camera steps: fog multiplier, blended offset and rotation, pivot turn.
+    void UpdateCamera(float deltaTime);
+    void TurnCameraPivot(float deltaTime);
 
     int index = 0;
     engine::Ref<LevelData> data;
     engine::Ref<engine::Transform> skylightTransform;
+    engine::Ref<VirtualCamera> gameplayCamera;
     std::vector<engine::Ref<Pawn>> activePawns;
     std::vector<engine::Ref<ILevelElement>> levelElements;
     std::vector<std::pair<ResourceType, std::vector<engine::Ref<Resource>>>> levelResources;
     std::vector<std::pair<RefineryType, std::vector<engine::Ref<Refinery>>>> levelRefineries;
+    float cameraOffsetTimeX = 0;
+    float cameraOffsetTimeY = 0;
+    float cameraRotationOffset = 0;  // degrees from the player's heading to the pivot's, kept while standing
     float poolCleanupTime = 0;
     int spawnPointIndex = 0;
     engine::Ref<ILevelPlayer> player;

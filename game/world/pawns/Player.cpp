@@ -4,12 +4,31 @@
 #include "core/LevelLink.h"
 #include "world/level/Level.h"
 #include "world/level/WorldServices.h"
+#include "world/pawns/IPawnMount.h"
 #include "world/pawns/PawnActions.h"
 #include "world/pawns/PawnHealth.h"
 #include "world/pawns/PawnInventory.h"
 #include "world/pawns/PawnMovement.h"
 #include "world/pawns/PawnServices.h"
 #include "world/pawns/PawnSkin.h"
+
+const MovementData* Player::CameraMovementData() const {
+    if (Mounted())
+        if (const IPawnMount* mount = CurrentMountable())
+            if (const MovementData* ridden = mount->CurrentMovementData()) return ridden;
+    const PawnMovement* movement = Movement();
+    return movement ? movement->GetMovementData() : nullptr;
+}
+
+engine::Vector3 Player::InputDirection() const {
+    const PawnMovement* movement = Movement();
+    return movement ? movement->InputDirection() : engine::Vector3::Zero();
+}
+
+engine::Vector3 Player::MoveVelocity() const {
+    const PawnMovement* movement = Movement();
+    return movement ? movement->MoveVelocity() : engine::Vector3::Zero();
+}
 
 void Player::SetViews() {
     actionsView = dynamic_cast<PlayerActions*>(Actions());

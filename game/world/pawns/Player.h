@@ -21,6 +21,9 @@ public:
     bool showInteractionRange = false;
 
     void SetData(PawnData* data) override { Pawn::SetData(data); }
+    const MovementData* CameraMovementData() const override;
+    engine::Vector3 InputDirection() const override;
+    engine::Vector3 MoveVelocity() const override;
     void Initialize(Level* level) override;
     void OnUpdate(float deltaTime) override;
     void OnLateUpdate(float deltaTime) override;

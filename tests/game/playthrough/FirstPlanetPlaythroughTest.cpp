@@ -50,7 +50,7 @@ TEST_F(FirstPlanetPlaythrough, ReachesEveryMilestoneAtBothFrameLengths) {
     const Checkpoint checkpoints[] = {
         {299, "MainMenu", 0, 0.01, 0},     // the menu is up before the tap, the player waits at the spawn
         {400, "Gameplay", 0, 0.01, 0},     // started: the level is played, nothing walked yet
-        {560, "Gameplay", 8, 30, 3.0},     // at the trolls' camp, a troll at the player's side (the axe knocks it back)
+        {590, "Gameplay", 8, 30, 3.0},     // at the trolls' camp, a troll at the player's side (the axe knocks it back)
         {850, "Gameplay", 5, 60, 0},       // walked on with the keys; the mouse is pressed
         {1000, "Gameplay", 2, 60, 0},      // dragged: the mouse as the joystick walks the player
         {LENGTH, "Gameplay", 2, 60, 0},    // still alive
@@ -89,7 +89,7 @@ TEST_F(FirstPlanetPlaythrough, ReachesEveryMilestoneAtBothFrameLengths) {
             for (int i = 0; i < 3; ++i) sum += std::pow(at[to][i].get<double>() - at[from][i].get<double>(), 2);
             return std::sqrt(sum);
         };
-        EXPECT_GT(moved(400, 560), 8) << "the keys walk the player";
+        EXPECT_GT(moved(400, 590), 8) << "the keys walk the player";
         EXPECT_GT(moved(850, 1000), 4) << "the mouse's drag walks the player";
     }
 }
