@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/debug/DebugManager.h"
+#include "features/creatures/CreatureServices.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/InfoPopup.h"
@@ -37,5 +38,6 @@ void InstallBootServices() {
     };
     WorldServices::SetHooks(std::move(hooks));
     PawnServices::Install();
+    CreatureServices::Install();
     PawnServices::I().showInfoPopup = InfoPopup::ShowWorldInfo;
 }
