@@ -41,8 +41,8 @@ void PageCarousel::SetPagePositions() {
     content->SetSizeDelta({static_cast<float>(width), static_cast<float>(height)});
     content->SetAnchoredPosition({static_cast<float>(width / 2), static_cast<float>(height / 2)});
     for (int k = 0; k < pageCount; ++k) {
-        const engine::Vector2 position = horizontal ? engine::Vector2(static_cast<float>(s / 2 - width / 2 + k * s), 0)
-                                                    : engine::Vector2(0, static_cast<float>(height / 2 - s / 2 - k * s));
+        const engine::Vector2 position = horizontal ? engine::Vector2{static_cast<float>(s / 2 - width / 2 + k * s), 0}
+                                                    : engine::Vector2{0, static_cast<float>(height / 2 - s / 2 - k * s)};
         if (auto* page = dynamic_cast<engine::RectTransform*>(content->GetChild(k))) page->SetAnchoredPosition(position);
         pagePositions.push_back(-position);
     }

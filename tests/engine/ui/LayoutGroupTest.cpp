@@ -28,8 +28,8 @@ TEST_F(LayoutGroupTest, ActiveChildrenLineUpFromTheTopLeftKeepingTheirSizes) {
         for (engine::Vector2 size : sizes) children.push_back(MakeImage("Child", list, {300, 300}, size)->rectTransform());
         children[1]->gameObject()->SetActive(false);  // takes no room
         group->Layout();
-        EXPECT_EQ(children[0]->AnchorMin(), engine::Vector2(0, 1));
-        EXPECT_EQ(children[2]->SizeDelta(), engine::Vector2(100, 40)) << "sizes are kept";
+        EXPECT_EQ(children[0]->AnchorMin(), (engine::Vector2{0, 1}));
+        EXPECT_EQ(children[2]->SizeDelta(), (engine::Vector2{100, 40})) << "sizes are kept";
         EXPECT_EQ(children[2]->AnchoredPosition(), c.second);
         EXPECT_EQ(children[3]->AnchoredPosition(), c.third);
         engine::Object::DestroyImmediate(canvas->gameObject());

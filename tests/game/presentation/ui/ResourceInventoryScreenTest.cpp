@@ -127,7 +127,7 @@ TEST_F(InventoryTest, AQuickSwipeTurnsAPageAndASlowOneSettlesOnTheNearest) {
         engine::PointerEventData data;
         carousel->OnBeginDrag(data);
         carousel->OnDrag(data);
-        content->SetAnchoredPosition(content->AnchoredPosition() + engine::Vector2(-distance, 0));
+        content->SetAnchoredPosition(content->AnchoredPosition() + engine::Vector2{-distance, 0});
         StepSeconds(seconds);
         carousel->OnEndDrag(data);
     };
