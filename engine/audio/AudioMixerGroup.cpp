@@ -12,7 +12,7 @@ void AudioMixerGroup::SetVolume(float decibels) {
     if (std::isfinite(decibels)) volumeDb = std::clamp(decibels, MIN_VOLUME_DB, MAX_VOLUME_DB);
 }
 
-float AudioMixerGroup::Gain() const { return DecibelsToGain(volumeDb); }
+float AudioMixerGroup::Gain() const { return DecibelsToGain(Volume()); }
 
 void AudioMixerGroup::SetLowPassCutoff(float hertz) {
     if (std::isfinite(hertz)) cutoffHz = std::clamp(hertz, MIN_CUTOFF_HZ, LOW_PASS_OFF_HZ);

@@ -3,6 +3,7 @@
 // to everything routed to it, after which its sound goes on to its parent group. The master group
 // has no parent. Groups are shared: sources hold their output group by shared pointer.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -20,10 +21,10 @@ public:
     const std::string& Name() const { return name; }
     const std::shared_ptr<AudioMixerGroup>& Parent() const { return parent; }
 
-    float Volume() const { return volumeDb; }  // decibels
+    float Volume() const { return volumeDb.load(std::memory_order_relaxed); }  // decibels
     void SetVolume(float decibels);            // clamped to -80..20; not finite: unchanged
     float Gain() const;                        // the volume as a factor; 0 at -80 dB
-    float LowPassCutoff() const { return cutoffHz; }
+    float LowPassCutoff() const { return cutoffHz.load(std::memory_order_relaxed); }
     void SetLowPassCutoff(float hertz);        // clamped to 10..22000; not finite: unchanged
 
     // Linear gain of a level in decibels, 0 at -80 dB and below.
@@ -35,8 +36,9 @@ public:
 private:
     std::string name;
     std::shared_ptr<AudioMixerGroup> parent;
-    float volumeDb = 0;
-    float cutoffHz = LOW_PASS_OFF_HZ;
+    // Set on the main thread, read by the mixing (which may run on the device's thread).
+    std::atomic<float> volumeDb{0};
+    std::atomic<float> cutoffHz{LOW_PASS_OFF_HZ};
 };
 
 }  // namespace engine

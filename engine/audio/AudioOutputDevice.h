@@ -1,9 +1,11 @@
 #pragma once
 // Where mixed sound goes: 32-bit float stereo frames, interleaved, at the device's sample rate.
-// Once a frame the audio system asks how many frames the device wants and hands them over.
-// Two devices exist: the null device (tests and headless runs) and the SDL2 device (windowed
-// play), chosen at start by name.
+// A pushed device (the null device of tests and headless runs): once a frame the audio system
+// asks how many frames it wants and hands them over. A pulling device (the SDL2 device of
+// windowed play) asks for frames itself, from its own thread, through the renderer the audio
+// system installs. The device is chosen at start by name.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -22,6 +24,14 @@ public:
     virtual int FramesWanted(double now) = 0;
     // Takes frames x CHANNELS samples.
     virtual void Submit(std::span<const float> interleaved) = 0;
+
+    // Fills its buffer with mixed frames (silence when it has nothing to mix).
+    using Renderer = std::function<void(std::span<float> interleaved)>;
+    // Whether the device asks for frames itself (then FramesWanted and Submit are not used).
+    virtual bool Pulls() const { return false; }
+    // The renderer a pulling device calls from its thread; an empty one silences it. When this
+    // returns, the previous renderer is no longer running and will not be called again.
+    virtual void SetRenderer(Renderer renderer) { (void)renderer; }
 
     // "sdl" opens the SDL2 device (the null device, with a warning, when it cannot be opened);
     // "null" or an empty name the null device; any other name the null device with a warning.

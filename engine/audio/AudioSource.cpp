@@ -53,6 +53,7 @@ void AudioSource::Play() {
     }
     const auto id = Emitter();
     if (!id) return;
+    const auto lock = System()->Lock();
     Write(*System()->State(id));
     System()->Play(id, clip);
 }
@@ -68,6 +69,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     }
     const auto id = Emitter();
     if (!id) return;
+    const auto lock = System()->Lock();
     Write(*System()->State(id));
     System()->PlayOneShot(id, std::move(oneShot), volumeScale);
 }

@@ -48,9 +48,11 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioOutputDevice> d)
     frameHook = Application::Join(FrameStage::Audio, StagePlace::AudioOutput, [this] {
         if (Current() == this) Update();
     });
+    if (device->Pulls()) device->SetRenderer([this](std::span<float> out) { RenderFromDevice(out); });
 }
 
 AudioSystem::~AudioSystem() {
+    if (device->Pulls()) device->SetRenderer({});  // the device's thread no longer mixes from here
     std::erase(Live(), this);
     // The newest of the systems still alive takes over.
     if (Current() == this) Current() = Live().empty() ? nullptr : Live().back();
@@ -72,19 +74,27 @@ float AudioSystem::Rate(const AudioEmitterState& state) {
 }
 
 AudioSystem::EmitterId AudioSystem::CreateEmitter(Refresh refresh) {
+    const auto lock = Lock();
     EmitterId id = nextId++;
     emitters[id].refresh = std::move(refresh);
     return id;
 }
 
-void AudioSystem::DestroyEmitter(EmitterId id) { emitters.erase(id); }
+
+
+void AudioSystem::DestroyEmitter(EmitterId id) {
+    const auto lock = Lock();
+    emitters.erase(id);
+}
 
 AudioEmitterState* AudioSystem::State(EmitterId id) {
+    const auto lock = Lock();
     auto it = emitters.find(id);
     return it == emitters.end() ? nullptr : &it->second.state;
 }
 
 void AudioSystem::Play(EmitterId id, std::shared_ptr<const AudioClip> clip) {
+    const auto lock = Lock();
     auto it = emitters.find(id);
     if (it == emitters.end()) return;
     Emitter& e = it->second;
@@ -100,6 +110,7 @@ void AudioSystem::Play(EmitterId id, std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioSystem::PlayOneShot(EmitterId id, std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    const auto lock = Lock();
     auto it = emitters.find(id);
     if (it == emitters.end() || !clip || clip->Samples() == 0) return;
     Sound sound;
@@ -110,6 +121,7 @@ void AudioSystem::PlayOneShot(EmitterId id, std::shared_ptr<const AudioClip> cli
 }
 
 void AudioSystem::Stop(EmitterId id) {
+    const auto lock = Lock();
     auto it = emitters.find(id);
     if (it == emitters.end()) return;
     it->second.main.reset();
@@ -118,6 +130,7 @@ void AudioSystem::Stop(EmitterId id) {
 }
 
 void AudioSystem::Pause(EmitterId id) {
+    const auto lock = Lock();
     auto it = emitters.find(id);
     if (it == emitters.end() || it->second.paused) return;
     Advance(it->second, Now());
@@ -125,6 +138,7 @@ void AudioSystem::Pause(EmitterId id) {
 }
 
 void AudioSystem::UnPause(EmitterId id) {
+    const auto lock = Lock();
     auto it = emitters.find(id);
     if (it == emitters.end() || !it->second.paused) return;
     it->second.paused = false;
@@ -140,6 +154,7 @@ bool AudioSystem::Sounding(const Sound& sound, const Emitter& e, bool isMain, do
 }
 
 bool AudioSystem::IsPlaying(EmitterId id) const {
+    const auto lock = Lock();
     auto it = emitters.find(id);
     if (it == emitters.end() || it->second.paused) return false;
     const double now = Now();
@@ -150,11 +165,13 @@ bool AudioSystem::IsPlaying(EmitterId id) const {
 }
 
 bool AudioSystem::IsPaused(EmitterId id) const {
+    const auto lock = Lock();
     auto it = emitters.find(id);
     return it != emitters.end() && it->second.paused;
 }
 
 double AudioSystem::MainTime(EmitterId id) const {
+    const auto lock = Lock();
     auto it = emitters.find(id);
     if (it == emitters.end() || !it->second.main) return 0;
     const Emitter& e = it->second;
@@ -166,12 +183,14 @@ double AudioSystem::MainTime(EmitterId id) const {
 }
 
 int AudioSystem::SoundCount() const {
+    const auto lock = Lock();
     int count = 0;
     for (const auto& [id, e] : emitters) count += (e.main ? 1 : 0) + static_cast<int>(e.oneShots.size());
     return count;
 }
 
 std::vector<std::shared_ptr<const AudioClip>> AudioSystem::PlayingClips(EmitterId id) const {
+    const auto lock = Lock();
     std::vector<std::shared_ptr<const AudioClip>> clips;
     auto it = emitters.find(id);
     if (it == emitters.end()) return clips;
@@ -198,19 +217,25 @@ void AudioSystem::Advance(Emitter& e, double now) {
 }
 
 void AudioSystem::AddListener(const IAudioListener* listener) {
+    const auto lock = Lock();
     if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
         listeners.push_back(listener);
 }
 
-void AudioSystem::RemoveListener(const IAudioListener* listener) { std::erase(listeners, listener); }
+void AudioSystem::RemoveListener(const IAudioListener* listener) {
+    const auto lock = Lock();
+    std::erase(listeners, listener);
+}
 
 const IAudioListener* AudioSystem::ActiveListener() const {
+    const auto lock = Lock();
     for (const IAudioListener* l : listeners)
         if (l->ListenerEnabled()) return l;
     return nullptr;
 }
 
 void AudioSystem::Update() {
+    const auto lock = Lock();
     const double now = Now();
     for (auto& [id, e] : emitters)
         if (e.refresh) e.refresh(e.state);
@@ -221,11 +246,15 @@ void AudioSystem::Update() {
         Debug::LogWarningFormat("There are {0} audio listeners enabled; the first one added is used", enabled);
     lastEnabledListeners = enabled;
 
-    const int frames = std::clamp(device->FramesWanted(now), 0, MAX_FRAMES_PER_UPDATE);
-    if (frames > 0) {
-        scratch.assign(static_cast<std::size_t>(frames) * AudioOutputDevice::CHANNELS, 0.0f);
-        Render(scratch);
-        device->Submit(scratch);
+    frameListener.reset();
+    if (const IAudioListener* l = ActiveListener()) frameListener = l->ListenerState();
+    if (!device->Pulls()) {
+        const int frames = std::clamp(device->FramesWanted(now), 0, MAX_FRAMES_PER_UPDATE);
+        if (frames > 0) {
+            scratch.assign(static_cast<std::size_t>(frames) * AudioOutputDevice::CHANNELS, 0.0f);
+            RenderFor(scratch, frameListener ? &*frameListener : nullptr);
+            device->Submit(scratch);
+        }
     }
 
     for (auto& entry : emitters) {
@@ -299,14 +328,22 @@ void AudioSystem::MixSound(Sound& sound, const Emitter& e, bool loop, const Audi
 }
 
 void AudioSystem::Render(std::span<float> out) {
+    const auto lock = Lock();
+    std::optional<AudioListenerState> listenerState;
+    if (const IAudioListener* l = ActiveListener()) listenerState = l->ListenerState();
+    RenderFor(out, listenerState ? &*listenerState : nullptr);
+}
+
+void AudioSystem::RenderFromDevice(std::span<float> out) {
+    const auto lock = Lock();
+    RenderFor(out, frameListener ? &*frameListener : nullptr);
+}
+
+void AudioSystem::RenderFor(std::span<float> out, const AudioListenerState* listener) {
     std::fill(out.begin(), out.end(), 0.0f);
     const std::size_t size = out.size() / AudioOutputDevice::CHANNELS * AudioOutputDevice::CHANNELS;
     out = out.first(size);
     if (size == 0) return;
-
-    std::optional<AudioListenerState> listenerState;
-    if (const IAudioListener* l = ActiveListener()) listenerState = l->ListenerState();
-    const AudioListenerState* listener = listenerState ? &*listenerState : nullptr;
 
     std::vector<Bus> buses;
     auto busOf = [&](AudioMixerGroup* group) {

@@ -15,8 +15,11 @@
 // nothing is heard (time still passes). The mixed result is clipped to -1..1.
 //
 // The frame loop updates the current system in the Audio frame stage (after LateUpdate and the
-// particles); tests without frames call Update themselves. Main thread only; the SDL device plays the queued
-// result on SDL's thread.
+// particles); tests without frames call Update themselves. The system is used from the main
+// thread; a pulling device (SDL2) mixes on its own thread through the system, so every member
+// takes the system's lock, and Update hands that thread the emitters' settings and the active
+// listener's pose of the frame (the thread never reads a component). A pushed device (the null
+// device) is mixed inside Update, on the main thread, exactly as much as real time asks.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEmitterState.h"
@@ -28,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -53,6 +57,9 @@ public:
     static AudioSystem* Find(std::uint64_t serial);
 
     AudioOutputDevice& Device() { return *device; }
+    // Held by callers that read or write an emitter's state through State() while a device may be
+    // mixing (recursive: the members take it too).
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(mutex); }
 
     // Emitters. `refresh` runs at every Update before mixing.
     EmitterId CreateEmitter(Refresh refresh = {});
@@ -82,8 +89,11 @@ public:
 
     // Once a frame: refreshes the emitters, mixes what the device wants, ends finished sounds.
     void Update();
-    // Mixes out.size() / 2 stereo frames at the device's rate into `out`, advancing playback.
+    // Mixes out.size() / 2 stereo frames at the device's rate into `out`, advancing playback,
+    // heard by the active listener as it is now (main thread).
     void Render(std::span<float> out);
+    // The same as heard from the listener's pose of the last Update (a pulling device's thread).
+    void RenderFromDevice(std::span<float> out);
 
 private:
     struct Sound {
@@ -109,6 +119,7 @@ private:
     void Advance(Emitter& emitter, double now);
     void MixSound(Sound& sound, const Emitter& emitter, bool loop, const AudioListenerState* listener,
                   std::span<float> out);
+    void RenderFor(std::span<float> out, const AudioListenerState* listener);
 
     std::unique_ptr<AudioOutputDevice> device;
     std::map<EmitterId, Emitter> emitters;
@@ -116,6 +127,8 @@ private:
     std::vector<const IAudioListener*> listeners;
     int lastEnabledListeners = 1;
     std::vector<float> scratch;
+    std::optional<AudioListenerState> frameListener;  // the active listener's pose at the last Update
+    mutable std::recursive_mutex mutex;
     std::uint64_t serial;
     Subscription frameHook;
 };

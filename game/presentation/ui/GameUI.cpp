@@ -1,5 +1,8 @@
 #include "presentation/ui/GameUI.h"
 
+#include "engine/assets/TypeRegistry.h"
+#include "core/debug/DebugPanel.h"
+
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"
 #include "engine/core/Debug.h"
@@ -119,3 +122,6 @@ void GameUI::CloseRateUs() {
     if (GameScreen* current = currentGameScreen.Get()) current->gameObject()->SetActive(false);
     currentGameScreen = previousGameScreen;
 }
+
+QV_TYPE_FIELDS(GameUI)
+QV_TYPE_FIELDS(ResourceInventoryScreen)

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -366,18 +369,47 @@ TEST(AudioOutputDevice, CreatesTheNamedDeviceAndFallsBackToTheNullDevice) {
     EXPECT_EQ(AudioOutputDevice::Create("speakers")->Name(), "null");
     EXPECT_TRUE(log.Contains("unknown output device", LogType::Warning));
 
-    // SDL's dummy driver plays into nothing, without a sound card.
+}
+
+// SDL's dummy driver plays into nothing, without a sound card, but asks for sound on its thread as
+// a sound card would: the system mixes there while the main thread goes on changing the sounds.
+TEST(AudioOutputDevice, TheSdlDeviceMixesOnItsOwnThreadWhileTheGameChangesTheSounds) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto device = AudioOutputDevice::Create("sdl");
+    auto device = SdlAudioDevice::Open();
     unsetenv("SDL_AUDIODRIVER");
-    if (device->Name() != "sdl") GTEST_SKIP() << "SDL's dummy audio driver is not available";
-    EXPECT_EQ(device->SampleRate(), SdlAudioDevice::SAMPLE_RATE);
-    const int wanted = device->FramesWanted(0);
-    EXPECT_GT(wanted, 0);
-    EXPECT_LE(wanted, SdlAudioDevice::LATENCY_FRAMES);
-    std::vector<float> frames(static_cast<std::size_t>(wanted) * 2, 0.0f);
-    device->Submit(frames);
-    EXPECT_LT(device->FramesWanted(0), wanted) << "what was queued is not wanted again at once";
+    if (!device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    SdlAudioDevice* sdl = device.get();
+    EXPECT_TRUE(sdl->Pulls());
+    EXPECT_EQ(sdl->SampleRate(), SdlAudioDevice::SAMPLE_RATE);
+    {
+        AudioSystem audio(std::move(device));
+        struct Ear : IAudioListener {
+            bool ListenerEnabled() const override { return true; }
+            AudioListenerState ListenerState() const override { return {}; }
+        } ear;
+        audio.AddListener(&ear);
+        const auto id = audio.CreateEmitter();
+        {
+            const auto lock = audio.Lock();
+            audio.State(id)->loop = true;
+        }
+        audio.Play(id, AudioClip::FromSamples("half", 1, 48000, std::vector<float>(4800, 0.5f)));
+        audio.Update();
+        const auto start = std::chrono::steady_clock::now();
+        float heard = 0;
+        for (int i = 0; std::chrono::steady_clock::now() - start < std::chrono::seconds(3); ++i) {
+            audio.Update();
+            audio.PlayOneShot(id, AudioClip::FromSamples("tick", 1, 48000, std::vector<float>(480, 0.1f)));
+            if (i % 7 == 0) audio.Pause(id);
+            else audio.UnPause(id);
+            heard = std::max(heard, sdl->LastPeak());
+            if (sdl->FramesPlayed() > 4 * SdlAudioDevice::BUFFER_FRAMES && heard >= 0.5f) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_GT(sdl->FramesPlayed(), 4 * SdlAudioDevice::BUFFER_FRAMES);
+        EXPECT_GE(heard, 0.5f) << "the loop was mixed in the device's callback";
+    }
+    // The system is gone: its renderer is no longer called.
 }
 
 TEST(AudioSystemCurrent, TheCurrentSystemIsAlwaysALiveOne) {

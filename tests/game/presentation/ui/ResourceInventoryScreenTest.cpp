@@ -7,9 +7,12 @@
 #include "engine/ui/PointerEventData.h"
 #include "game/core/boot/BootFixture.h"
 #include "presentation/camera/CameraManager.h"
+#include "presentation/camera/GameCamera.h"
 #include "presentation/ui/GameplayScreen.h"
 #include "presentation/ui/ResourceInventoryScreen.h"
+#include "features/economy/ResourceGuide.h"
 #include "world/level/Level.h"
+#include "world/pawns/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -173,22 +176,41 @@ TEST_F(InventoryTest, PressingATileSelectsItAndPressingItAgainDeselects) {
     EXPECT_EQ(Inventory()->SelectedItem(), nullptr);
 }
 
+TEST_F(InventoryTest, ATileStartsAndStopsTheGuideToItsResource) {
+    Play(30, 3);
+    Player* player = LevelManager::I()->CurrentLevel()->Player();
+    ASSERT_NE(player, nullptr);
+    auto* guide = player->gameObject()->AddComponent<ResourceGuide>();
+    guide->Initialize(LevelManager::I()->CurrentLevel());
+    OpenInventory();
+    ResourceInventoryItem* wood = nullptr;
+    for (const auto& item : Inventory()->AllResourceItems())
+        if (item->ResourceType() == ResourceType::Wood) wood = item.Get();
+    ASSERT_NE(wood, nullptr);
+    wood->OnItemPress();
+    EXPECT_TRUE(wood->Selected());
+    EXPECT_TRUE(guide->Active()) << "the first planet has trees";
+    EXPECT_EQ(guide->CurrentResourceType(), ResourceType::Wood);
+    wood->OnItemPress();
+    EXPECT_FALSE(wood->Selected());
+    EXPECT_FALSE(guide->Active());
+}
+
 TEST_F(InventoryTest, ClosingRestoresTheCameraAndReturnsToGameplay) {
     Play(30, 3);
-    engine::Camera* camera = GameUI::I()->WorldCamera();
+    GameCamera* camera = CameraManager::I()->WorldCamera();
     ASSERT_NE(camera, nullptr);
-    const float fov = camera->fieldOfView;
+    const float fov = camera->Camera()->fieldOfView;
     Level* level = LevelManager::I()->CurrentLevel();
     Inventory()->cameraOffset = {0, 2, -3};
-    const Optional<float>& zoom = CameraManager::I()->WorldCamera()->OverrideFOV;
     OpenInventory();
-    EXPECT_TRUE(zoom.Enabled());
-    EXPECT_EQ(zoom.Value(), Inventory()->cameraFov);
-    EXPECT_LT(camera->fieldOfView, fov) << "the rig zooms in toward the screen's field of view";
+    EXPECT_TRUE(camera->OverrideFOV.Enabled());
+    EXPECT_EQ(camera->OverrideFOV.Value(), Inventory()->cameraFov);
+    EXPECT_EQ(Inventory()->PreviousFov(), fov);
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3(0, 2, -3));
     Inventory()->CloseInventory();
-    EXPECT_FALSE(zoom.Enabled()) << "the virtual camera's field of view applies again";
-    EXPECT_EQ(zoom.Value(), fov);
+    EXPECT_FALSE(camera->OverrideFOV.Enabled()) << "the camera's own field of view applies again";
+    EXPECT_EQ(camera->OverrideFOV.Value(), fov);
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3::Zero());
     EXPECT_EQ(GameUI::I()->CurrentGameScreen()->type, GameScreenType::Gameplay);
     EXPECT_TRUE(Inventory()->gameObject()->ActiveSelf()) << "its close animation plays first";
