@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/debug/DebugManager.h"
+#include "features/creatures/CreatureServices.h"
 #include "features/economy/EconomyServices.h"
 #include "presentation/audio/MusicSystem.h"
 #include "presentation/camera/CameraManager.h"
@@ -43,6 +44,7 @@ void InstallBootServices() {
     };
     WorldServices::SetHooks(std::move(hooks));
     PawnServices::Install();
+    CreatureServices::Install();
     PawnServices::I().showInfoPopup = InfoPopup::ShowWorldInfo;
 
     EconomyServices::Hooks economy;

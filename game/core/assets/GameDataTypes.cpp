@@ -4,6 +4,7 @@
 #include "core/assets/LevelAssetsData.h"
 #include "core/assets/ProductData.h"
 #include "engine/assets/TypeRegistry.h"
+#include "features/vehicles/MountableData.h"
 #include "features/economy/ArmorData.h"
 #include "features/economy/RefineryData.h"
 #include "features/economy/ResourceData.h"

@@ -23,7 +23,7 @@ public:
     engine::Ref<::ResourceData> resourceData;
     engine::Ref<::ToolData> toolData;
     engine::Ref<::ArmorData> armorData;
-    engine::Ref<::MountableData> mountableData;  // authored from documents once rafts have their data type
+    engine::Ref<::MountableData> mountableData;
     engine::Ref<engine::Sprite> sprite;
     std::string spriteAsset;
 
@@ -43,6 +43,6 @@ public:
         using P = ProductData;
         return engine::FieldList(Field("key", &P::key), Field("pickup", &P::pickup), Field("resourceData", &P::resourceData),
                                  Field("toolData", &P::toolData), Field("armorData", &P::armorData),
-                                 Field("sprite", &P::sprite), Field("spriteAsset", &P::spriteAsset));
+                                 Field("mountableData", &P::mountableData), Field("sprite", &P::sprite), Field("spriteAsset", &P::spriteAsset));
     }
 };

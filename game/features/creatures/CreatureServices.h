@@ -4,12 +4,8 @@
 // Each is a hook that the owning subsystem sets when it starts; an unset hook does nothing (no
 // sound, no shake, the camera left as it is).
 //
-// TO WIRE (the presentation sets them once its services exist):
-//   sounds              -> SoundManager::I() (the named sound events)
-//   shake               -> CameraManager::I()'s shaker: Shake(impact data, influence 1)
-//   sharkAttackMusicFade -> MusicSystem::I()->SharkAttackMusicFade(enable)
-//   setupRocketCamera   -> CameraManager::I(): the LevelComplete virtual camera takes the current
-//                          one's pose, looks at `target` and becomes the world camera's state
+// Install (at start-up) wires them to the sound manager, the camera rig's shaker and world
+// camera (the rocket's LevelComplete framing) and the music system; tests set their own.
 
 #include <functional>
 
@@ -44,6 +40,8 @@ struct CreatureServices {
     std::function<void(engine::Transform* target)> setupRocketCamera;
 
     static CreatureServices& I();
+    // Start-up: the hooks into the sound manager, the camera rig and the music system.
+    static void Install();
     // Never null: the silent set when no sound manager is wired.
     static ICreatureSounds& Sounds();
 };

@@ -15,6 +15,7 @@
 #include "core/assets/AuthoredValueFields.h"
 #include "foundation/AnimatorEventHandler.h"
 #include "foundation/Optional.h"
+#include "features/economy/InteractionDetector.h"
 #include "foundation/RedirectOnTriggerEnter.h"
 #include "world/level/AuthoredEvent.h"
 #include "world/level/IAttackable.h"
@@ -28,17 +29,6 @@ class KrakenLegUI;
 
 class KrakenLeg : public engine::Behaviour, public IAttackable {
 public:
-    // A hit volume: a trigger forwarder and the trigger colliders it switches.
-    struct InteractionDetector {
-        engine::Ref<RedirectOnTriggerEnter> redirector;
-        std::vector<engine::Ref<engine::Collider>> colliders;
-
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("redirector", &InteractionDetector::redirector),
-                                     engine::Field("colliders", &InteractionDetector::colliders));
-        }
-    };
-
     engine::Ref<KrakenLegData> krakenLegData;
     engine::Ref<KrakenLegUI> ui;
     engine::Ref<Gib> legTipGib;

@@ -18,6 +18,8 @@
 #include "features/economy/Pickup.h"
 #include "features/economy/PickupObject.h"
 #include "features/economy/RefineryUI.h"
+#include "features/vehicles/MountableRefineryUI.h"
+#include "features/vehicles/MountableSpawner.h"
 #include "foundation/AnimHash.h"
 #include "foundation/Curves.h"
 #include "foundation/Vibration.h"
@@ -434,6 +436,11 @@ void Refinery::DeliverProduct(const ProductInfo& product, int total, int index) 
             if (PawnInventory* inventory = player->Inventory()) inventory->SetTool(tool);
             if (PawnHealth* health = player->Health()) health->SetFullHealth();
         }
+    } else if (data->MountableData()) {
+        // One raft per unit, made by the spawner the raft panel names.
+        const auto* panel = dynamic_cast<const MountableRefineryUI*>(UI());
+        if (MountableSpawner* spawner = panel ? panel->Spawner() : nullptr)
+            for (int i = 0; i < total; ++i) spawner->SpawnMountable();
     } else if (::ArmorData* armor = data->ArmorData()) {
         EconomyServices::TrackItem(armor->Key());
         Save::ItemData().UnlockArmor(armor->Key(), armor->Type(), true, true);

@@ -4,6 +4,7 @@
 #include "features/vehicles/Mountable.h"
 #include "features/vehicles/MountableData.h"
 #include "features/vehicles/MountableMovement.h"
+#include "features/vehicles/MountableRefineryUI.h"
 #include "features/vehicles/MountableSkin.h"
 #include "features/vehicles/MountableSpawner.h"
 #include "features/vehicles/MountableUI.h"
@@ -20,6 +21,7 @@ void RegisterVehicleTypes() {
     TypeRegistry::Register<MountableSkin>("MountableSkin");
     TypeRegistry::Register<MountableSpawner>("MountableSpawner");
     TypeRegistry::Register<MountableUI>("MountableUI");
+    TypeRegistry::Register<MountableRefineryUI>("MountableRefineryUI");
     TypeRegistry::Register<VehicleTravelData>("VehicleTravelData");
     TypeRegistry::Register<Vehicle>("Vehicle");
     TypeRegistry::Register<VehicleUI>("VehicleUI");

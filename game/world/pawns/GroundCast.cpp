@@ -3,6 +3,8 @@
 #include "engine/math/Ray.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "world/level/Planet.h"
+#include "world/pawns/MovementData.h"
 
 #include <limits>
 
@@ -42,4 +44,30 @@ GroundCastResult CastForGround(const engine::Transform& body, Vector3 origin, fl
         }
     }
     return result;
+}
+
+Vector3 StepOverPlanet(engine::Rigidbody& body, const engine::Transform& frame, const Planet& planet, const MovementData& data,
+                       Vector3 normal, const engine::RaycastHit* ground, Vector3 input, bool inputAllowed,
+                       float groundClippingRadius, float dt) {
+    Vector3 v = frame.InverseTransformDirection(body.Velocity());
+    v = v - v * data.Damping() * dt;
+    if (inputAllowed) v = v + input * dt;
+    Vector3 h{v.x, 0, v.z};
+    if (h.Magnitude() > data.MaxVelocity()) h = h.Normalized() * data.MaxVelocity();
+
+    const Vector3 centre = planet.transform()->Position();
+    Vector3 next;
+    if (ground) {
+        body.SetPosition(centre + normal * planet.GetDirection(ground->point).Magnitude());
+        next = h;
+    } else {
+        next = Vector3{h.x, v.y - 10 * planet.Gravity() * dt, h.z};
+        if (planet.GetDirection(body.Position()).Magnitude() < groundClippingRadius)
+            body.SetPosition(centre + normal * (planet.Radius() + 1));
+    }
+    body.SetVelocity(frame.TransformDirection(next));
+    const engine::Quaternion rotation = frame.Rotation();
+    const engine::Quaternion target = engine::Quaternion::FromToRotation(frame.Up(), normal) * rotation;
+    body.SetRotation(engine::Quaternion::Slerp(rotation, target, data.AlignmentSpeed() * dt));
+    return next;
 }

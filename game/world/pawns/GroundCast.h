@@ -1,14 +1,20 @@
 #pragma once
-// The ground search that pawns and rafts share: a sphere cast toward the planet's centre whose
-// hits are kept or mended (a hit that began inside its collider is replaced by a sideways ray
-// into that collider), then the highest hit along the body's up and the nearest collider.
+// What pawns and rafts share of moving over a planet: the ground search, a sphere cast toward the
+// planet's centre whose hits are kept or mended (a hit that began inside its collider is replaced
+// by a sideways ray into that collider), then the highest hit along the body's up and the nearest
+// collider; and the rest of a fixed step, which damps, adds the input, caps the speed, snaps to
+// the ground or falls, and turns the body upright.
 
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <cstdint>
 #include <span>
+
+class MovementData;
+class Planet;
 
 struct GroundCastResult {
     int count = 0;                        // hits of the cast
@@ -21,3 +27,9 @@ struct GroundCastResult {
 GroundCastResult CastForGround(const engine::Transform& body, engine::Vector3 origin, float radius,
                                engine::Vector3 normal, float length, std::int32_t layerMask,
                                std::span<engine::RaycastHit> buffer);
+
+// One fixed step of the body after its ground search; `input` is the latched move request, left
+// out when `inputAllowed` is false. Returns the body's new velocity in its own frame.
+engine::Vector3 StepOverPlanet(engine::Rigidbody& body, const engine::Transform& frame, const Planet& planet,
+                               const MovementData& data, engine::Vector3 normal, const engine::RaycastHit* ground,
+                               engine::Vector3 input, bool inputAllowed, float groundClippingRadius, float dt);

@@ -259,28 +259,8 @@ void PawnMovement::OnFixedUpdate(float dt) {
     if (grounded) EvaluateGround();
     if (!pawn || !movementData) return;
 
-    engine::Transform* self = transform();
-    Vector3 v = self->InverseTransformDirection(body.Velocity());
-    v = v - v * movementData->Damping() * dt;
-    if (engine::Time::Time() >= movementAvailableTime) v = v + moveVelocity * dt;
-    Vector3 h{v.x, 0, v.z};
-    if (h.Magnitude() > movementData->MaxVelocity()) h = h.Normalized() * movementData->MaxVelocity();
-
-    const Vector3 centre = planet->transform()->Position();
-    Vector3 next;
-    if (grounded) {
-        body.SetPosition(centre + normal * planet->GetDirection(groundHit.point).Magnitude());
-        next = h;
-    } else {
-        next = Vector3{h.x, v.y - 10 * planet->Gravity() * dt, h.z};
-        if (planet->GetDirection(body.Position()).Magnitude() < groundClippingRadius)
-            body.SetPosition(centre + normal * (planetRadius + 1));
-    }
-    localVelocity = next;
-    body.SetVelocity(self->TransformDirection(next));
-    const Quaternion rotation = self->Rotation();
-    const Quaternion target = Quaternion::FromToRotation(self->Up(), normal) * rotation;
-    body.SetRotation(Quaternion::Slerp(rotation, target, movementData->AlignmentSpeed() * dt));
+    localVelocity = StepOverPlanet(body, *transform(), *planet, *movementData, normal, grounded ? &groundHit : nullptr,
+                                   moveVelocity, engine::Time::Time() >= movementAvailableTime, groundClippingRadius, dt);
 }
 
 void PlayerMovement::SetMovementType(MovementType type, bool force) {

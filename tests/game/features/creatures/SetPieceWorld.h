@@ -149,7 +149,7 @@ public:
             leg->baseCollider = legObject->AddComponent<engine::SphereCollider>();
             leg->attackableColliders.emplace_back(Child("Hittable", legObject)->AddComponent<engine::SphereCollider>());
             engine::GameObject* volume = Child("HitVolume", legObject);
-            KrakenLeg::InteractionDetector detector;
+            InteractionDetector detector;
             detector.redirector = volume->AddComponent<RedirectOnTriggerEnter>();
             detector.colliders.emplace_back(volume->AddComponent<engine::SphereCollider>());
             leg->interactionDetectors.push_back(detector);
