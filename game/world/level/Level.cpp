@@ -2,19 +2,24 @@
 
 #include "core/PoolManager.h"
 #include "core/assets/AssetManager.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/assets/Instantiate.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/StaticBatching.h"
 #include "features/economy/Refinery.h"
 #include "features/economy/Resource.h"
 #include "foundation/CollectionExt.h"
+#include "presentation/camera/CameraManager.h"
 #include "world/level/EnvironmentManager.h"
 #include "world/level/WorldServices.h"
+#include "world/pawns/IPawnMount.h"
 #include "world/pawns/NearbyPawns.h"
+#include "world/pawns/PawnMovement.h"
+#include "world/pawns/Player.h"
 
 void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
     data = engine::Ref<LevelData>(levelData);
@@ -33,6 +38,10 @@ void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
     GatherLevelElements();
     for (int i = static_cast<int>(levelElements.size()) - 1; i >= 0; --i)
         if (ILevelElement* element = levelElements[static_cast<std::size_t>(i)].Get()) element->Initialize(this);
+
+    if (CameraManager* rig = CameraManager::I())
+        if (GameCamera* camera = rig->WorldCamera()) camera->CameraStates().SetVirtualCameras(levelCameras);
+    gameplayCamera = engine::Ref<VirtualCamera>(levelCameras.GetVirtualCamera(GameState::Gameplay));
 
     pathfinding.Initialize(this, false);
     poolCleanupTime = engine::Time::Time() + POOL_CLEANUP_COOLDOWN;
@@ -213,6 +222,59 @@ void Level::Update() {
     if (const engine::Transform* target = skylightTarget.Get())
         if (engine::Transform* skylight = skylightTransform.Get())
             skylight->SetPositionAndRotation(target->Position(), target->Rotation());
+    MoveGameplayCamera(deltaTime);
+}
+
+void Level::MoveGameplayCamera(float deltaTime) {
+    VirtualCamera* camera = gameplayCamera.Get();
+    ::Player* pawn = Player();
+    const PawnMovement* movement = pawn ? pawn->Movement() : nullptr;
+    if (!camera || !movement) return;
+    const MovementData* data = pawn->Mounted() && pawn->CurrentMountable() ? pawn->CurrentMountable()->CurrentMovementData()
+                                                                          : movement->GetMovementData();
+    if (!data) return;
+    const Orientation& down = data->CameraOrientationDown();
+    const Orientation& up = data->CameraOrientationUp();
+    if (CameraManager* rig = CameraManager::I())
+        if (GameCamera* world = rig->WorldCamera()) world->FogDistanceMultiplier = data->FogDistanceMultiplier();
+
+    const float k = data->CameraOffsetSpeed() * deltaTime;
+    const engine::Vector3 input = movement->InputDirection();
+    cameraOffsetTimeX = engine::Mathf::Lerp(cameraOffsetTimeX, (input.x + 1) * 0.5f, k);
+    cameraOffsetTimeY = engine::Mathf::Lerp(cameraOffsetTimeY, (input.z + 1) * 0.5f, k);
+    const float tx = engine::Mathf::Clamp01(cameraOffsetTimeX);
+    const float ty = engine::Mathf::Clamp01(cameraOffsetTimeY);
+    const engine::Vector3 d = down.Offset();
+    const engine::Vector3 u = up.Offset();
+    const engine::Vector3 c = CustomCameraOffset;
+    const float radius = planet ? planet->Radius() : 0.0f;
+    // The horizontal input blends x only, the vertical one y and z; the custom offset's z is unused.
+    camera->transform()->SetLocalPosition({d.x + (u.x + c.x - d.x) * tx, d.y + (u.y + c.y - d.y) * ty + radius,
+                                           d.z + (u.z - d.z) * ty});
+    const engine::Vector3 a = down.Angles();
+    const engine::Vector3 b = up.Angles();
+    camera->transform()->SetLocalRotation(engine::Quaternion::Euler(a.x + (b.x - a.x) * ty, a.y + (b.y - a.y) * tx, 0));
+
+    engine::Transform* pivot = cameraPivot.Get();
+    if (!pivot) return;
+    const engine::Transform* body = pawn->transform();
+    const engine::Vector3 playerUp = body->Up();
+    const engine::Quaternion heading = engine::Quaternion::LookRotation(body->Forward(), playerUp);
+    switch (levelCameraType) {
+        case LevelCameraType::Follow: pivot->SetRotation(heading); break;
+        case LevelCameraType::Locked: pivot->SetUp(playerUp); break;
+        case LevelCameraType::Correcting:
+            if ((movement->MoveVelocity() - engine::Vector3::Zero()).SqrMagnitude() < 1e-10f) {
+                const engine::Quaternion kept = pivot->Rotation();
+                pivot->SetUp(playerUp);
+                const engine::Quaternion target = engine::Quaternion::LookRotation(pivot->Forward(), playerUp);
+                pivot->SetRotation(engine::Quaternion::Slerp(kept, target, deltaTime));
+                cameraRotationOffset = engine::Vector3::SignedAngle(body->Forward(), pivot->Forward(), playerUp);
+            } else {
+                pivot->SetRotation(engine::Quaternion::AngleAxis(cameraRotationOffset, playerUp) * heading);
+            }
+            break;
+    }
 }
 
 void Level::LateUpdate() {

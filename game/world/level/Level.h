@@ -17,6 +17,7 @@
 #include "engine/math/Vector3.h"
 #include "features/economy/RefineryType.h"
 #include "features/economy/ResourceType.h"
+#include "presentation/camera/VirtualCameras.h"
 #include "world/level/GroundTile.h"
 #include "world/level/ILevelElement.h"
 #include "world/level/ILevelPlayer.h"
@@ -60,6 +61,9 @@ public:
     LevelCameraType levelCameraType = LevelCameraType::Correcting;
     std::vector<engine::Ref<engine::GameObject>> levelElementObjects;
     std::vector<engine::Ref<GroundTile>> groundTiles;
+    // The level's own virtual cameras (one per game state, any may be empty); they replace the
+    // rig's defaults while the level lives.
+    VirtualCameras levelCameras;
 
     // Extra camera offset (x and y are used); the inventory screen sets it.
     engine::Vector3 CustomCameraOffset = engine::Vector3::Zero();
@@ -148,8 +152,10 @@ public:
             Field("sharkEnabled", &L::sharkEnabled), Field("playerSpawnTile", &L::playerSpawnTile),
             Field("playerSpawnPoints", &L::playerSpawnPoints), Field("pathfinding", &L::pathfinding),
             Field("levelCameraType", &L::levelCameraType), Field("levelElementObjects", &L::levelElementObjects),
-            Field("groundTiles", &L::groundTiles));
+            Field("groundTiles", &L::groundTiles), Field("levelCameras", &L::levelCameras));
     }
+
+    VirtualCamera* GameplayCamera() const { return gameplayCamera.Get(); }
 
 protected:
     void Update() override;
@@ -160,6 +166,8 @@ private:
     engine::Transform* ChooseSpawnTransform();
     void SpawnPlayer();
     void GatherLevelElements();
+    // The gameplay camera's offsets from the player's movement, the fog multiplier, the pivot's turn.
+    void MoveGameplayCamera(float deltaTime);
 
     int index = 0;
     engine::Ref<LevelData> data;
@@ -169,6 +177,11 @@ private:
     std::vector<std::pair<ResourceType, std::vector<engine::Ref<Resource>>>> levelResources;
     std::vector<std::pair<RefineryType, std::vector<engine::Ref<Refinery>>>> levelRefineries;
     float poolCleanupTime = 0;
+    // The gameplay camera's blend toward the player's input, and the pivot's heading offset.
+    engine::Ref<VirtualCamera> gameplayCamera;
+    float cameraOffsetTimeX = 0;
+    float cameraOffsetTimeY = 0;
+    float cameraRotationOffset = 0;
     int spawnPointIndex = 0;
     engine::Ref<ILevelPlayer> player;
     engine::Ref<engine::GameObject> playerObject;
