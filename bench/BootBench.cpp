@@ -5,17 +5,8 @@
 // frames are run back to back on the virtual clock, so the time measured is the work, not the
 // game seconds the bar and the fades take.
 
-#include "core/DeviceInfo.h"
-#include "core/EventManager.h"
-#include "core/GameBoot.h"
+#include "BenchBoot.h"
 #include "core/GameManager.h"
-#include "core/assets/AssetManager.h"
-#include "core/remote/Remotes.h"
-#include "core/save/Save.h"
-#include "engine/assets/AssetCatalogue.h"
-#include "engine/core/Application.h"
-#include "engine/input/Input.h"
-#include "engine/io/DataFolder.h"
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/LoadingScreen.h"
 
@@ -27,18 +18,7 @@
 
 namespace {
 
-void Clean() {
-    engine::Application::Shutdown();
-    AssetManager::Shutdown();
-    engine::AssetCatalogue::Shutdown();
-    engine::Input::SetSource(nullptr);
-    Remotes::Reset();
-    DeviceInfo::Reset();
-    Save::SetSettingsData(Save::SettingsSaveData());
-    Save::SetGameData(Save::GameSaveData());
-    Save::SetItemData(Save::ItemSaveData());
-    EventManager::Initialize();
-}
+using benchboot::Clean;
 
 bool AtMainMenu() {
     GameManager* manager = GameManager::I();
@@ -50,18 +30,11 @@ void BM_StartToMainMenu(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-boot-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        engine::DataFolder::SetPath(pattern);
+        const std::string pattern = benchboot::FreshDataFolder("qv-boot-bench");
         Clean();
         state.ResumeTiming();
 
-        GameBoot::Options options;
-        options.contentFolder = QV_CONTENT_DIR;
-#ifdef QV_GENERATED_CONTENT_DIR
-        options.generatedContentFolder = QV_GENERATED_CONTENT_DIR;
-#endif
-        options.dataFolder = pattern;
+        GameBoot::Options options = benchboot::BootOptions(pattern);
         options.platformSettingsText = R"({"sdk": {"initializeDelay": 0}})";
         {
             GameBoot boot(options);

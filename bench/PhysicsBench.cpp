@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -229,6 +230,46 @@ void BM_BuildTilesThenStep(benchmark::State& state) {
     state.counters["sync ms"] = sync / n;
 }
 BENCHMARK(BM_BuildTilesThenStep)->Unit(benchmark::kMillisecond);
+
+// Processor time of this thread, in milliseconds: steps on a busy machine are timed without the
+// time other processes take.
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The physics step alone, right after the tiles of a second planet entered the world, against the
+// step after it, in the same world (a frame may hold no fixed step or two, so the steps are taken
+// directly). The counters give both and their ratio.
+void BM_FirstStepAfterTiles(benchmark::State& state) {
+    Planet& p = World();
+    detail::PhysicsWorld& physics = detail::PhysicsWorld::Get();
+    double ordinary = 0, first = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<GameObject*> tiles = BuildTiles({1000, 0, 0});
+        (void)Physics::Raycast({1000, 100, 0}, {0, -1, 0});  // brings the tiles into the world
+        DrivePawns(p);
+        state.ResumeTiming();
+        double start = ThreadMilliseconds();
+        physics.Step(0.02f);
+        first += ThreadMilliseconds() - start;
+        DrivePawns(p);
+        start = ThreadMilliseconds();
+        physics.Step(0.02f);
+        ordinary += ThreadMilliseconds() - start;
+        state.PauseTiming();
+        for (GameObject* tile : tiles) Object::DestroyImmediate(tile);
+        physics.Step(0.02f);
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["next step ms"] = ordinary / n;
+    state.counters["first step ms"] = first / n;
+    state.counters["ratio"] = ordinary > 0 ? first / ordinary : 0;
+}
+BENCHMARK(BM_FirstStepAfterTiles)->Unit(benchmark::kMillisecond);
 
 // Removing colliders while many changes wait for the next step: 20,000 spheres are added (100
 // on each of 200 objects), then each destroyed, before any step.

@@ -203,7 +203,8 @@ struct PreparedAsset {
     std::string bytes;
     std::optional<JsonDocument> document;  // prefabs and data
     std::string parseError;                // why the document could not be parsed (logged later)
-    DecodedImage image;                    // textures and sprites
+    DecodedImage image;                    // textures, sprites and sprite sheets
+    ModelFile model;                       // models
 };
 
 // `root` is the entry's content folder (empty: it has none, and `rootError` says why).
@@ -225,7 +226,12 @@ PreparedAsset PrepareAsset(const fs::path& root, const std::string& rootError, c
         }
         case AssetKind::Texture:
         case AssetKind::Sprite:
+        case AssetKind::SpriteSheet:
             if (!DecodePngImage(ByteSpan(p.bytes), p.image, p.error)) return p;
+            p.bytes.clear();
+            break;
+        case AssetKind::Model:
+            if (!ModelFile::Read(ByteSpan(p.bytes), p.model, p.error)) return p;
             p.bytes.clear();
             break;
         default:
@@ -308,9 +314,7 @@ bool FinishAsset(AssetEntry& entry, PreparedAsset& prepared, std::string& error)
             entry.owned = AudioClipData::FromBytes(AsBytes(bytes), entry.address, error);
             return entry.owned != nullptr;
         case AssetKind::SpriteSheet: {
-            auto texture = DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                     entry.address, error);
-            if (!texture) return false;
+            auto texture = MakeTexture(std::move(prepared.image), entry.address);
             auto sheet = std::make_unique<SpriteSheet>(entry.address);
             sheet->Add(std::make_unique<Sprite>(entry.address, std::move(texture)));
             SpriteSheetRegistry::Register(sheet.get());
@@ -323,7 +327,7 @@ bool FinishAsset(AssetEntry& entry, PreparedAsset& prepared, std::string& error)
         case AssetKind::Model: {
             NoStrayScene guard;
             GameObject* root = nullptr;
-            entry.owned = ModelAsset::Load(ByteSpan(bytes), entry.address, Holder()->transform(), root, error);
+            entry.owned = ModelAsset::Build(prepared.model, entry.address, Holder()->transform(), root, error);
             if (!entry.owned) return false;
             entry.prefabRoot = root;
             return true;

@@ -9,7 +9,9 @@
 //     ...
 //     engine::AssetCatalogue::Release(handle);
 //
-// Loads complete in a later frame (at its start, see AsyncOperation.h). Loads of one address
+// Loads complete in a later frame (at its start, see AsyncOperation.h): the file is read, and
+// documents parsed, pictures decoded (textures, sprites, sprite sheets) and models read, on the
+// load worker (LoadWorker.h); the asset is made on the main thread. Loads of one address
 // share one asset: the first load reads it, later ones get their own handle on the same asset
 // (completing with it). The asset is freed when the last handle is released: a prefab's template
 // objects are destroyed, a data asset or media asset deleted; references to it read null.

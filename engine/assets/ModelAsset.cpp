@@ -392,29 +392,60 @@ const AnimationClip* ModelAsset::FindClip(std::string_view clipName) const {
     return nullptr;
 }
 
-std::unique_ptr<ModelAsset> ModelAsset::Load(std::span<const std::uint8_t> bytes, const std::string& name, Transform* parent,
-                                             GameObject*& root, std::string& error) {
-    root = nullptr;
+struct ModelFile::Data {
     gl::Model model;
-    gl::TinyGLTF loader;
-    std::string err, warn;
+    std::string warnings;
+};
+
+ModelFile::ModelFile() = default;
+ModelFile::~ModelFile() = default;
+ModelFile::ModelFile(ModelFile&&) noexcept = default;
+ModelFile& ModelFile::operator=(ModelFile&&) noexcept = default;
+
+bool ModelFile::Read(std::span<const std::uint8_t> bytes, ModelFile& out, std::string& error) {
+    out.data.reset();
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "glTF", 4) != 0) {
         error = "the file is not a glTF binary (.glb)";
-        return nullptr;
+        return false;
     }
-    const bool ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()), "");
+    auto data = std::make_unique<Data>();
+    gl::TinyGLTF loader;
+    std::string err;
+    const bool ok = loader.LoadBinaryFromMemory(&data->model, &err, &data->warnings, bytes.data(), static_cast<unsigned>(bytes.size()), "");
     if (!ok) {
         error = err.empty() ? "the glTF file is damaged" : "the glTF file is damaged: " + err;
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-        return nullptr;
+        return false;
     }
-    if (!model.extensionsRequired.empty()) {
-        const std::string& ext = model.extensionsRequired.front();
+    if (!data->model.extensionsRequired.empty()) {
+        const std::string& ext = data->model.extensionsRequired.front();
         if (ext != "KHR_materials_unlit") {
             error = "the glTF file needs the unsupported extension " + ext;
-            return nullptr;
+            return false;
         }
     }
+    out.data = std::move(data);
+    return true;
+}
+
+std::unique_ptr<ModelAsset> ModelAsset::Load(std::span<const std::uint8_t> bytes, const std::string& name, Transform* parent,
+                                             GameObject*& root, std::string& error) {
+    root = nullptr;
+    ModelFile file;
+    if (!ModelFile::Read(bytes, file, error)) return nullptr;
+    return Build(file, name, parent, root, error);
+}
+
+std::unique_ptr<ModelAsset> ModelAsset::Build(ModelFile& file, const std::string& name, Transform* parent, GameObject*& root,
+                                              std::string& error) {
+    root = nullptr;
+    if (!file.data) {
+        error = "the glTF file was not read";
+        return nullptr;
+    }
+    const std::unique_ptr<ModelFile::Data> data = std::move(file.data);
+    const gl::Model& model = data->model;
+    const std::string& warn = data->warnings;
     auto asset = std::make_unique<ModelAsset>(name);
     Reader reader(model, name);
     Builder b{model, reader, *asset, {}, {}, {}, nullptr, {}, nullptr};

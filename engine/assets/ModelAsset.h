@@ -36,6 +36,25 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// A .glb read and checked, its images decoded, before anything is made of it: the part of a load
+// that may run on the load worker (it touches no engine state and logs nothing).
+class ModelFile {
+public:
+    ModelFile();
+    ~ModelFile();
+    ModelFile(ModelFile&&) noexcept;
+    ModelFile& operator=(ModelFile&&) noexcept;
+
+    // False, with the reason, when the bytes are not a glTF binary this engine can use.
+    static bool Read(std::span<const std::uint8_t> bytes, ModelFile& out, std::string& error);
+    bool IsRead() const { return data != nullptr; }
+
+private:
+    friend class ModelAsset;
+    struct Data;
+    std::unique_ptr<Data> data;
+};
+
 class ModelAsset : public Object {
 public:
     explicit ModelAsset(std::string modelName) : Object(std::move(modelName)) {}
@@ -49,6 +68,9 @@ public:
     // reason in `error`, when the file cannot be read; `root` is then null too.
     static std::unique_ptr<ModelAsset> Load(std::span<const std::uint8_t> bytes, const std::string& name,
                                             Transform* parent, GameObject*& root, std::string& error);
+    // Makes the assets and the template of a file read before (main thread); the file is used up.
+    static std::unique_ptr<ModelAsset> Build(ModelFile& file, const std::string& name, Transform* parent, GameObject*& root,
+                                             std::string& error);
 
     const AnimationClip* FindClip(std::string_view clipName) const;
 };

@@ -12,6 +12,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -74,6 +76,56 @@ private:
     PhysicsWorld& world;
 };
 
+// Bullet's broad phase keeps two trees: one of objects that moved lately and one of objects at
+// rest. A new object goes into the first, and objects that stay still are moved over a step
+// later, so a planet of thousands of static tiles made at once cost the next step the moving of
+// every one. Static objects go straight into the tree of objects at rest here, with the bounds
+// the world gives them (widened by the contact threshold, as every refresh does), and meet what
+// already overlaps them at once, as any new object does.
+class RestingFirstBroadphase final : public btDbvtBroadphase {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override {
+        const auto* object = static_cast<const btCollisionObject*>(userPtr);
+        if (!object || !object->isStaticObject() || m_deferedcollide)
+            return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                                 collisionFilterMask, dispatcher);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        const btVector3 low = aabbMin - threshold, high = aabbMax + threshold;
+        auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+            btDbvtProxy(low, high, userPtr, collisionFilterGroup, collisionFilterMask);
+        const btDbvtVolume volume = btDbvtVolume::FromMM(low, high);
+        proxy->stage = STAGECOUNT;
+        proxy->m_uniqueId = ++m_gid;
+        proxy->leaf = m_sets[1].insert(volume, proxy);
+        proxy->links[0] = nullptr;
+        proxy->links[1] = m_stageRoots[STAGECOUNT];
+        if (m_stageRoots[STAGECOUNT]) m_stageRoots[STAGECOUNT]->links[0] = proxy;
+        m_stageRoots[STAGECOUNT] = proxy;
+        NewPairs pairs(*this, proxy);
+        m_sets[0].collideTV(m_sets[0].m_root, volume, pairs);
+        m_sets[1].collideTV(m_sets[1].m_root, volume, pairs);
+        return proxy;
+    }
+
+private:
+    // Records the pairs of a new proxy with the leaves whose bounds it overlaps.
+    struct NewPairs final : btDbvt::ICollide {
+        NewPairs(btDbvtBroadphase& b, btDbvtProxy* p) : broadphase(b), proxy(p) {}
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btDbvtProxy*>(leaf->data);
+            if (other == proxy) return;
+            btDbvtProxy* a = proxy;
+            btDbvtProxy* b = other;
+            if (a > b) std::swap(a, b);
+            broadphase.m_paircache->addOverlappingPair(a, b);
+            ++broadphase.m_newpairs;
+        }
+        btDbvtBroadphase& broadphase;
+        btDbvtProxy* proxy;
+    };
+};
+
 // Pairs of shapes inside compound bodies: the same rules per collider.
 bool ChildShapesInteract(const btCollisionShape* s0, const btCollisionShape* s1) {
     const auto* c0 = static_cast<const Collider*>(s0->getUserPointer());
@@ -114,7 +166,7 @@ PhysicsWorld::PhysicsWorld() {
     meshCapsule.m_swapped = true;
     dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &capsuleMesh);
     dispatcher->registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &meshCapsule);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<RestingFirstBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(btVector3(0, 0, 0));  // per body, see ApplyBodySettings
@@ -355,7 +407,9 @@ void PhysicsWorld::Place(Collider& c, Rigidbody* target, bool asPart) {
     o->forceActivationState(target ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     o->setWorldTransform(ShapePose(c));
     world->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    world->updateSingleAabb(o);
+    // A static object got its final bounds on entry, in the tree of objects at rest; refreshing
+    // them would move it to the tree of moving objects and look for pairs a second time.
+    if (!o->isStaticObject()) world->updateSingleAabb(o);
     if (target) target->proxy->followers.push_back(&c);
     RefreshGrid(c);
 }

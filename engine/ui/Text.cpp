@@ -62,6 +62,7 @@ const TextLayoutResult& Text::Layout() const {
         laidParse = parseCount;
         laidFont = &f;
         laidSettings = s;
+        ++layoutCount;
     }
     return layout;
 }

@@ -55,6 +55,8 @@ public:
     // The glyphs placed in the label's rectangle (its own space), with the font that measured them.
     const TextLayoutResult& Layout() const;
     Font& LayoutFont() const;
+    // Moves on whenever Layout() gave a new result, so that drawn glyphs can be kept until then.
+    unsigned LayoutVersion() const { return layoutCount; }
     // Width and height the text needs without wrapping or truncation (at the label's size).
     float PreferredWidth() const;
     float PreferredHeight() const;
@@ -75,6 +77,7 @@ private:
     mutable TextSettings laidSettings;
     mutable unsigned laidParse = ~0u;
     mutable const Font* laidFont = nullptr;
+    mutable unsigned layoutCount = 0;
 };
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/debug/DebugManager.h"
+#include "features/economy/EconomyServices.h"
 #include "presentation/audio/MusicSystem.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
+#include "presentation/ui/GameplayScreen.h"
 #include "presentation/ui/InfoPopup.h"
 #include "presentation/ui/LoadingScreen.h"
 #include "world/level/WorldServices.h"
@@ -42,4 +44,22 @@ void InstallBootServices() {
     WorldServices::SetHooks(std::move(hooks));
     PawnServices::Install();
     PawnServices::I().showInfoPopup = InfoPopup::ShowWorldInfo;
+
+    EconomyServices::Hooks economy;
+    economy.showPopup = [](EconomyPopup popup) {
+        InfoPopup* info = popup.popup ? popup.popup->GetComponent<InfoPopup>() : nullptr;
+        if (!info) {
+            if (popup.onFinished) popup.onFinished();
+            return;
+        }
+        info->ShowPooled(popup.text, popup.title, popup.position, popup.rotation, popup.scale, std::move(popup.onFinished));
+    };
+    economy.adBreakRunning = [] {
+        GameUI* ui = GameUI::I();
+        return ui && ui->GameplayScreen() && ui->GameplayScreen()->ADBreakStarted();
+    };
+    economy.showAdBreak = [](const std::string& placement) {
+        if (GameUI* ui = GameUI::I(); ui && ui->GameplayScreen()) ui->GameplayScreen()->ShowAdBreak(placement);
+    };
+    EconomyServices::SetHooks(std::move(economy));
 }

@@ -1,5 +1,7 @@
 #include "core/BootTypes.h"
 
+#include "engine/assets/TypeRegistration.h"
+
 #include "core/ControlsManager.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -13,7 +15,6 @@
 #include "core/debug/SaveCreator.h"
 #include "core/remote/AdBreak.h"
 #include "core/remote/RateUsCaller.h"
-#include "engine/assets/TypeRegistry.h"
 #include "presentation/ui/GameOverScreen.h"
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/GameplayScreen.h"
@@ -27,6 +28,7 @@
 #include "presentation/ui/SettingsContent.h"
 #include "presentation/ui/SettingsScreen.h"
 
+// Each type's field code is made in its own source file (QV_TYPE_FIELDS).
 void RegisterBootTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<LoadingScene>("LoadingScene");

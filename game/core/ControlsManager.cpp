@@ -1,5 +1,7 @@
 #include "core/ControlsManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/GameManager.h"
 #include "core/LevelLink.h"
 #include "core/debug/DebugPanel.h"
@@ -159,3 +161,5 @@ void ControlsManager::Update() {
         HandleTouch(touch);
     }
 }
+
+QV_TYPE_FIELDS(ControlsManager)

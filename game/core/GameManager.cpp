@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/ControlsManager.h"
 #include "core/DeviceInfo.h"
 #include "core/EffectManager.h"
@@ -357,3 +359,5 @@ engine::Routine GameManager::ChangeResolutionSequence(int width, int height) {
     }};
     co_await std::move(reported);
 }
+
+QV_TYPE_FIELDS(GameManager)

@@ -1,5 +1,7 @@
 #include "core/LevelManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/AssetManager.h"
 #include "core/debug/DebugManager.h"
 #include "core/remote/RemoteDocument.h"
@@ -227,3 +229,5 @@ engine::Routine LevelManager::LoadLevelSequence(engine::Ref<LevelManager> self, 
     levelRef->Setup();
     done(levelRef.Get());
 }
+
+QV_TYPE_FIELDS(LevelManager)

@@ -1,5 +1,7 @@
 #include "core/LoadingScene.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/DeviceInfo.h"
 #include "core/GameManager.h"
 #include "engine/core/Application.h"
@@ -40,3 +42,5 @@ engine::Routine LoadingScene::LoadGameSceneSequence() {
     if (engine::Scene* game = load.GetScene()) engine::SceneManager::SetActiveScene(game);
     if (!firstName.empty()) engine::SceneLoader::UnloadSceneAsync(firstName);
 }
+
+QV_TYPE_FIELDS(LoadingScene)

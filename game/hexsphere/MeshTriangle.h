@@ -2,6 +2,7 @@
 // One triangle of the subdivided icosahedron: its corner positions, the positions of its three
 // entries in the planet's index list, and a number unique over the program run.
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 #include <array>
@@ -19,4 +20,12 @@ public:
 
     // The centre of the inscribed circle: the corners weighted by the lengths of the opposite sides.
     engine::Vector3 GetIncenter() const;
+
+    // Debug lines in the world for `duration` seconds: the normal from the incentre (a tenth of
+    // the way out from the origin), and the three edges.
+    void DrawNormal(float duration, engine::Color color) const;
+    void DrawTriangle(float duration, engine::Color color) const;
+
+    // Width of the debug lines.
+    static constexpr float DEBUG_LINE_WIDTH = 0.01f;
 };

@@ -16,14 +16,17 @@ void MobileUnit::Start() {
 
 void MobileUnit::PlaceOnTile(Tile* tile) {
     if (!tile && parentPlanet) {
+        // The nearest tile it can walk from, else the nearest of all.
         const Vector3 at = transform()->Position();
         float best = engine::Mathf::Infinity;
+        bool bestNavigable = false;
         for (const engine::Ref<Tile>& t : parentPlanet->tiles) {
-            if (!t) continue;
+            if (!t || (bestNavigable && !t->navigable)) continue;
             const float d = (t->FaceCenter() - at).SqrMagnitude();
-            if (d < best) {
+            if (d < best || (t->navigable && !bestNavigable)) {
                 best = d;
                 tile = t.Get();
+                bestNavigable = t->navigable;
             }
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A unit on a hex-sphere planet that walks a tile path: from tile centre to tile centre along the
 // sphere, facing its step with its up axis away from the planet. It always stands on a tile: when
-// it starts without one it takes the planet's tile nearest to it.
+// it starts without one it takes the planet's navigable tile nearest to it (the nearest of all
+// when none is navigable).
 
 #include "hexsphere/NavigationManager.h"
 #include "hexsphere/Tile.h"
@@ -22,7 +23,7 @@ public:
 
     // Walks the path (top first: the tile the unit stands on); a one-tile path leaves it there.
     void moveOnPath(NavigationManager::Path path);
-    // Puts the unit on the planet's tile nearest to it (or on `tile` when given).
+    // Puts the unit on the planet's navigable tile nearest to it (or on `tile` when given).
     void PlaceOnTile(Tile* tile = nullptr);
 
 protected:

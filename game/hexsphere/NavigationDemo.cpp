@@ -22,5 +22,9 @@ void NavigationDemo::OnTileClicked(Tile* tile) {
         const float distance = (camera->transform()->Position() - planetAt).Magnitude();
         camera->moveToPointOnSphere((tile->FaceCenter() - planetAt).Normalized() * distance);
     }
+    if (drawPaths) {
+        NavigationManager::Path shown = path;
+        navigation->drawPath(shown);
+    }
     unit->moveOnPath(std::move(path));
 }

@@ -16,6 +16,8 @@ public:
     engine::Ref<MobileUnit> Unit;
     // Follows the unit to where it walks (optional).
     engine::Ref<CameraController> cameraController;
+    // Shows each path the unit is sent along with the navigation manager's line.
+    bool drawPaths = false;
 
     void OnTileClicked(Tile* tile);
 

@@ -98,6 +98,33 @@ TEST_F(UiDrawingTest, TextInkStaysInsideItsRectAndChineseGlyphsDraw) {
     }
 }
 
+// Labels keep their drawn glyphs between frames: every change still shows in the next frame.
+TEST_F(UiDrawingTest, AnUnchangedLabelKeepsItsGlyphsAndEveryChangeShows) {
+    if (FreeTypeFont::FindSystemFont().empty()) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+    Transform* canvas = OverlayCanvas();
+    RectTransform* box = Box(canvas, 0, 0, 64, 48);
+    box->gameObject()->AddComponent<CanvasGroup>();
+    auto* label = box->gameObject()->AddComponent<Text>();
+    label->SetText("W");
+    label->fontSize = 32;
+    label->alignment = TextAnchor::MiddleCenter;
+    Draw();
+    const int one = Lit(0, 0, 64, 48);
+    ASSERT_GT(one, 20);
+    Draw();
+    EXPECT_EQ(Lit(0, 0, 64, 48), one);  // kept
+    box->SetAnchoredPosition({64, 0});
+    Draw();
+    EXPECT_EQ(Lit(0, 0, 64, 48), 0);  // moved
+    EXPECT_EQ(Lit(64, 0, 128, 48), one);
+    label->SetText("WW");
+    Draw();
+    EXPECT_GT(Lit(64, 0, 128, 48), one + one / 2);  // new text
+    box->gameObject()->GetComponent<CanvasGroup>()->SetAlpha(0);
+    Draw();
+    EXPECT_EQ(Lit(0, 0, width, height), 0);  // faded out
+}
+
 TEST_F(UiDrawingTest, WorldSpaceCanvasDrawsInTheScene) {
     MakeCamera();
     GameObject* go = GameObject::Create("World Canvas");

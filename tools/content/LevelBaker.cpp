@@ -52,6 +52,7 @@ struct Description {
     int levelCameraType = 0;
     bool sharkEnabled = true;
     float sharkActivationDelay = 4;
+    int shark = -1;  // id of the element component that is the level's shark (-1: none)
     std::string skybox;
     Color skyTop = Rgb(70, 140, 230), skyHorizon = Rgb(190, 225, 250);
     std::vector<Role> roles;  // sea, shore, land, hills, mountains
@@ -93,6 +94,7 @@ bool Read(const Json& d, Description& out, std::string& error) {
     out.levelCameraType = d.value("levelCameraType", 0);
     out.sharkEnabled = d.value("sharkEnabled", true);
     out.sharkActivationDelay = d.value("sharkActivationDelay", 4.0f);
+    out.shark = d.value("shark", -1);
     out.skybox = d.value("skybox", std::string());
     if (d.contains("sky")) {
         out.skyTop = ReadColor(d["sky"].value("top", Json()), out.skyTop);
@@ -464,6 +466,24 @@ void OffsetIds(OJson& value, int offset) {
     }
 }
 
+// A reference to a baked ground tile by its index, {"tileIndex": N}, becomes one to its GroundTile.
+bool ResolveTileRefs(OJson& value, const std::vector<int>& tileComponents) {
+    if (value.is_object()) {
+        if (value.size() == 1 && value.contains("tileIndex")) {
+            const int index = value["tileIndex"].is_number_integer() ? value["tileIndex"].get<int>() : -1;
+            if (index < 0 || static_cast<std::size_t>(index) >= tileComponents.size()) return false;
+            value = OJson{{"id", tileComponents[static_cast<std::size_t>(index)]}};
+            return true;
+        }
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (!ResolveTileRefs(it.value(), tileComponents)) return false;
+    } else if (value.is_array()) {
+        for (auto& item : value)
+            if (!ResolveTileRefs(item, tileComponents)) return false;
+    }
+    return true;
+}
+
 // The level lists the props of its elements (their Prop components, anywhere below an element).
 void CollectProps(const OJson& object, OJson& propRefs) {
     if (object.contains("components") && object["components"].is_array())
@@ -590,6 +610,10 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
         }
         OJson object = OJson::parse(element["object"].dump());
         OffsetIds(object, idOffset);
+        if (!ResolveTileRefs(object, tileComponent)) {
+            error = "an element of " + key + " names a tile index the planet does not have";
+            return false;
+        }
         const BakedTile& t = planet.tiles[static_cast<std::size_t>(tile)];
         const float turn = element.value("turn", 0.0f);
         object["position"] = Vec(t.position);
@@ -609,6 +633,7 @@ bool WritePlanet(ContentOutput& out, const Json& json, std::string& error) {
     levelFields["resourceTypesOnPlanet"] = d.resourceTypesOnPlanet;
     levelFields["sharkActivationDelay"] = Num(d.sharkActivationDelay);
     levelFields["sharkEnabled"] = d.sharkEnabled;
+    if (d.shark >= 0) levelFields["shark"] = {{"id", d.shark + idOffset}};
     levelFields["playerSpawnTile"] = {{"id", tileComponent[static_cast<std::size_t>(planet.spawnTile)]}};
     levelFields["playerSpawnPoints"] = spawnRefs;
     levelFields["pathfinding"] = {{"pathNodes", nodes},

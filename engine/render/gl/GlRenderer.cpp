@@ -152,8 +152,27 @@ struct BatchLook {
     const Renderer* any = nullptr;
 };
 
+// A label's drawn glyphs, kept while its layout, place, alpha, clip and the glyph atlas stay the
+// same: runs of vertices by texture (the glyph atlas, or an inline sprite's texture).
+struct TextLook {
+    InstanceId id = 0;
+    unsigned layoutVersion = 0;
+    std::uint32_t atlasGeneration = 0;
+    const void* font = nullptr;
+    Matrix4x4 model;
+    float alpha = 0;
+    int clip[4] = {0, 0, 0, 0};
+    struct Run {
+        const Texture2D* texture;  // null: the glyph atlas
+        int floats;
+    };
+    std::vector<Run> runs;
+    std::vector<float> vertices;
+};
+
 struct GlRenderer::State {
     ProgramLibrary programs;
+    std::unordered_map<const Text*, TextLook> textLooks;
     std::unordered_map<const Material*, MaterialLook> materialLooks;
     std::unordered_map<const StaticBatch*, BatchLook> batchLooks;
     std::unordered_map<const Mesh*, MeshGpu> meshes;
@@ -426,8 +445,9 @@ TargetGpu* GlRenderer::State::Target(RenderTexture* texture) {
 void GlRenderer::State::Sweep() {
     // Resources of freed meshes and textures go now and then.
     if (++frameCounter % 120 != 0) return;
-    materialLooks.clear();  // entries of freed materials and batches go; the rest come back at once
+    materialLooks.clear();  // entries of freed materials, batches and labels go; the rest come back at once
     batchLooks.clear();
+    textLooks.clear();
     ReleaseFreed(meshes, false);
     ReleaseFreed(textures, false);
     ReleaseFreed(targets, false);
@@ -878,7 +898,7 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
         }
         boxes[i] = b;
     }
-    auto batchFor = [&](unsigned texture, int clip) {
+    auto batchKeyFor = [&](unsigned texture, int clip) {
         UiBatch key;
         key.texture = texture;
         if (clip >= 0) {
@@ -889,6 +909,10 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
             key.sw = std::max(0, static_cast<int>(std::ceil(b.x1)) - key.sx);
             key.sh = std::max(0, static_cast<int>(std::ceil(b.y1)) - key.sy);
         }
+        return key;
+    };
+    auto batchFor = [&](unsigned texture, int clip) {
+        UiBatch key = batchKeyFor(texture, clip);
         const int at = static_cast<int>(uiVertices.size() / UI_FLOATS);
         if (!uiBatches.empty()) {
             const UiBatch& last = uiBatches.back();
@@ -919,7 +943,45 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
         if (auto* text = dynamic_cast<Text*>(g)) {
             const TextLayoutResult& layout = text->Layout();
             auto* ft = dynamic_cast<FreeTypeFont*>(&text->LayoutFont());
+            int clipKey[4] = {0, 0, 0, 0};
+            if (e.clip >= 0) {
+                const UiBatch key = batchKeyFor(0, e.clip);
+                clipKey[0] = key.sx, clipKey[1] = key.sy, clipKey[2] = key.sw + 1, clipKey[3] = key.sh + 1;
+            }
+            TextLook& look = textLooks[text];
+            const std::uint32_t generation = GlyphAtlas::Shared().Generation();
+            if (look.id == text->GetInstanceID() && look.layoutVersion == text->LayoutVersion() &&
+                look.atlasGeneration == generation && look.font == ft && look.alpha == e.alpha &&
+                std::equal(clipKey, clipKey + 4, look.clip) && std::equal(&m.m00, &m.m00 + 16, &look.model.m00)) {
+                // Unchanged: the glyphs drawn last time.
+                std::size_t at = 0;
+                for (const TextLook::Run& run : look.runs) {
+                    batchFor(run.texture ? TextureId(run.texture) : AtlasId(), e.clip);
+                    uiVertices.insert(uiVertices.end(), look.vertices.begin() + static_cast<std::ptrdiff_t>(at),
+                                      look.vertices.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(run.floats)));
+                    at += static_cast<std::size_t>(run.floats);
+                    close();
+                }
+                continue;
+            }
+            look.id = text->GetInstanceID();
+            look.layoutVersion = text->LayoutVersion();
+            look.atlasGeneration = generation;
+            look.font = ft;
+            look.alpha = e.alpha;
+            std::copy(clipKey, clipKey + 4, look.clip);
+            look.model = m;
+            look.runs.clear();
+            look.vertices.clear();
+            // Keeps what a glyph just added to the vertices.
+            auto keep = [&](const Texture2D* texture, std::size_t from) {
+                const int floats = static_cast<int>(uiVertices.size() - from);
+                if (!look.runs.empty() && look.runs.back().texture == texture) look.runs.back().floats += floats;
+                else look.runs.push_back({texture, floats});
+                look.vertices.insert(look.vertices.end(), uiVertices.begin() + static_cast<std::ptrdiff_t>(from), uiVertices.end());
+            };
             for (const LaidGlyph& glyph : layout.glyphs) {
+                const std::size_t from = uiVertices.size();
                 Color c = glyph.color;
                 c.a *= e.alpha;
                 if (glyph.sprite) {
@@ -935,6 +997,7 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
                     white.a = e.alpha;
                     quad(m, x0, y0, x1, y1, uv, white);
                     close();
+                    keep(tex, from);
                     continue;
                 }
                 if (!ft) continue;
@@ -950,6 +1013,7 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, bool overlay, const Ma
                 const Vector2 uv[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
                 quad(m, x0, y0, x1, y1, uv, c);
                 close();
+                keep(nullptr, from);
             }
             continue;
         }

@@ -12,7 +12,8 @@
 //      mask are skipped. A render texture's pixels are read back after it is drawn, so that the
 //      model's read-backs (Texture2D::ReadPixels) see them;
 //   3. the overlay canvases in sort order (images simple, sliced and filled, text from the glyph
-//      atlas, canvas-group alpha, rect masks as scissor rectangles);
+//      atlas, canvas-group alpha, rect masks as scissor rectangles). A label's glyph quads are
+//      kept and reused while its layout, place, alpha, clip and the atlas stay the same;
 //   4. the debug overlay (DebugOverlay) last.
 //
 // Lighting: the first running directional light (colour times intensity, along its forward
@@ -22,7 +23,9 @@
 // are (no colour-space conversion). A material's "_Color" tints (white when unset), "_MainTex"
 // is its texture (white when unset or freed), the "TRANSPARENCY" keyword (or a render queue of
 // 3000 and above) makes it blended, and "_Visibility" (1 when unset) multiplies its alpha;
-// property blocks override "_Color" and "_Visibility" per renderer.
+// property blocks override "_Color" and "_Visibility" per renderer. What a material gives is
+// looked up again only when its version, shader or render queue changed, and which parts of a
+// static batch are drawn only when a renderer's draw state changed (Renderer::DrawStateVersion).
 
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/gl/GlProgram.h"

@@ -1,5 +1,7 @@
 #include "core/assets/AssetManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -175,3 +177,5 @@ void AssetManager::Shutdown() {
     state.documentOverrides = RemoteDocumentOverrides();
     PoolManager::Shutdown();
 }
+
+QV_TYPE_FIELDS(AssetManager)

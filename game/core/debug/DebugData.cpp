@@ -1,5 +1,7 @@
 #include "core/debug/DebugData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 RemoteDocumentOverrides DebugData::Overrides() const {
     RemoteDocumentOverrides o;
     o.remoteLevelJSON = remoteLevelJSON;
@@ -16,3 +18,5 @@ RemoteDocumentOverrides DebugData::Overrides() const {
     o.environmentSequenceJSON = environmentSequenceJSON;
     return o;
 }
+
+QV_TYPE_FIELDS(DebugData)

@@ -1,5 +1,9 @@
 #include "core/debug/DebugManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+#include "core/debug/DebugSave.h"
+#include "core/debug/SaveCreator.h"
+
 #include "core/assets/AssetManager.h"
 #include "core/remote/Remotes.h"
 #include "engine/core/GameObject.h"
@@ -24,3 +28,7 @@ void DebugManager::Awake() {
     if (DebugData* profile = debugProfile.Get()) AssetManager::DocumentOverrides() = profile->Overrides();
 }
 
+
+QV_TYPE_FIELDS(DebugManager)
+QV_TYPE_FIELDS(DebugSave)
+QV_TYPE_FIELDS(SaveCreator)

@@ -1,5 +1,7 @@
 #include "core/debug/DebugPanel.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/GameManager.h"
 #include "core/LevelLink.h"
 #include "core/LevelManager.h"
@@ -326,3 +328,5 @@ void DebugPanel::LoadDebugSave() {
     Save::ItemData().OverrideSave(save->ItemDataString());
     RestartLevel();
 }
+
+QV_TYPE_FIELDS(DebugPanel)

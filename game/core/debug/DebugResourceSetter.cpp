@@ -1,5 +1,7 @@
 #include "core/debug/DebugResourceSetter.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/save/Save.h"
 
 void DebugResourceSetter::AddValues() {
@@ -11,3 +13,5 @@ void DebugResourceSetter::ResetToValues() {
     for (const DebugResource& entry : resources) Save::ItemData().ClearResource(entry.type);
     AddValues();
 }
+
+QV_TYPE_FIELDS(DebugResourceSetter)

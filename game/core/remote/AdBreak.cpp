@@ -1,5 +1,7 @@
 #include "core/remote/AdBreak.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/remote/AdConfig.h"
 #include "core/remote/Remotes.h"
 #include "engine/core/GameObject.h"
@@ -55,3 +57,5 @@ void AdBreak::Hide() {
 void AdBreak::FallbackCloseButton() {
     if (engine::Time::UnscaledTime() - timeOnOpen > fallBackCooldown && !isHiding) Hide();
 }
+
+QV_TYPE_FIELDS(AdBreak)

@@ -5,7 +5,11 @@
 #include "foundation/MathExt.h"
 #include "core/remote/Remotes.h"
 #include "foundation/CoroutineExt.h"
+#include "presentation/audio/SoundManager.h"
+#include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
+#include "presentation/ui/GameplayScreen.h"
+#include "presentation/ui/InfoPopup.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -52,7 +56,31 @@ private:
 void EconomyServices::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks); }
 
 void EconomyServices::Sound(const EconomySound& sound) {
-    if (CurrentHooks().sound) CurrentHooks().sound(sound);
+    if (CurrentHooks().sound) return CurrentHooks().sound(sound);
+    SoundManager* manager = SoundManager::I();
+    if (!manager) return;
+    using K = EconomySound::Kind;
+    switch (sound.kind) {
+        case K::BreakResource: manager->BreakResource(sound.resource, sound.flag); break;
+        case K::GibDrop: manager->GibDrop(sound.resource, sound.amount); break;
+        case K::GibStack: manager->GibStack(); break;
+        case K::GibStackSingle: manager->GibStackSingle(sound.coords); break;
+        case K::PopUp: manager->PopUp(); break;
+        case K::PopUpHide: manager->PopUpHide(); break;
+        case K::RefineryPopUp: manager->RefineryPopUp(sound.refineryType, sound.flag, sound.flag2); break;
+        case K::ThrowResource: manager->ThrowResource(sound.flag); break;
+        case K::ThrowProduct: manager->ThrowProduct(sound.refineryType); break;
+        case K::TraderAction: manager->TraderAction(); break;
+        case K::ResourceStream: manager->ResourceStream(); break;
+        case K::ConstructionTick: manager->ConstructionTick(); break;
+        case K::QuickTech: manager->QuickTech(); break;
+        case K::ConstructionSpecial: manager->ConstructionSpecial(sound.constructionType); break;
+        case K::ConstructionSpecialAlt: manager->ConstructionSpecialAlt(sound.constructionType); break;
+        case K::ConstructionBuild: manager->ConstructionBuild(sound.constructionType); break;
+        case K::ConstructionCompleted: manager->ConstructionCompleted(sound.constructionType, sound.coords); break;
+        case K::ConstructionAction: manager->ConstructionAction(sound.constructionType, sound.coords); break;
+        case K::CageDoor: manager->CageDoor(); break;
+    }
 }
 
 void EconomyServices::ShowPopup(EconomyPopup popup) {
@@ -64,6 +92,10 @@ void EconomyServices::ShowPopup(EconomyPopup popup) {
     }
     object->transform()->SetPositionAndRotation(popup.position, popup.rotation);
     object->transform()->SetLocalScale(popup.scale);
+    if (InfoPopup* info = object->GetComponent<InfoPopup>()) {
+        info->Show(popup.text, popup.title, popup.position, popup.rotation, popup.scale, std::move(popup.onFinished));
+        return;
+    }
     if (engine::Text* text = object->GetComponentInChildren<engine::Text>()) text->SetText(popup.title + popup.text);
     auto* timer = object->GetComponent<EconomyPopupTimer>();
     if (!timer) timer = object->AddComponent<EconomyPopupTimer>();
@@ -75,14 +107,29 @@ void EconomyServices::ShowPopup(EconomyPopup popup) {
 
 engine::Quaternion EconomyServices::WorldCameraRotation() {
     if (CurrentHooks().worldCameraRotation) return CurrentHooks().worldCameraRotation();
+    if (const CameraManager* rig = CameraManager::I()) return rig->WorldCameraRotation();
     if (engine::Camera* camera = WorldServices::WorldCamera()) return camera->transform()->Rotation();
     return engine::Quaternion::Identity();
 }
 
-bool EconomyServices::AdBreakRunning() { return CurrentHooks().adBreakRunning ? CurrentHooks().adBreakRunning() : false; }
+namespace {
+
+GameplayScreen* Gameplay() {
+    GameUI* ui = GameUI::I();
+    return ui ? ui->GameplayScreen() : nullptr;
+}
+
+}  // namespace
+
+bool EconomyServices::AdBreakRunning() {
+    if (CurrentHooks().adBreakRunning) return CurrentHooks().adBreakRunning();
+    const GameplayScreen* screen = Gameplay();
+    return screen && screen->ADBreakStarted();
+}
 
 void EconomyServices::ShowAdBreak(const std::string& placement) {
     if (CurrentHooks().showAdBreak) return CurrentHooks().showAdBreak(placement);
+    if (GameplayScreen* screen = Gameplay()) return screen->ShowAdBreak(placement);
     Remotes::ShowInterstitial(placement, {});
 }
 

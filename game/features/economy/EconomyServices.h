@@ -2,16 +2,8 @@
 // The services outside the economy that resources, pickups, refineries and constructions call:
 // the sound manager's events, the world info popups, the camera rig's world rotation, the
 // gameplay screen's ad break, the game's started flag, the publisher's item tracking and the
-// level's player. Each call goes to the hook set with SetHooks when there is one, else to the
-// default in EconomyServices.cpp.
-//
-// TO WIRE (start-up sets the hooks once its services exist):
-//   sound             -> SoundManager::I()-><the named event>(...)
-//   showPopup         -> InfoPopup::Show(text, title, position, rotation, scale, onFinished) of the popup
-//   worldCameraRotation -> CameraManager::I()->WorldCameraRotation()
-//   adBreakRunning / showAdBreak -> GameplayScreen's adBreakStarted / ShowAdBreak(placement)
-//   gameStarted       -> GameManager::I()->GameStarted()
-//   trackItem         -> the publisher SDK's item tracking
+// level's player. Each call goes to the hook set with SetHooks when there is one (the tests record
+// through them), else to the game's own service.
 // Main thread only.
 
 #include "engine/core/Coroutine.h"
@@ -87,20 +79,20 @@ public:
         std::function<void(const std::string& key)> trackItem;
     };
 
-    // Default: nothing (the sound manager's game events are not wired yet).
+    // Default: the sound manager's event of that name.
     static void Sound(const EconomySound& sound);
-    // Default: the popup is shown at its place with its text (when it has a Text component) and
-    // finishes after a second of game time.
+    // Default: the popup's InfoPopup shows it; a popup without one shows its text at its place
+    // for a second of game time.
     static void ShowPopup(EconomyPopup popup);
-    // Default: the world camera's rotation, else identity.
+    // Default: the camera rig's world rotation, else the world camera's, else identity.
     static engine::Quaternion WorldCameraRotation();
-    // Default: false.
+    // Default: whether the gameplay screen's ad break runs.
     static bool AdBreakRunning();
-    // Default: the interstitial through Remotes, without the overlay.
+    // Default: the gameplay screen's ad break (without one, the interstitial at once).
     static void ShowAdBreak(const std::string& placement);
     // Default: GameManager's flag when there is a game manager, else true.
     static bool GameStarted();
-    // Default: a log line.
+    // Default: a log line (the SDK stand-in has no item tracking).
     static void TrackItem(const std::string& key);
 
     static void SetHooks(Hooks hooks);

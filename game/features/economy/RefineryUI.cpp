@@ -5,6 +5,7 @@
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "features/economy/EconomyServices.h"
 #include "features/economy/Refinery.h"
 #include "foundation/AnimHash.h"
@@ -67,6 +68,18 @@ void RefineryUI::UpdateRequirementRows(const std::vector<engine::Ref<engine::Tex
 
 void RefineryUI::Initialize(Refinery* owner) {
     refinery = engine::Ref<Refinery>(owner);
+    // The buttons call the panel's operations.
+    clicks.clear();
+    engine::Ref<RefineryUI> self(this);
+    auto bind = [&](const engine::Ref<engine::GameObject>& object, void (RefineryUI::*press)()) {
+        if (engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr)
+            clicks.push_back(button->onClick.Subscribe([self, press] {
+                if (RefineryUI* ui = self.Get()) (ui->*press)();
+            }));
+    };
+    bind(refineSingleButton, &RefineryUI::RefineSingleButton);
+    bind(refineMaxButton, &RefineryUI::RefineMaxButton);
+    bind(refineAdButton, &RefineryUI::RefineAdButton);
     SetProgress(0);
     UpdateProducts();
     UpdateButtons();

@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/io/RecordField.h"
 #include "engine/math/Color.h"
+#include "engine/core/Event.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -139,4 +140,5 @@ private:
     void UpdateButton(engine::GameObject* button, engine::Animator* buttonAnimator, std::vector<engine::Ref<engine::GameObject>>& hidden);
 
     engine::Coroutine disableButtonsRoutine;
+    std::vector<engine::Subscription> clicks;
 };

@@ -1,5 +1,7 @@
 #include "presentation/ui/GameOverScreen.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/GameManager.h"
 #include "core/remote/AdConfig.h"
 #include "presentation/ui/GameUI.h"
@@ -13,3 +15,5 @@ void GameOverScreen::RestartButton() {
     GameUI::I()->ClickFeedback(SoundManager::ButtonType::Default, true);
     if (GameManager* manager = GameManager::I()) manager->RestartScene(AdConfig::AD_INTERSTITIAL_LEVEL_FAILED, nullptr);
 }
+
+QV_TYPE_FIELDS(GameOverScreen)

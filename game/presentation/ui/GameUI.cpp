@@ -1,5 +1,9 @@
 #include "presentation/ui/GameUI.h"
 
+#include "engine/assets/TypeRegistry.h"
+#include "core/debug/DebugPanel.h"
+#include "presentation/ui/ResourceInventoryScreen.h"
+
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"
 #include "engine/core/Debug.h"
@@ -119,3 +123,6 @@ void GameUI::CloseRateUs() {
     if (GameScreen* current = currentGameScreen.Get()) current->gameObject()->SetActive(false);
     currentGameScreen = previousGameScreen;
 }
+
+QV_TYPE_FIELDS(GameUI)
+QV_TYPE_FIELDS(ResourceInventoryScreen)

@@ -49,6 +49,14 @@ void InfoPopup::Show(const std::string& text, const std::string& titleText, engi
     Show(text, position, rotation, scale, std::move(callback));
 }
 
+void InfoPopup::ShowPooled(const std::string& text, const std::string& titleText, engine::Vector3 worldPosition,
+                           engine::Quaternion worldRotation, engine::Vector3 scale, Action callback) {
+    if (::AnimatorEventHandler* handler = animatorEventHandler.Get()) handler->ResetEvents();
+    engine::Transform* t = rect.Get() ? static_cast<engine::Transform*>(rect.Get()) : transform();
+    t->SetPositionAndRotation(worldPosition, worldRotation);
+    Show(text, titleText, t->LocalPosition(), t->LocalRotation(), scale, std::move(callback));
+}
+
 void InfoPopup::ShowWorldInfo(const std::string& text, engine::Vector3 position, engine::Quaternion rotation) {
     AssetManager* assets = AssetManager::I();
     const AssetData* data = assets ? assets->Assets() : nullptr;
@@ -57,14 +65,12 @@ void InfoPopup::ShowWorldInfo(const std::string& text, engine::Vector3 position,
     if (!templatePopup) return;
     InfoPopup* popup = PoolManager::Spawn(templatePopup, 10, 5);
     if (!popup) return;
-    // A pooled popup starts afresh: earlier owners' callbacks are gone.
-    if (::AnimatorEventHandler* handler = popup->animatorEventHandler.Get()) handler->ResetEvents();
-    popup->transform()->SetPosition(position);
     engine::Ref<InfoPopup> self(popup);
     engine::Ref<InfoPopup> source(templatePopup);
-    popup->Show(text, popup->transform()->LocalPosition(), rotation, prefab->transform()->LocalScale(), [self, source] {
-        if (self && source) PoolManager::Return(source.Get(), self.Get());
-    });
+    popup->ShowPooled(text, popup->infoTitleText ? popup->infoTitleText->text() : std::string(), position, rotation,
+                      prefab->transform()->LocalScale(), [self, source] {
+                          if (self && source) PoolManager::Return(source.Get(), self.Get());
+                      });
 }
 
 QV_TYPE_FIELDS(InfoPopup)

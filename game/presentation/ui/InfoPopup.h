@@ -39,6 +39,10 @@ public:
     void Show(const std::string& text, const std::string& titleText, engine::Vector3 position, engine::Quaternion rotation,
               engine::Vector3 scale, Action callback);
 
+    // Shows a popup just taken from a pool at a world pose: the callbacks of its earlier uses are
+    // dropped first, so only `callback` runs when it finishes.
+    void ShowPooled(const std::string& text, const std::string& titleText, engine::Vector3 worldPosition,
+                    engine::Quaternion worldRotation, engine::Vector3 scale, Action callback);
     // A popup from the pool of the asset data's world-info template, showing `text` at a world
     // point turned to the camera; it goes back to its pool when its animation has finished.
     static void ShowWorldInfo(const std::string& text, engine::Vector3 position, engine::Quaternion rotation);

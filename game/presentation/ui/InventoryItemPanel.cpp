@@ -4,6 +4,7 @@
 #include "core/save/Save.h"
 #include "engine/assets/TypeRegistry.h"
 #include "foundation/Vibration.h"
+#include "presentation/audio/SoundManager.h"
 
 void InventoryItemPanel::Awake() {
     expanded = Save::GameData().panelToolsExpanded;
@@ -82,6 +83,7 @@ void InventoryItemPanel::RefreshButtons() {
 
 void InventoryItemPanel::PanelButton() {
     Quorvane::Vibration::Vibrate(Quorvane::HapticTypes::LightImpact);
+    if (SoundManager* sound = SoundManager::I()) sound->PanelExpand(!expanded);
     if (expanded)
         Collapse();
     else

@@ -1,5 +1,7 @@
 #include "presentation/ui/LevelCompleteScreen.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/GameManager.h"
 #include "core/remote/AdConfig.h"
 #include "presentation/ui/GameUI.h"
@@ -14,3 +16,5 @@ void LevelCompleteScreen::ContinueButton() {
     if (GameManager* manager = GameManager::I())
         manager->RestartScene(AdConfig::AD_INTERSTITIAL_LEVEL_COMPLETED, nullptr);
 }
+
+QV_TYPE_FIELDS(LevelCompleteScreen)

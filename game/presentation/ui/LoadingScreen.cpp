@@ -1,5 +1,7 @@
 #include "presentation/ui/LoadingScreen.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/debug/DebugPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -93,3 +95,5 @@ void LoadingScreen::OpenDebugPanel() {
     if (GameUI* ui = GameUI::I())
         if (::DebugPanel* panel = ui->DebugPanel()) panel->OpenPanel();
 }
+
+QV_TYPE_FIELDS(LoadingScreen)

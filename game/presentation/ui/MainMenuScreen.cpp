@@ -1,5 +1,7 @@
 #include "presentation/ui/MainMenuScreen.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/GameManager.h"
 #include "core/save/Save.h"
 #include "engine/core/Debug.h"
@@ -26,3 +28,5 @@ void MainMenuScreen::SettingsButton() {
     GameUI::I()->ClickFeedback(SoundManager::ButtonType::Settings, true);
     GameUI::I()->OpenScreen(GameScreenType::Settings);
 }
+
+QV_TYPE_FIELDS(MainMenuScreen)

@@ -1,5 +1,7 @@
 #include "presentation/ui/PauseScreen.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/GameManager.h"
 #include "core/debug/DebugPanel.h"
 #include "engine/render/RenderTexture.h"
@@ -85,3 +87,5 @@ void PauseScreen::RestartButton() {
 void PauseScreen::OpenDebugPanel() {
     if (::DebugPanel* panel = GameUI::I()->DebugPanel()) panel->OpenPanel();
 }
+
+QV_TYPE_FIELDS(PauseScreen)

@@ -1,5 +1,7 @@
 #include "presentation/ui/RateUsScreen.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"
 #include "engine/platform/Platform.h"
@@ -52,3 +54,5 @@ engine::Routine RateUsScreen::Sequence(engine::Ref<RateUsScreen> screen) {
     co_await engine::WaitForSeconds{0.15f};
     if (GameUI* ui = GameUI::I()) ui->CloseRateUs();
 }
+
+QV_TYPE_FIELDS(RateUsScreen)

@@ -45,7 +45,7 @@ void ResourceCounter::Awake() {
 }
 
 void ResourceCounter::OnDestroy() {
-    if (sheet.IsValid()) engine::AssetCatalogue::Release(sheet);
+    if (sheet.IsValid() && sheet.Result()) engine::AssetCatalogue::Release(sheet);
 }
 
 void ResourceCounter::OnEnable() {

@@ -6,11 +6,15 @@
 #include "core/assets/LevelAssetsData.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/render/Camera.h"
+#include "features/economy/ResourceGuide.h"
+#include "presentation/audio/SoundManager.h"
+#include "presentation/camera/CameraManager.h"
+#include "presentation/camera/GameCamera.h"
 #include "foundation/AnimHash.h"
 #include "foundation/CoroutineExt.h"
-#include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
 #include "world/level/Level.h"
+#include "world/pawns/PawnSkin.h"
 #include "world/pawns/Player.h"
 
 #include <fmt/format.h>
@@ -22,16 +26,11 @@ Level* CurrentLevel() {
     LevelManager* levels = LevelManager::I();
     return levels ? levels->CurrentLevel() : nullptr;
 }
-engine::Camera* WorldCamera() {
-    GameUI* ui = GameUI::I();
-    return ui ? ui->WorldCamera() : nullptr;
-}
-
-// The rig's world camera, whose field of view the inventory overrides while open.
-GameCamera* RigCamera() {
+GameCamera* WorldCamera() {
     CameraManager* rig = CameraManager::I();
     return rig ? rig->WorldCamera() : nullptr;
 }
+
 engine::Vector2 SizeOf(const engine::RectTransform* rect) {
     if (!rect) return {};
     const engine::Rect r = rect->rect();
@@ -54,8 +53,10 @@ void ResourceInventoryScreen::Open() {
     if (closing) StopCoroutine(closing);
     closing = {};
     GameScreen::Open();
-    if (engine::Camera* camera = WorldCamera()) previousFov = camera->fieldOfView;
-    if (GameCamera* rig = RigCamera()) rig->OverrideFOV = {cameraFov, true};
+    if (GameCamera* camera = WorldCamera()) {
+        if (const engine::Camera* view = camera->Camera()) previousFov = view->fieldOfView;
+        camera->OverrideFOV = Optional<float>(cameraFov, true);
+    }
     if (Level* level = CurrentLevel()) level->CustomCameraOffset = cameraOffset;
     if (initialized)
         Refresh();
@@ -72,6 +73,7 @@ void ResourceInventoryScreen::InitializeInventory() {
     });
     Level* level = CurrentLevel();
     player = level ? level->Player() : nullptr;
+    resourceGuide = player ? player->gameObject()->GetComponentInChildren<::ResourceGuide>(true) : nullptr;
     itemsPerPage = rowCount * columnCount;
 
     avaialbleResourceTypes.clear();
@@ -207,24 +209,31 @@ void ResourceInventoryScreen::RefreshNavigationButtons() {
 }
 
 void ResourceInventoryScreen::NextPageButton() {
+    if (SoundManager* sound = SoundManager::I()) sound->BackpackPage(0);
     if (::PageCarousel* carousel = pageCarousel.Get()) carousel->LerpToPage(carousel->GetCurrentPageIndex() + 1);
     RefreshNavigationButtons();
 }
 
 void ResourceInventoryScreen::PreviousPageButton() {
+    if (SoundManager* sound = SoundManager::I()) sound->BackpackPage(1);
     if (::PageCarousel* carousel = pageCarousel.Get()) carousel->LerpToPage(carousel->GetCurrentPageIndex() - 1);
     RefreshNavigationButtons();
 }
 
 void ResourceInventoryScreen::ResourceItemPressed(ResourceInventoryItem* item) {
     if (!item) return;
+    ::ResourceGuide* guide = resourceGuide.Get();
     if (item->Selected()) {
         item->Select(false);
+        if (guide) guide->Deactivate();
         return;
     }
     DeselectCurrentItem();
     item->Select(true);
     selectedItem = item;
+    const ::Player* owner = player.Get();
+    if (PawnSkin* skin = owner ? owner->Skin() : nullptr; guide && skin)
+        guide->Activate(skin->transform(), skin->BillboardPoint(), item->ResourceType());
 }
 
 void ResourceInventoryScreen::DeselectCurrentItem() {
@@ -234,8 +243,9 @@ void ResourceInventoryScreen::DeselectCurrentItem() {
 
 void ResourceInventoryScreen::CloseInventory() {
     if (!opened) return;
+    if (SoundManager* sound = SoundManager::I()) sound->BackpackOpen(false);
     // The virtual camera's field of view applies again.
-    if (GameCamera* rig = RigCamera()) rig->OverrideFOV = {previousFov, false};
+    if (GameCamera* camera = WorldCamera()) camera->OverrideFOV = Optional<float>(previousFov, false);
     if (Level* level = CurrentLevel()) level->CustomCameraOffset = engine::Vector3::Zero();
     if (GameUI* ui = GameUI::I()) ui->OpenPreviousScreen();
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 class Player;
+class ResourceGuide;
 
 class ResourceInventoryScreen : public GameScreen {
 public:
@@ -104,6 +105,7 @@ private:
     float previousFov = 30;
     engine::Ref<ResourceInventoryItem> selectedItem;
     engine::Ref<::Player> player;
+    engine::Ref<::ResourceGuide> resourceGuide;
     std::vector<engine::Ref<ResourceInventoryPage>> pages;
     std::vector<::ResourceType> avaialbleResourceTypes;
     std::vector<::ResourceType> planetResourceTypes;

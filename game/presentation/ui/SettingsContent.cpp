@@ -1,5 +1,7 @@
 #include "presentation/ui/SettingsContent.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/GameManager.h"
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"
@@ -142,3 +144,5 @@ void SettingsContent::ToggleHaptics() {
 }
 
 void SettingsContent::WithdrawConsent() { Remotes::WithdrawConsent(); }
+
+QV_TYPE_FIELDS(SettingsContent)

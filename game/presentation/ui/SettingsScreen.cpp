@@ -1,5 +1,7 @@
 #include "presentation/ui/SettingsScreen.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/debug/DebugPanel.h"
 #include "core/remote/Remotes.h"
 #include "presentation/ui/GameUI.h"
@@ -33,3 +35,5 @@ void SettingsScreen::OpenDebugPanel() {
 }
 
 void SettingsScreen::WithdrawConsent() { Remotes::WithdrawConsent(); }
+
+QV_TYPE_FIELDS(SettingsScreen)

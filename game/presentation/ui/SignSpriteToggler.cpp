@@ -3,8 +3,15 @@
 #include "core/remote/Remotes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Transform.h"
-#include "presentation/ui/WorldCameraPoint.h"
+#include "presentation/camera/CameraManager.h"
 #include "presentation/ui/WorldUIToggler.h"
+
+namespace {
+engine::Vector3 CameraPosition() {
+    const CameraManager* rig = CameraManager::I();
+    return rig ? rig->WorldCameraPosition() : engine::Vector3::Zero();
+}
+}  // namespace
 
 void SignSpriteToggler::Initialize(::Level* level) {
     LevelElementBehaviour::Initialize(level);
@@ -16,7 +23,7 @@ void SignSpriteToggler::Initialize(::Level* level) {
 void SignSpriteToggler::OnUpdate(float) {
     engine::SpriteRenderer* sprite = spriteRenderer.Get();
     if (!sprite) return;
-    const float d = (cachedTransform->Position() - WorldCameraPoint::Position()).SqrMagnitude();
+    const float d = (cachedTransform->Position() - CameraPosition()).SqrMagnitude();
     sprite->color.a = WorldUIToggler::Fade(d, minDistance, maxDistance);
     sprite->SetEnabled(d < maxDistance);
 }

@@ -4,11 +4,18 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "presentation/ui/WorldCameraPoint.h"
+#include "presentation/camera/CameraManager.h"
 
 float WorldUIToggler::Fade(float squaredDistance, float min, float max) {
     return engine::Mathf::InverseLerp(max, min, squaredDistance);
 }
+
+namespace {
+engine::Vector3 CameraPosition() {
+    const CameraManager* rig = CameraManager::I();
+    return rig ? rig->WorldCameraPosition() : engine::Vector3::Zero();
+}
+}  // namespace
 
 void WorldUIToggler::Initialize(::Level* level) {
     LevelElementBehaviour::Initialize(level);
@@ -18,7 +25,7 @@ void WorldUIToggler::Initialize(::Level* level) {
 }
 
 void WorldUIToggler::OnUpdate(float) {
-    const float d = (cachedTransform->Position() - WorldCameraPoint::Position()).SqrMagnitude();
+    const float d = (cachedTransform->Position() - CameraPosition()).SqrMagnitude();
     engine::Canvas* c = canvas.Get();
     if (d < maxDistance) {
         if (c) c->SetEnabled(true);

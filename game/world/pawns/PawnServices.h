@@ -8,7 +8,7 @@
 // TO WIRE (start-up sets them once its services exist):
 //   gameplayActive      -> GameManager::I()->State() == GameState::Gameplay
 //   godMode             -> the debug profile's god mode
-//   worldCameraRotation -> CameraManager::I()->WorldCameraRotation()
+//   worldCameraRotation -> set by Install: CameraManager::I()->WorldCameraRotation()
 //   showInfoPopup       -> an InfoPopup from the pool of the asset data's world-info template
 //   sounds              -> SoundManager::I()
 
@@ -46,7 +46,8 @@ struct PawnServices {
     IPawnSounds* sounds = nullptr;
 
     static PawnServices& I();
-    // Start-up: the game state and the debug god mode from the game's own services.
+    // Start-up: the game state, the debug god mode and the world camera's rotation from the
+    // game's own services.
     static void Install();
 
     bool GameplayActive() const { return !gameplayActive || gameplayActive(); }

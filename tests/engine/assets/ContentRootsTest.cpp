@@ -109,6 +109,16 @@ TEST_F(ContentRootsTest, ASpriteSheetIsNamedByItsAddressWhileItIsLoaded) {
     EXPECT_EQ(AssetCatalogue::LoadAssetNow<SpriteSheet>("Broken").Status(), AsyncStatus::Failed);
     EXPECT_TRUE(log.Contains("'Broken' failed to load", LogType::Error));
     EXPECT_EQ(SpriteSheetRegistry::Find("Broken"), nullptr);
+
+    // Async, the picture is decoded on the load worker and the sheet registered in a later frame.
+    auto later = AssetCatalogue::LoadAssetAsync<SpriteSheet>("WoodOverlay");
+    EXPECT_EQ(SpriteSheetRegistry::Find("WoodOverlay"), nullptr);
+    auto broken = AssetCatalogue::LoadAssetAsync<SpriteSheet>("Broken");
+    Step();
+    ASSERT_NE(later.Result(), nullptr);
+    EXPECT_EQ(SpriteSheetRegistry::Find("WoodOverlay"), later.Result());
+    EXPECT_EQ(broken.Status(), AsyncStatus::Failed);
+    AssetCatalogue::Release(later);
 }
 
 TEST_F(ContentRootsTest, ADamagedOggIsLoggedWithItsAddressAndGivesNoClip) {

@@ -105,19 +105,36 @@ TEST_F(ModelAssetTest, LoadsHierarchyMeshesMaterialsAndClips) {
 }
 
 TEST_F(ModelAssetTest, DamagedFilesFailWithAddressAndReason) {
+    for (const bool async : {false, true})
     for (const char* address : {"Broken", "Short"}) {
+        SCOPED_TRACE(async ? "read on the load worker" : "loaded at once");
         std::vector<std::string> errors;
         const auto previous = Debug::SetSink([&](const LogEntry& e) {
             if (e.type == LogType::Error) errors.push_back(e.message);
         });
-        auto handle = AssetCatalogue::LoadAssetNow<GameObject>(address);
+        auto handle = async ? AssetCatalogue::LoadAssetAsync<GameObject>(address) : AssetCatalogue::LoadAssetNow<GameObject>(address);
+        if (async) Step();
         Debug::SetSink(previous);
         EXPECT_TRUE(handle.IsDone());
         EXPECT_EQ(handle.Result(), nullptr) << address;
         ASSERT_EQ(errors.size(), 1u) << address;
         EXPECT_NE(errors[0].find(address), std::string::npos) << errors[0];
         EXPECT_FALSE(handle.Error().empty());
+        AssetCatalogue::Release(handle);
     }
+}
+
+// An async load reads and decodes the file on the load worker and makes the model in a later frame.
+TEST_F(ModelAssetTest, AnAsyncLoadMakesTheModelInALaterFrame) {
+    auto handle = AssetCatalogue::LoadAssetAsync<GameObject>("Pawn");
+    EXPECT_FALSE(handle.IsDone());
+    Step();
+    ASSERT_TRUE(handle.IsDone());
+    GameObject* model = handle.Result();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->transform()->ChildCount(), 1);
+    EXPECT_NE(model->transform()->GetChild(0)->GetComponent<MeshFilter>(), nullptr);
+    EXPECT_NE(model->GetComponent<AnimationClipSet>(), nullptr);
 }
 
 TEST_F(ModelAssetTest, AnimatorPlaysClipOnInstanceAndCrossFades) {

@@ -221,6 +221,8 @@ protected:
         planet = NavigablePlanet(2);
         Step();  // the planet starts: it is the first planet of the run
         auto* go = engine::GameObject::Create("Unit");
+        // Above tile 7, whose nearest neighbour cannot be walked on.
+        planet->tiles[7]->neighborTiles.front()->navigable = false;
         go->transform()->SetPosition(planet->tiles[7]->FaceCenter() * 1.1f);
         unit = go->AddComponent<MobileUnit>();
         unit->parentPlanet = planet;
@@ -247,8 +249,19 @@ protected:
     NavigationDemo* demo = nullptr;
 };
 
-TEST_F(DemoTest, TheUnitStartsOnTheNearestTileAndWalksToTheClickedOne) {
+TEST_F(DemoTest, TheUnitStartsOnTheNearestNavigableTileAndWalksToTheClickedOne) {
     ASSERT_EQ(unit->currentTile.Get(), planet->tiles[7].Get());
+    // Over a tile it cannot walk from, it takes the nearest one it can.
+    auto* second = engine::GameObject::Create("Second")->AddComponent<MobileUnit>();
+    second->parentPlanet = planet;
+    Tile* blocked = planet->tiles[7]->neighborTiles.front().Get();
+    second->transform()->SetPosition(blocked->FaceCenter());
+    Step();
+    ASSERT_TRUE(second->currentTile);
+    EXPECT_TRUE(second->currentTile->navigable);
+    EXPECT_TRUE(std::find_if(blocked->neighborTiles.begin(), blocked->neighborTiles.end(),
+                             [&](const auto& n) { return n.Get() == second->currentTile.Get(); }) != blocked->neighborTiles.end());
+
     EXPECT_EQ(unit->transform()->Position(), planet->tiles[7]->FaceCenter());
 
     Tile* goal = TileToward(planet, -planet->tiles[7]->transform()->Position());

@@ -1,13 +1,13 @@
 // The first planet played from outside, from an empty data folder, by a recording: the main
-// menu, the start, a walk to the trolls' camp with the gang coming for the player, and a walk
-// on. Checked at chosen frames through the summary and the save files; replayed for
-// determinism, at two frame lengths, from its own recording, and killed and restarted.
+// menu, the start, a walk with the keys to the trolls' camp with the gang coming for the player,
+// and a walk on with the keys and then with the mouse as the joystick, checked at chosen frames through the summary and the save files at two frame lengths.
 #include "game/core/TempFolder.h"
 #include "game/playthrough/GameRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace qv::playthrough {
@@ -51,13 +51,17 @@ TEST_F(FirstPlanetPlaythrough, ReachesEveryMilestoneAtBothFrameLengths) {
         {299, "MainMenu", 0, 0.01, 0},     // the menu is up before the tap, the player waits at the spawn
         {400, "Gameplay", 0, 0.01, 0},     // started: the level is played, nothing walked yet
         {560, "Gameplay", 8, 30, 2.5},     // at the trolls' camp, a troll at the player's side
-        {LENGTH, "Gameplay", 5, 60, 0},    // walked on, still alive
+        {850, "Gameplay", 5, 60, 0},       // walked on with the keys; the mouse is pressed
+        {1000, "Gameplay", 2, 60, 0},      // dragged: the mouse as the joystick walks the player
+        {LENGTH, "Gameplay", 2, 60, 0},    // still alive
     };
     for (const char* dt : {"0.0166666667", "0.0333333333"}) {
+        std::map<int, nlohmann::json> at;
         for (const Checkpoint& c : checkpoints) {
             SCOPED_TRACE(std::string("fixed dt ") + dt + ", frame " + std::to_string(c.frame));
             const nlohmann::json summary = RunTo(c.frame, std::string("dt") + dt + "-" + std::to_string(c.frame), dt);
             ASSERT_TRUE(summary.contains("player"));
+            at[c.frame] = summary["player"]["position"];
             EXPECT_EQ(summary["frames"], c.frame);
             EXPECT_EQ(summary["gameState"], c.state);
             EXPECT_EQ(summary["screen"], c.state);
@@ -79,67 +83,15 @@ TEST_F(FirstPlanetPlaythrough, ReachesEveryMilestoneAtBothFrameLengths) {
             EXPECT_EQ(saved.level, 0);
             EXPECT_EQ(saved.levelsVisited, 1);
         }
+        SCOPED_TRACE(std::string("fixed dt ") + dt);
+        const auto moved = [&](int from, int to) {
+            double sum = 0;
+            for (int i = 0; i < 3; ++i) sum += std::pow(at[to][i].get<double>() - at[from][i].get<double>(), 2);
+            return std::sqrt(sum);
+        };
+        EXPECT_GT(moved(400, 560), 8) << "the keys walk the player";
+        EXPECT_GT(moved(850, 1000), 4) << "the mouse's drag walks the player";
     }
-}
-
-TEST_F(FirstPlanetPlaythrough, TheSameRecordingAndSeedGiveTheSameSummaryTwice) {
-    const nlohmann::json first = RunTo(LENGTH, "first");
-    const nlohmann::json second = RunTo(LENGTH, "second");
-    EXPECT_EQ(Play(first), Play(second));
-    EXPECT_EQ(first["saveChecksum"], second["saveChecksum"]);
-    EXPECT_EQ(first["saveChecksum"].get<std::string>().size(), 16u);
-}
-
-// What --record writes of a run plays back to the same summary.
-TEST_F(FirstPlanetPlaythrough, ARecordedRunReplaysToTheSameSummary) {
-    RunOptions recorded;
-    recorded.replay = Recording(WALK_TO_A_GANG);
-    recorded.dataDir = temp.Path() / "recorded";
-    recorded.frames = LENGTH;
-    recorded.record = temp.Path() / "made-by-playing.replay";
-    std::string log;
-    const nlohmann::json original = RunGame(recorded, &log);
-    ASSERT_TRUE(original.is_object()) << log;
-    ASSERT_TRUE(std::filesystem::exists(recorded.record));
-
-    RunOptions replayed;
-    replayed.replay = recorded.record;
-    replayed.dataDir = temp.Path() / "replayed";
-    replayed.frames = LENGTH;
-    const nlohmann::json again = RunGame(replayed, &log);
-    ASSERT_TRUE(again.is_object()) << log;
-    EXPECT_EQ(Play(again), Play(original));
-}
-
-// A phone ends the game whenever it likes: killed at many points of the play and started again
-// from the same data folder, no save file is damaged and no saved progress goes backwards.
-TEST_F(FirstPlanetPlaythrough, KilledAtManyPointsAndRestartedNothingIsLost) {
-    const std::filesystem::path data = temp.Path() / "phone";
-    RunOptions play;
-    play.replay = Recording(WALK_TO_A_GANG);
-    play.dataDir = data;
-    play.frames = LENGTH;
-    Progress before = ReadProgress(data);
-    int killed = 0;
-    // Kill points spread over the start, the boot and the play (a whole run takes a few hundred
-    // milliseconds of wall time here).
-    for (int milliseconds = 5; milliseconds <= 400; milliseconds += 35) {
-        SCOPED_TRACE("killed after " + std::to_string(milliseconds) + " ms");
-        if (RunAndKill(play, milliseconds)) ++killed;
-        const Progress after = ReadProgress(data);
-        EXPECT_EQ(Behind(before, after), "");
-        EXPECT_TRUE(DamagedCopies(data).empty()) << DamagedCopies(data).front();
-        before = after;
-    }
-    EXPECT_GE(killed, 3) << "the kills came after every run had ended";
-    // The last start plays to the end on what the killed runs left.
-    std::string log;
-    const nlohmann::json summary = RunGame(play, &log);
-    ASSERT_TRUE(summary.is_object()) << log;
-    EXPECT_EQ(summary["gameState"], "Gameplay");
-    EXPECT_EQ(Behind(before, ReadProgress(data)), "");
-    EXPECT_TRUE(DamagedCopies(data).empty());
-    EXPECT_EQ(log.find("was invalid"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,17 +1,8 @@
 // The kraken on the test planet: its poisoned sea, the attack cycle with its turns, warnings and
 // slams, hits on its legs, the cut, its death, and what its slams do to pawns.
-#include "SetPieceWorld.h"
+#include "SetPieceTest.h"
 
-#include "core/Effect.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/ui/Image.h"
-#include "features/creatures/Kraken.h"
-#include "features/creatures/KrakenData.h"
-#include "features/creatures/KrakenLeg.h"
-#include "features/creatures/KrakenLegUI.h"
 #include "foundation/ShaderHash.h"
-#include "world/level/Gib.h"
 
 namespace setpiece {
 namespace {
@@ -27,71 +18,11 @@ class KrakenTest : public SetPieceTest {
 protected:
     void SetUp() override {
         SetPieceTest::SetUp();
-        biomes.biomes.push_back({BiomeType::PoisonWater, "PoisonWater", 1 << pawntest::POISON, nullptr});
-        biomes.biomes.push_back({BiomeType::TropicalWater, "TropicalWater", 1 << pawntest::WATER, nullptr});
-        catalogues.assets.biomes = &biomes;
-        data.gang = Gang::Kraken;
-        legData.health = 100;
         legData.damage = RangeF(12, 12);
-
-        const Vector3 up = TileDirection(0);
-        root = Child("Kraken", planet.root);
-        root->transform()->SetPositionAndRotation(Above(up, 0), Upright(up));
-        kraken = root->AddComponent<Kraken>();
-        kraken->krakenData = &data;
+        kraken = MakeKraken(LEGS);
         kraken->poisonWaterColorSafe = SAFE;
         kraken->poisonWaterColorDangerous = DANGEROUS;
-        engine::GameObject* head = Child("Head", root);
-        head->transform()->SetLocalPosition({0, 2, 0});
-        kraken->krakenHead = head->transform();
-        kraken->headAnimator = AnimatorOn(head);
-        kraken->headAnimatorEventHandler = head->AddComponent<AnimatorEventHandler>();
-        kraken->headCollider = head->AddComponent<engine::SphereCollider>();
-        kraken->poisonEffect = Child("Poison", root)->AddComponent<engine::ParticleSystem>();
-        engine::GameObject* pivot = Child("Pivot", root);
-        kraken->krakenLegPivot = pivot->transform();
-        for (int i = 0; i < LEGS; ++i) {
-            engine::GameObject* legObject = Child("Leg" + std::to_string(i), pivot);
-            const float angle = 90.0f * static_cast<float>(i);
-            legObject->transform()->SetLocalPosition(engine::Quaternion::AngleAxis(angle, {0, 1, 0}) * Vector3{0, 0, 2});
-            auto* leg = legObject->AddComponent<KrakenLeg>();
-            leg->krakenLegData = &legData;
-            leg->animator = AnimatorOn(legObject);
-            leg->animatorEventHandler = legObject->AddComponent<AnimatorEventHandler>();
-            leg->tileDetector = legObject->transform();
-            leg->krakenLegFull = Child("Full", legObject);
-            leg->krakenLegCut = Child("Cut", legObject);
-            leg->krakenLegCut->SetActive(false);
-            leg->baseCollider = legObject->AddComponent<engine::SphereCollider>();
-            leg->attackableColliders.emplace_back(Child("Hittable", legObject)->AddComponent<engine::SphereCollider>());
-            engine::GameObject* volume = Child("HitVolume", legObject);
-            KrakenLeg::InteractionDetector detector;
-            detector.redirector = volume->AddComponent<RedirectOnTriggerEnter>();
-            detector.colliders.emplace_back(volume->AddComponent<engine::SphereCollider>());
-            leg->interactionDetectors.push_back(detector);
-            engine::GameObject* bar = Child("Bar", legObject);
-            auto* ui = bar->AddComponent<KrakenLegUI>();
-            ui->animator = AnimatorOn(bar);
-            ui->healthBarFill = bar->AddComponent<engine::Image>();
-            leg->ui = ui;
-            leg->billboard = bar->transform();
-            engine::GameObject* tip = Child("Tip", legObject);
-            leg->legTipGib = tip->AddComponent<Gib>();
-            kraken->krakenLegs.emplace_back(leg);
-        }
-        // Target tiles: the tile under each leg's start and some further out, each with its warning.
-        for (int t = 1; t <= 8; ++t) {
-            Kraken::TargetTile target;
-            target.groundTile = planet.level->GroundTiles()[static_cast<std::size_t>(t)];
-            target.telegraphingEffect.effect = Child("Warning" + std::to_string(t), root);
-            target.telegraphingEffect.effect->AddComponent<engine::ParticleSystem>();
-            kraken->targetTiles.push_back(target);
-        }
-        for (int t = 20; t < 24; ++t) {
-            GroundTile* tile = planet.level->GroundTiles()[static_cast<std::size_t>(t)].Get();
-            if (!tile->surfaceMeshRenderer) tile->surfaceMeshRenderer = tile->gameObject()->AddComponent<engine::MeshRenderer>();
-            kraken->poisonTiles.emplace_back(tile);
-        }
+        root = kraken->gameObject();
         player = SpawnLevelPlayer(40);
         planet.level->AddLevelElement(kraken);
         kraken->Initialize(planet.level);
@@ -110,9 +41,7 @@ protected:
         return engine::Quaternion::Angle(root->transform()->Rotation(), kraken->krakenLegPivot->Rotation());
     }
 
-    BiomesData biomes;
-    KrakenData data;
-    KrakenLegData legData;
+    const KrakenData& data = krakenData;
     engine::GameObject* root = nullptr;
     Kraken* kraken = nullptr;
     Player* player = nullptr;

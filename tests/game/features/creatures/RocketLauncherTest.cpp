@@ -1,6 +1,6 @@
 // The rocket launch on the test planet: the guard on the first level, the walk along the way
 // points, the closing doors, the vanished body and the launch event.
-#include "SetPieceWorld.h"
+#include "SetPieceTest.h"
 
 #include "core/save/Save.h"
 #include "engine/physics/BoxCollider.h"

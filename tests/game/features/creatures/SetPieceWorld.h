@@ -1,7 +1,8 @@
 #pragma once
 // The set pieces' test world: the pawns' small hex planet with the player, an animator controller
 // that declares every parameter the set pieces drive (so the tests read what the code set), a
-// recorder of the sound events, and the types registered.
+// recorder of the sound events, the types registered, and builders for the kraken and the shark
+// made in code as their prefabs author them. Used by the set-piece tests and the benchmark.
 
 #include "../../world/pawns/PawnWorld.h"
 
@@ -10,9 +11,17 @@
 #include "features/creatures/CreatureServices.h"
 #include "features/creatures/CreatureTypes.h"
 #include "features/vehicles/VehicleTypes.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/Image.h"
+#include "features/creatures/Kraken.h"
+#include "features/creatures/KrakenData.h"
+#include "features/creatures/KrakenLeg.h"
+#include "features/creatures/KrakenLegUI.h"
+#include "features/creatures/Shark.h"
+#include "features/creatures/SharkFin.h"
 #include "foundation/AnimHash.h"
-
-#include <gtest/gtest.h>
+#include "world/level/Gib.h"
 
 #include <map>
 #include <memory>
@@ -51,9 +60,9 @@ public:
     }
 };
 
-class SetPieceTest : public ::testing::Test, public pawntest::PawnWorld {
-protected:
-    void SetUp() override {
+class SetPieceWorld : public pawntest::PawnWorld {
+public:
+    void BuildSetPieces() {
         Build();
         RegisterVehicleTypes();
         RegisterCreatureTypes();
@@ -62,7 +71,7 @@ protected:
         CreatureServices::I().sounds = &sounds;
         playerData = &Record("Player", Gang::Player, PawnType::Player, 1000);
     }
-    void TearDown() override {
+    void ClearSetPieces() {
         CreatureServices::I() = CreatureServices{};
         Clear();
     }
@@ -104,6 +113,94 @@ protected:
         return engine::Quaternion::FromToRotation({0, 1, 0}, direction.Normalized());
     }
 
+    // A kraken on tile `tile` with `legs` legs around it (its data in krakenData and legData),
+    // eight target tiles with their warnings and four poison tiles; not yet initialised.
+    Kraken* MakeKraken(int legs, int tile = 0) {
+        biomes.biomes.push_back({BiomeType::PoisonWater, "PoisonWater", 1 << pawntest::POISON, nullptr});
+        biomes.biomes.push_back({BiomeType::TropicalWater, "TropicalWater", 1 << pawntest::WATER, nullptr});
+        catalogues.assets.biomes = &biomes;
+        krakenData.gang = Gang::Kraken;
+        const engine::Vector3 up = TileDirection(tile);
+        engine::GameObject* root = Child("Kraken", planet.root);
+        root->transform()->SetPositionAndRotation(Above(up, 0), Upright(up));
+        auto* kraken = root->AddComponent<Kraken>();
+        kraken->krakenData = &krakenData;
+        engine::GameObject* head = Child("Head", root);
+        head->transform()->SetLocalPosition({0, 2, 0});
+        kraken->krakenHead = head->transform();
+        kraken->headAnimator = AnimatorOn(head);
+        kraken->headAnimatorEventHandler = head->AddComponent<AnimatorEventHandler>();
+        kraken->headCollider = head->AddComponent<engine::SphereCollider>();
+        kraken->poisonEffect = Child("Poison", root)->AddComponent<engine::ParticleSystem>();
+        engine::GameObject* pivot = Child("Pivot", root);
+        kraken->krakenLegPivot = pivot->transform();
+        for (int i = 0; i < legs; ++i) {
+            engine::GameObject* legObject = Child("Leg" + std::to_string(i), pivot);
+            const float angle = 360.0f / static_cast<float>(legs) * static_cast<float>(i);
+            legObject->transform()->SetLocalPosition(engine::Quaternion::AngleAxis(angle, {0, 1, 0}) * engine::Vector3{0, 0, 2});
+            auto* leg = legObject->AddComponent<KrakenLeg>();
+            leg->krakenLegData = &legData;
+            leg->animator = AnimatorOn(legObject);
+            leg->animatorEventHandler = legObject->AddComponent<AnimatorEventHandler>();
+            leg->tileDetector = legObject->transform();
+            leg->krakenLegFull = Child("Full", legObject);
+            leg->krakenLegCut = Child("Cut", legObject);
+            leg->krakenLegCut->SetActive(false);
+            leg->baseCollider = legObject->AddComponent<engine::SphereCollider>();
+            leg->attackableColliders.emplace_back(Child("Hittable", legObject)->AddComponent<engine::SphereCollider>());
+            engine::GameObject* volume = Child("HitVolume", legObject);
+            KrakenLeg::InteractionDetector detector;
+            detector.redirector = volume->AddComponent<RedirectOnTriggerEnter>();
+            detector.colliders.emplace_back(volume->AddComponent<engine::SphereCollider>());
+            leg->interactionDetectors.push_back(detector);
+            engine::GameObject* bar = Child("Bar", legObject);
+            auto* ui = bar->AddComponent<KrakenLegUI>();
+            ui->animator = AnimatorOn(bar);
+            ui->healthBarFill = bar->AddComponent<engine::Image>();
+            leg->ui = ui;
+            leg->billboard = bar->transform();
+            leg->legTipGib = Child("Tip", legObject)->AddComponent<Gib>();
+            kraken->krakenLegs.emplace_back(leg);
+        }
+        for (int t = 1; t <= 8; ++t) {
+            Kraken::TargetTile target;
+            target.groundTile = planet.level->GroundTiles()[static_cast<std::size_t>(tile + t)];
+            target.telegraphingEffect.effect = Child("Warning" + std::to_string(t), root);
+            target.telegraphingEffect.effect->AddComponent<engine::ParticleSystem>();
+            kraken->targetTiles.push_back(target);
+        }
+        for (int t = 20; t < 24; ++t) {
+            GroundTile* ground = planet.level->GroundTiles()[static_cast<std::size_t>(tile + t)].Get();
+            if (!ground->surfaceMeshRenderer) ground->surfaceMeshRenderer = ground->gameObject()->AddComponent<engine::MeshRenderer>();
+            kraken->poisonTiles.emplace_back(ground);
+        }
+        return kraken;
+    }
+
+    // The level's shark with three fin points (two beside it, one ahead); not yet initialised.
+    Shark* MakeShark() {
+        engine::GameObject* finTemplate = MakeTemplate("FinTemplate");
+        auto* fin = finTemplate->AddComponent<SharkFin>();
+        fin->animator = AnimatorOn(finTemplate);
+        engine::GameObject* object = Child("Shark", planet.root);
+        auto* shark = object->AddComponent<Shark>();
+        shark->animator = AnimatorOn(object);
+        engine::GameObject* body = Child("Body", object);
+        shark->sharkBodyAnimator = AnimatorOn(body);
+        shark->sharkBodyAnimatorEventHandler = body->AddComponent<AnimatorEventHandler>();
+        shark->sharkFinTemplate = finTemplate;
+        for (const engine::Vector3 local : {engine::Vector3{1.5f, 0, 0}, engine::Vector3{-1.5f, 0, 0}, engine::Vector3{0, 0, 1.5f}}) {
+            engine::GameObject* point = Child("FinPoint", object);
+            point->transform()->SetLocalPosition(local);
+            shark->sharkFinPoints.emplace_back(point->transform());
+        }
+        planet.level->shark = shark;
+        return shark;
+    }
+
+    BiomesData biomes;
+    KrakenData krakenData;
+    KrakenLegData legData;
     std::unique_ptr<engine::AnimatorController> controller;
     SoundLog sounds;
     PawnData* playerData = nullptr;

@@ -1,9 +1,7 @@
 // The shark on the test planet: the player's swim timer that calls it, the fins over water and
 // land, the bite, and the respawn that sends it away.
-#include "SetPieceWorld.h"
+#include "SetPieceTest.h"
 
-#include "features/creatures/Shark.h"
-#include "features/creatures/SharkFin.h"
 
 namespace setpiece {
 namespace {
@@ -18,24 +16,7 @@ protected:
         SetPieceTest::SetUp();
         SetLayer(TileAt(SEA), pawntest::WATER);
         for (const auto& neighbour : TileAt(SEA)->neighborTiles) SetLayer(neighbour.Get(), pawntest::WATER);
-        finTemplate = MakeTemplate("FinTemplate");
-        AnimatorOn(finTemplate);
-        finTemplate->AddComponent<SharkFin>()->animator = finTemplate->GetComponent<engine::Animator>();
-
-        engine::GameObject* object = Child("Shark", planet.root);
-        shark = object->AddComponent<Shark>();
-        shark->animator = AnimatorOn(object);
-        engine::GameObject* body = Child("Body", object);
-        shark->sharkBodyAnimator = AnimatorOn(body);
-        shark->sharkBodyAnimatorEventHandler = body->AddComponent<AnimatorEventHandler>();
-        shark->sharkFinTemplate = finTemplate;
-        // Two fin points circling the shark on the water, a third far out over land.
-        for (const Vector3 local : {Vector3{1.5f, 0, 0}, Vector3{-1.5f, 0, 0}, Vector3{0, 0, 1.5f}}) {
-            engine::GameObject* point = Child("FinPoint", object);
-            point->transform()->SetLocalPosition(local);
-            shark->sharkFinPoints.emplace_back(point->transform());
-        }
-        planet.level->shark = shark;
+        shark = MakeShark();
         planet.level->sharkActivationDelay = 1;
     }
 
@@ -46,7 +27,6 @@ protected:
     }
     SharkFin* Fin(int k) const { return shark->Fins()[static_cast<std::size_t>(k)].Get(); }
 
-    engine::GameObject* finTemplate = nullptr;
     Shark* shark = nullptr;
     Player* player = nullptr;
 };

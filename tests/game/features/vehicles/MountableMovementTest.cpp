@@ -1,6 +1,6 @@
 // Raft movement on the real planet: the ground layer's movement type, the rider's debuffs, death
 // ground, the latch, damping and the speed limit, and ground the raft cannot stand on.
-#include "RaftWorld.h"
+#include "RaftTest.h"
 
 namespace setpiece {
 namespace {

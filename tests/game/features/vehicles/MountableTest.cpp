@@ -1,6 +1,6 @@
 // Rafts through the real level, physics and save: spawning, the limit of five, restoring saved
 // rafts, the refinery's space test, the offer to a pawn, riding and the idle "Dismount" button.
-#include "RaftWorld.h"
+#include "RaftTest.h"
 
 namespace setpiece {
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// Rafts on the test planet: a raft kind with its body and visual templates made in code as their
-// prefabs author them, and a spawner on the planet's surface.
+// Rafts and the ship on the test planet: a raft kind with its body and visual templates made in
+// code as their prefabs author them, spawners on the planet's surface, and a ship with its button
+// and way points. Used by the raft and ship tests and the benchmark.
 
 #include "../creatures/SetPieceWorld.h"
 
@@ -12,15 +13,18 @@
 #include "features/vehicles/MountableSkin.h"
 #include "features/vehicles/MountableSpawner.h"
 #include "features/vehicles/MountableUI.h"
+#include "features/vehicles/Vehicle.h"
+#include "features/vehicles/VehicleTravelData.h"
+#include "features/vehicles/VehicleUI.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace setpiece {
 
 constexpr int RAFTS = 15;  // the rafts' own layer, outside the ground mask
 
-class RaftTest : public SetPieceTest {
-protected:
-    void SetUp() override {
-        SetPieceTest::SetUp();
+class RaftWorld : public SetPieceWorld {
+public:
+    void BuildRafts() {
         for (MovementData* tuning : {&raftGround, &raftWater, &raftLava, &raftSwamp, &raftHills}) {
             tuning->acceleration = 1000;
             tuning->maxVelocity = 10;
@@ -70,10 +74,7 @@ protected:
         data.skinPrefab = skinObject;
     }
 
-    void TearDown() override {
-        engine::Physics::IgnoreLayerCollision(pawntest::PAWNS, RAFTS, false);
-        SetPieceTest::TearDown();
-    }
+    void ClearRafts() { engine::Physics::IgnoreLayerCollision(pawntest::PAWNS, RAFTS, false); }
 
     // A spawner (not yet initialised) at the surface along `direction`, with one spawn point there.
     MountableSpawner* MakeSpawner(engine::Vector3 direction, int elementIndex = 3) {
@@ -89,8 +90,41 @@ protected:
         return spawner;
     }
 
+    // A ship at the surface over the first of `tiles` with way points over them (the way back
+    // when `back`), its button and interaction; the fare is five wood. Not yet initialised.
+    Vehicle* MakeShip(const std::vector<int>& tiles, bool back = false) {
+        if (!wood) {
+            wood = &catalogues.Resource("Wood", ResourceType::Wood);
+            wood->spriteAsset = "Wood";
+            fare.travelCost = ResourceInfo(wood, 5);
+        }
+        engine::GameObject* object = Child("Ship", planet.root);
+        object->transform()->SetPositionAndRotation(Above(TileDirection(tiles.front()), 0.2f), Upright(TileDirection(tiles.front())));
+        auto* ship = object->AddComponent<Vehicle>();
+        ship->travelData = &fare;
+        for (const int tile : tiles) {
+            engine::GameObject* point = Child("WayPoint", planet.root);
+            point->transform()->SetPositionAndRotation(Above(TileDirection(tile), 0.2f), Upright(TileDirection(tile)));
+            (back ? ship->backWayPoints : ship->wayPoints).emplace_back(point->transform());
+        }
+        ship->interaction = Child("Interaction", object);
+        ship->interactionInactiveCollider = ship->interaction->AddComponent<engine::SphereCollider>();
+        ship->interactionActiveCollider = ship->interaction->AddComponent<engine::BoxCollider>();
+        engine::GameObject* uiObject = Child("ShipUI", object);
+        auto* ui = uiObject->AddComponent<VehicleUI>();
+        ui->travelButtonObject = Child("SailButton", uiObject);
+        ui->travelButtonAnimator = AnimatorOn(ui->travelButtonObject.Get());
+        ui->travelTitleText = Child("Title", ui->travelButtonObject.Get())->AddComponent<engine::Text>();
+        ui->travelCostText = Child("Cost", ui->travelButtonObject.Get())->AddComponent<engine::Text>();
+        ui->infoPopup = Child("NotEnough", uiObject);
+        ship->vehicleUi = ui;
+        return ship;
+    }
+
     static std::shared_ptr<Save::GameSaveData::LevelSaveData> LevelRecord() { return Save::GameData().CurrentLevelData(); }
 
+    ResourceData* wood = nullptr;
+    VehicleTravelData fare;
     MountableData data;
     MovementData raftGround, raftWater, raftLava, raftSwamp, raftHills;
 };

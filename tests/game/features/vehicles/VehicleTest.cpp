@@ -1,12 +1,8 @@
 // The ship on the test planet: its button and fare, the voyage along arcs with its eases, the
 // far berth and the way back, the respawn reset, and a raft reaching its deck.
-#include "RaftWorld.h"
+#include "RaftTest.h"
 
 #include "core/EventManager.h"
-#include "engine/physics/BoxCollider.h"
-#include "features/vehicles/Vehicle.h"
-#include "features/vehicles/VehicleTravelData.h"
-#include "features/vehicles/VehicleUI.h"
 
 namespace setpiece {
 namespace {
@@ -15,45 +11,11 @@ using engine::Vector3;
 
 class VehicleTest : public RaftTest {
 protected:
-    void SetUp() override {
-        RaftTest::SetUp();
-        wood = &catalogues.Resource("Wood", ResourceType::Wood);
-        wood->spriteAsset = "Wood";
-        fare.travelCost = ResourceInfo(wood, 5);
-    }
-
-    // A ship at the surface over tile 0 with way points over `tiles` (the first at the ship).
-    Vehicle* MakeShip(const std::vector<int>& tiles, bool back = false) {
-        engine::GameObject* object = Child("Ship", planet.root);
-        object->transform()->SetPositionAndRotation(Above(TileDirection(tiles.front()), 0.2f), Upright(TileDirection(tiles.front())));
-        auto* ship = object->AddComponent<Vehicle>();
-        ship->travelData = &fare;
-        for (const int tile : tiles) {
-            engine::GameObject* point = Child("WayPoint", planet.root);
-            point->transform()->SetPositionAndRotation(Above(TileDirection(tile), 0.2f), Upright(TileDirection(tile)));
-            (back ? ship->backWayPoints : ship->wayPoints).emplace_back(point->transform());
-        }
-        ship->interaction = Child("Interaction", object);
-        ship->interactionInactiveCollider = ship->interaction->AddComponent<engine::SphereCollider>();
-        ship->interactionActiveCollider = ship->interaction->AddComponent<engine::BoxCollider>();
-        engine::GameObject* uiObject = Child("ShipUI", object);
-        auto* ui = uiObject->AddComponent<VehicleUI>();
-        ui->travelButtonObject = Child("SailButton", uiObject);
-        ui->travelButtonAnimator = AnimatorOn(ui->travelButtonObject.Get());
-        ui->travelTitleText = Child("Title", ui->travelButtonObject.Get())->AddComponent<engine::Text>();
-        ui->travelCostText = Child("Cost", ui->travelButtonObject.Get())->AddComponent<engine::Text>();
-        ui->infoPopup = Child("NotEnough", uiObject);
-        ship->vehicleUi = ui;
-        return ship;
-    }
     void Start(Vehicle* ship) {
         planet.level->AddLevelElement(ship);
         ship->Initialize(planet.level);
     }
     static int Wood() { return Save::ItemData().GetResource(ResourceType::Wood, true)->amount; }
-
-    ResourceData* wood = nullptr;
-    VehicleTravelData fare;
 };
 
 TEST_F(VehicleTest, TheButtonShowsTheFareAndHidesHalfASecondAfterThePlayerLeaves) {

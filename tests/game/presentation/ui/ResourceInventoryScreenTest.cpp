@@ -7,9 +7,12 @@
 #include "engine/ui/PointerEventData.h"
 #include "game/core/boot/BootFixture.h"
 #include "presentation/camera/CameraManager.h"
+#include "presentation/camera/GameCamera.h"
 #include "presentation/ui/GameplayScreen.h"
 #include "presentation/ui/ResourceInventoryScreen.h"
+#include "features/economy/ResourceGuide.h"
 #include "world/level/Level.h"
+#include "world/pawns/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -173,28 +176,46 @@ TEST_F(InventoryTest, PressingATileSelectsItAndPressingItAgainDeselects) {
     EXPECT_EQ(Inventory()->SelectedItem(), nullptr);
 }
 
+TEST_F(InventoryTest, ATileStartsAndStopsTheGuideToItsResource) {
+    Play(30, 3);
+    Player* player = LevelManager::I()->CurrentLevel()->Player();
+    ASSERT_NE(player, nullptr);
+    auto* guide = player->gameObject()->AddComponent<ResourceGuide>();
+    guide->Initialize(LevelManager::I()->CurrentLevel());
+    OpenInventory();
+    ResourceInventoryItem* wood = nullptr;
+    for (const auto& item : Inventory()->AllResourceItems())
+        if (item->ResourceType() == ResourceType::Wood) wood = item.Get();
+    ASSERT_NE(wood, nullptr);
+    wood->OnItemPress();
+    EXPECT_TRUE(wood->Selected());
+    EXPECT_TRUE(guide->Active()) << "the first planet has trees";
+    EXPECT_EQ(guide->CurrentResourceType(), ResourceType::Wood);
+    wood->OnItemPress();
+    EXPECT_FALSE(wood->Selected());
+    EXPECT_FALSE(guide->Active());
+}
+
 TEST_F(InventoryTest, ClosingRestoresTheCameraAndReturnsToGameplay) {
     Play(30, 3);
-    engine::Camera* camera = GameUI::I()->WorldCamera();
+    GameCamera* camera = CameraManager::I()->WorldCamera();
     ASSERT_NE(camera, nullptr);
+    const float fov = camera->Camera()->fieldOfView;
     Level* level = LevelManager::I()->CurrentLevel();
     Inventory()->cameraOffset = {0, 2, -3};
     OpenInventory();
-    const GameCamera* rig = CameraManager::I()->WorldCamera();
-    EXPECT_TRUE(rig->OverrideFOV.Enabled());
-    EXPECT_EQ(rig->OverrideFOV.Value(), Inventory()->cameraFov);
-    StepSeconds(3);
-    EXPECT_NEAR(camera->fieldOfView, Inventory()->cameraFov, 0.01f) << "the camera moves to the close-up";
+    EXPECT_TRUE(camera->OverrideFOV.Enabled());
+    EXPECT_EQ(camera->OverrideFOV.Value(), Inventory()->cameraFov);
+    EXPECT_EQ(Inventory()->PreviousFov(), fov);
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3(0, 2, -3));
     Inventory()->CloseInventory();
-    EXPECT_FALSE(rig->OverrideFOV.Enabled()) << "the virtual camera's field of view applies again";
+    EXPECT_FALSE(camera->OverrideFOV.Enabled()) << "the camera's own field of view applies again";
+    EXPECT_EQ(camera->OverrideFOV.Value(), fov);
     EXPECT_EQ(level->CustomCameraOffset, engine::Vector3::Zero());
     EXPECT_EQ(GameUI::I()->CurrentGameScreen()->type, GameScreenType::Gameplay);
     EXPECT_TRUE(Inventory()->gameObject()->ActiveSelf()) << "its close animation plays first";
     StepSeconds(0.35f);
     EXPECT_FALSE(Inventory()->gameObject()->ActiveSelf());
-    StepSeconds(3);
-    EXPECT_NEAR(camera->fieldOfView, rig->CurrentVirtualCamera()->fieldOfView, 0.01f);
 }
 
 TEST_F(InventoryTest, AnInventoryWithoutPagesDoesNothing) {

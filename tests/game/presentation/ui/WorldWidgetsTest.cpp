@@ -19,7 +19,7 @@
 namespace qv::test {
 namespace {
 
-engine::Vector3 CameraPosition() { return CameraManager::I()->WorldEngineCamera()->transform()->Position(); }
+engine::Vector3 CameraPosition() { return CameraManager::I()->WorldCameraPosition(); }
 
 // Places the widget's object at that squared distance from the world camera.
 void PlaceAt(engine::Behaviour* widget, float squaredDistance) {

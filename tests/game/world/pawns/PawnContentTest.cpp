@@ -7,7 +7,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetHandle.h"
+#include "engine/render/MeshRenderer.h"
 #include "world/pawns/PawnParticles.h"
+
+#include <filesystem>
 
 namespace pawntest {
 namespace {
@@ -35,7 +38,11 @@ protected:
     void SetUp() override {
         PawnTest::SetUp();
         RegisterGameTypes();
-        AssetCatalogue::SetContentRoot(QV_CONTENT_DIR);
+        std::vector<std::filesystem::path> roots{QV_CONTENT_DIR};
+#ifdef QV_GENERATED_CONTENT_DIR
+        roots.emplace_back(QV_GENERATED_CONTENT_DIR);  // the kit's character models
+#endif
+        AssetCatalogue::SetContentRoots(std::move(roots));
         PawnServices::I().sounds = &sounds;
     }
     void TearDown() override {
@@ -132,6 +139,45 @@ TEST_F(PawnContentTest, TheGangsPrefabsWalkTheirAnimatorsAndTheirClipsEventsReac
     EXPECT_FALSE(skin->gameObject()->ActiveSelf());
     EXPECT_FALSE(body->SkinSet());
 }
+
+#ifdef QV_GENERATED_CONTENT_DIR
+// What is seen of a pawn is the kit's character: its model is copied under the skin, the hands
+// and the body points are the model's nodes, and walking moves its legs.
+TEST_F(PawnContentTest, EverySkinShowsItsCharacterModelAndWalkingMovesItsLegs) {
+    for (const char* address : {"PlayerPawnData", "TrollPawnData", "BanditPawnData"}) {
+        SCOPED_TRACE(address);
+        PawnData* record = Load<PawnData>(address);
+        ASSERT_NE(record, nullptr);
+        record->Setup(nullptr, catalogues.assets);
+        Pawn* body = Release<Pawn>(*record, TileDirection(9));
+        ASSERT_NE(body, nullptr);
+        PawnSkin* skin = body->Skin();
+        ASSERT_NE(skin, nullptr);
+        engine::GameObject* model = skin->ModelInstance();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->ActiveInHierarchy());
+        EXPECT_GE(model->GetComponentsInChildren<engine::MeshRenderer>().size(), 5u);
+        for (engine::Transform* point : {skin->RightHandPoint(), skin->LeftHandPoint(), skin->CenterPoint()}) {
+            bool underModel = false;
+            for (engine::Transform* t = point; t; t = t->Parent()) underModel = underModel || t == model->transform();
+            EXPECT_TRUE(underModel) << point->gameObject()->name;
+        }
+        engine::Transform* leg = nullptr;
+        for (engine::Transform* t : model->GetComponentsInChildren<engine::Transform>())
+            if (t->gameObject()->name == "LegLeft") leg = t;
+        ASSERT_NE(leg, nullptr);
+        std::vector<engine::Quaternion> poses;
+        for (int i = 0; i < 40; ++i) {
+            body->Movement()->MoveInDirection({0, 0, 1}, 1, false);
+            Step();
+            poses.push_back(leg->LocalRotation());
+        }
+        const bool swings = std::any_of(poses.begin(), poses.end(), [&](engine::Quaternion q) { return q != poses.front(); });
+        EXPECT_TRUE(swings) << "the walk clip moves the leg";
+        body->Kill();
+    }
+}
+#endif
 
 TEST_F(PawnContentTest, ThePlayersPrefabSwimsWithItsAnimator) {
     PawnData* record = Load<PawnData>("PlayerPawnData");

@@ -1,0 +1,102 @@
+// Every recorded play-through, from an empty data folder: the same recording and seed give the
+// same summary twice; what --record writes of it replays to the same summary; and killed at many
+// points and started again from the same data folder, the game damages no save file and loses no
+// saved progress. A new recording joins by a line in RECORDINGS.
+#include "game/core/TempFolder.h"
+#include "game/playthrough/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace qv::playthrough {
+namespace {
+
+struct Recorded {
+    const char* file;  // under tests/fixtures/playthroughs
+    int frames;        // its length
+};
+
+const Recorded RECORDINGS[] = {
+    {"FirstPlanetWalkToAGang.replay", 1100},
+};
+
+class EveryRecording : public ::testing::TestWithParam<Recorded> {
+protected:
+    qv::test::TempFolder temp;
+
+    RunOptions Options(const std::string& folder) const {
+        RunOptions options;
+        options.replay = Recording(GetParam().file);
+        options.dataDir = temp.Path() / folder;
+        options.frames = GetParam().frames;
+        return options;
+    }
+};
+
+TEST_P(EveryRecording, TheSameRecordingAndSeedGiveTheSameSummaryTwice) {
+    std::string log;
+    const nlohmann::json first = RunGame(Options("first"), &log);
+    ASSERT_TRUE(first.is_object()) << log;
+    const nlohmann::json second = RunGame(Options("second"), &log);
+    ASSERT_TRUE(second.is_object()) << log;
+    EXPECT_EQ(Play(first), Play(second));
+    EXPECT_EQ(first["saveChecksum"].get<std::string>().size(), 16u);
+}
+
+TEST_P(EveryRecording, WhatTheRecorderWritesOfItReplaysToTheSameSummary) {
+    RunOptions recorded = Options("recorded");
+    recorded.record = temp.Path() / "made-by-playing.replay";
+    std::string log;
+    const nlohmann::json original = RunGame(recorded, &log);
+    ASSERT_TRUE(original.is_object()) << log;
+    ASSERT_TRUE(std::filesystem::exists(recorded.record));
+    RunOptions replayed = Options("replayed");
+    replayed.replay = recorded.record;
+    const nlohmann::json again = RunGame(replayed, &log);
+    ASSERT_TRUE(again.is_object()) << log;
+    EXPECT_EQ(Play(again), Play(original));
+}
+
+// A phone ends the game whenever it likes.
+TEST_P(EveryRecording, KilledAtManyPointsAndRestartedNothingIsLost) {
+    const RunOptions play = Options("phone");
+    // One whole run first: it leaves saved progress behind, and its length spreads the kill
+    // points over the start, the boot and the play whatever the build and the machine.
+    std::string log;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunGame(play, &log).is_object()) << log;
+    const int length = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    Progress before = ReadProgress(play.dataDir);
+    ASSERT_TRUE(before.readable) << before.problem;
+    constexpr int KILLS = 12;
+    int killed = 0;
+    for (int k = 0; k < KILLS; ++k) {
+        const int milliseconds = 2 + length * k / KILLS;
+        SCOPED_TRACE("killed after " + std::to_string(milliseconds) + " of " + std::to_string(length) + " ms");
+        if (RunAndKill(play, milliseconds)) ++killed;
+        const Progress after = ReadProgress(play.dataDir);
+        EXPECT_EQ(Behind(before, after), "");
+        EXPECT_TRUE(DamagedCopies(play.dataDir).empty()) << DamagedCopies(play.dataDir).front();
+        before = after;
+    }
+    EXPECT_GE(killed, KILLS / 2) << "most kills came after the run had ended";
+    // The last start plays to the end on what the killed runs left.
+    const nlohmann::json summary = RunGame(play, &log);
+    ASSERT_TRUE(summary.is_object()) << log;
+    EXPECT_TRUE(summary["loaded"].get<bool>());
+    EXPECT_EQ(Behind(before, ReadProgress(play.dataDir)), "");
+    EXPECT_TRUE(DamagedCopies(play.dataDir).empty());
+    EXPECT_EQ(log.find("was invalid"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Playthroughs, EveryRecording, ::testing::ValuesIn(RECORDINGS),
+                         [](const ::testing::TestParamInfo<Recorded>& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+}  // namespace qv::playthrough
