@@ -12,7 +12,7 @@ void LayoutGroup::Layout() {
     for (int i = 0; i < self->ChildCount(); ++i) {
         auto* child = dynamic_cast<RectTransform*>(self->GetChild(i));
         if (!child || !child->gameObject()->ActiveSelf()) continue;
-        if (child->AnchorMin() != Vector2(0, 1) || child->AnchorMax() != Vector2(0, 1)) {
+        if (child->AnchorMin() != Vector2{0, 1} || child->AnchorMax() != Vector2{0, 1}) {
             const Vector2 keep = child->SizeDelta();
             child->SetAnchorMin({0, 1});
             child->SetAnchorMax({0, 1});
