@@ -40,16 +40,6 @@
 
 namespace {
 
-const char* StateName(GameState state) {
-    switch (state) {
-        case GameState::MainMenu: return "MainMenu";
-        case GameState::Gameplay: return "Gameplay";
-        case GameState::GameOver: return "GameOver";
-        case GameState::LevelComplete: return "LevelComplete";
-    }
-    return "Unknown";
-}
-
 // Headless runs never start a program: a store link is only logged.
 bool LogOnly(const std::vector<std::string>& argv) {
     engine::Debug::LogFormat("Opening {0}", argv.empty() ? std::string() : argv.back());
@@ -198,7 +188,7 @@ std::string GameBoot::Summary(int frames) {
     summary["frames"] = frames;
     summary["gameTime"] = engine::Time::Time();
     GameManager* manager = GameManager::I();
-    summary["gameState"] = manager ? StateName(manager->currentGameState) : "None";
+    summary["gameState"] = manager ? GameStateName(manager->currentGameState) : "None";
     summary["loaded"] = manager && manager->Loaded();
     summary["level"] = Save::GameData().currentLevel;
     summary["planet"] = Save::GameData().currentPlanet;

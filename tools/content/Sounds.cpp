@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 
 namespace content {
 
@@ -53,6 +54,15 @@ public:
             const float v = high ? x - low : low;
             const float env = std::min(1.0f, t / attack) * std::exp(-decay * t);
             samples[start + i] += v * gain * env;
+        }
+    }
+    // Triangle notes one after another, `step` seconds apart, each ringing to the end of the sound.
+    void Arpeggio(std::initializer_list<float> notes, float step, float gain, float decay) {
+        const float length = static_cast<float>(samples.size()) / static_cast<float>(rate);
+        int i = 0;
+        for (float f : notes) {
+            const float at = step * static_cast<float>(i++);
+            Tone(at, length - at, f, f, gain, decay, 0.005f, 1);
         }
     }
     // Scales the whole sound so that its peak is `peak`, and fades the last 5 ms.
@@ -124,8 +134,7 @@ const std::vector<SoundRecipe>& Recipes() {
          }},
         {"ConstructionComplete", [] {
              Synth s(1.2f, 62);
-             const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
-             for (int i = 0; i < 4; ++i) s.Tone(0.12f * static_cast<float>(i), 1.2f - 0.12f * static_cast<float>(i), notes[i], notes[i], 0.5f, 3, 0.005f, 1);
+             s.Arpeggio({523.25f, 659.25f, 783.99f, 1046.5f}, 0.12f, 0.5f, 3);
              return s.Finish(0.7f);
          }},
         {"UiClick", [] { Synth s(0.06f, 71); s.Tone(0, 0.06f, 2200, 1800, 1, 70, 0.001f); return s.Finish(0.5f); }},
@@ -183,8 +192,7 @@ const std::vector<SoundRecipe>& Recipes() {
          }},
         {"LevelComplete", [] {
              Synth s(1.8f, 161);
-             const float notes[] = {523.25f, 659.25f, 783.99f, 659.25f, 783.99f, 1046.5f};
-             for (int i = 0; i < 6; ++i) s.Tone(0.15f * static_cast<float>(i), 1.8f - 0.15f * static_cast<float>(i), notes[i], notes[i], 0.4f, 2.5f, 0.005f, 1);
+             s.Arpeggio({523.25f, 659.25f, 783.99f, 659.25f, 783.99f, 1046.5f}, 0.15f, 0.4f, 2.5f);
              return s.Finish(0.7f);
          }},
     };

@@ -18,16 +18,6 @@ namespace {
 
 constexpr float FOG_TOLERANCE = 0.001f;
 
-const char* StateName(GameState state) {
-    switch (state) {
-        case GameState::MainMenu: return "MainMenu";
-        case GameState::Gameplay: return "Gameplay";
-        case GameState::GameOver: return "GameOver";
-        case GameState::LevelComplete: return "LevelComplete";
-    }
-    return "Unknown";
-}
-
 }  // namespace
 
 void GameCamera::Initialize(CameraManager* manager) {
@@ -64,7 +54,7 @@ void GameCamera::OnFixedUpdate(float deltaTime) {
 void GameCamera::SetCameraState(GameState gameState) {
     CameraState* state = cameraStates.GetCameraState(gameState);
     if (!state) {
-        engine::Debug::Log(std::string("Camera state not found (") + StateName(gameState) + ") on Game Camera (" +
+        engine::Debug::Log(std::string("Camera state not found (") + GameStateName(gameState) + ") on Game Camera (" +
                                gameObject()->name + ")",
                            this);
         return;

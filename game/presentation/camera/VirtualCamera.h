@@ -49,8 +49,7 @@ public:
     void SetLookAt(engine::Transform* target) { lookAt = engine::Ref<engine::Transform>(target); }
     bool UsingFollow() const { return static_cast<bool>(follow); }
     bool UsingLookAt() const { return static_cast<bool>(lookAt); }
-    using engine::Behaviour::FixedUpdate;  // the frame callback stays visible beside the accessor
-    bool FixedUpdate() const { return fixedUpdate; }
+    bool UsesFixedUpdate() const { return fixedUpdate; }
     engine::Event<>& OnDestroyEvent() { return onDestroyEvent; }
 
     // With a follow target: its position + offset + the world point of localOffset in its space
