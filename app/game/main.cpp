@@ -2,6 +2,7 @@
 // --headless it runs the same game on the virtual clock for a number of frames, without window or
 // sound, optionally fed recorded input. Both print a summary of the run (and write it with
 // --summary).
+#include "../CommandLine.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -66,20 +67,6 @@ int ScreenTypeNamed(std::string_view name) {
     return -1;
 }
 
-bool ParseInt(const char* text, int& out) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < -2147483647L - 1 || value > 2147483647L) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
-bool ParseFloat(const char* text, float& out) {
-    char* end = nullptr;
-    out = std::strtof(text, &end);
-    return end != text && *end == '\0';
-}
-
 // False (after a message) when the command line is not understood.
 bool Parse(int argc, char** argv, Options& options, bool& help) {
     for (int i = 1; i < argc; ++i) {
@@ -99,18 +86,14 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
         const char* value = argv[++i];
         bool ok = true;
         if (flag == "--frames") {
-            ok = ParseInt(value, options.frames) && options.frames >= 0;
+            ok = cmdline::ParseInt(value, options.frames) && options.frames >= 0;
         } else if (flag == "--fixed-dt") {
-            ok = ParseFloat(value, options.frameDelta) && options.frameDelta > 0 && options.frameDelta < 10;
+            ok = cmdline::ParseFloat(value, options.frameDelta) && options.frameDelta > 0 && options.frameDelta < 10;
         } else if (flag == "--seed") {
-            ok = ParseInt(value, options.seed);
+            ok = cmdline::ParseInt(value, options.seed);
             options.seeded = true;
         } else if (flag == "--window") {
-            const std::string_view size = value;
-            const std::size_t x = size.find('x');
-            ok = x != std::string_view::npos && ParseInt(std::string(size.substr(0, x)).c_str(), options.windowWidth) &&
-                 ParseInt(std::string(size.substr(x + 1)).c_str(), options.windowHeight) && options.windowWidth >= 64 &&
-                 options.windowHeight >= 64 && options.windowWidth <= 16384 && options.windowHeight <= 16384;
+            ok = cmdline::ParseWindowSize(value, options.windowWidth, options.windowHeight);
         } else if (flag == "--screenshot") {
             options.screenshot = value;
             ok = !options.screenshot.empty();

@@ -2,6 +2,7 @@
 // tile marks and highlights it, clicking sends the unit there along the path found (drawn as a
 // line) while the orbit camera swings after it; the arrow keys (or WASD) orbit and the wheel
 // zooms. T draws the generator's triangles for ten seconds. Esc closes the window.
+#include "../CommandLine.h"
 #include "hexsphere/CameraController.h"
 #include "hexsphere/Hexsphere.h"
 #include "hexsphere/MobileUnit.h"
@@ -66,14 +67,6 @@ struct Options {
     std::string input;
 };
 
-bool ParseInt(const char* text, int& out) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < -2147483647L - 1 || value > 2147483647L) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
 bool Parse(int argc, char** argv, Options& o, bool& help) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
@@ -92,22 +85,18 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
         const char* value = argv[++i];
         bool ok = true;
         if (flag == "--frames") {
-            ok = ParseInt(value, o.frames) && o.frames >= 0;
+            ok = cmdline::ParseInt(value, o.frames) && o.frames >= 0;
         } else if (flag == "--screenshot") {
             o.screenshot = value;
             ok = !o.screenshot.empty();
         } else if (flag == "--detail") {
-            ok = ParseInt(value, o.detail) && o.detail >= 0 && o.detail <= 5;
+            ok = cmdline::ParseInt(value, o.detail) && o.detail >= 0 && o.detail <= 5;
         } else if (flag == "--seed") {
-            ok = ParseInt(value, o.seed);
+            ok = cmdline::ParseInt(value, o.seed);
         } else if (flag == "--input") {
             o.input = value;
         } else if (flag == "--window") {
-            const std::string_view size = value;
-            const std::size_t x = size.find('x');
-            ok = x != std::string_view::npos && ParseInt(std::string(size.substr(0, x)).c_str(), o.width) &&
-                 ParseInt(std::string(size.substr(x + 1)).c_str(), o.height) && o.width >= 64 && o.height >= 64 &&
-                 o.width <= 16384 && o.height <= 16384;
+            ok = cmdline::ParseWindowSize(value, o.width, o.height);
         } else {
             std::fprintf(stderr, "qv_hexdemo: unknown option %s\n", argv[i - 1]);
             return false;
