@@ -312,11 +312,13 @@ engine::Routine Refinery::RefiningSequence(engine::Ref<Refinery> self) {
     engine::Animator* anim = r->animator.Get();
     if (anim && anim->HasController()) {
         anim->SetBool(AnimHash::WORKING, true);
-        co_await engine::WaitUntil{[self] {
+        // Named, not a temporary of the co_await: GCC 12 destroys a temporary's captures twice.
+        engine::WaitUntil refining{[self] {
             const Refinery* x = self.Get();
             const engine::Animator* a = x ? x->animator.Get() : nullptr;
             return !a || a->GetCurrentAnimatorStateInfo(0).IsName(REFINE_STATE);
         }};
+        co_await refining;
         while (true) {
             r = self.Get();
             if (!r || r->amountQueued <= 0) break;
