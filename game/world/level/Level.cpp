@@ -1,5 +1,7 @@
 #include "world/level/Level.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/PoolManager.h"
 #include "core/assets/AssetManager.h"
 #include "engine/core/Debug.h"
@@ -305,3 +307,5 @@ void Level::FixedUpdate() {
     }
     if (const engine::GameObject* object = playerObject.Get()) playerPosition = object->transform()->Position();
 }
+
+QV_TYPE_FIELDS(Level)
