@@ -181,8 +181,8 @@ TEST_F(InventoryTest, ATileStartsAndStopsTheGuideToItsResource) {
     Play(30, 3);
     Player* player = LevelManager::I()->CurrentLevel()->Player();
     ASSERT_NE(player, nullptr);
-    auto* guide = player->gameObject()->AddComponent<ResourceGuide>();
-    guide->Initialize(LevelManager::I()->CurrentLevel());
+    ResourceGuide* guide = player->GetResourceGuide();
+    ASSERT_NE(guide, nullptr) << "the player carries the guide";
     OpenInventory();
     ResourceInventoryItem* wood = nullptr;
     for (const auto& item : Inventory()->AllResourceItems())
