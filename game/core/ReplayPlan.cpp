@@ -19,7 +19,7 @@ struct Step {
 };
 
 // Where the joystick is taken and how far it is pushed (pixels).
-constexpr double STICK_X = 540, STICK_Y = 500, STICK_REACH = 60;
+constexpr double STICK_X = 540, STICK_Y = 150, STICK_REACH = 60;
 
 class Expander {
 public:
@@ -174,15 +174,15 @@ private:
             Write(Finger(x, y), verb == "tap" ? 1 : n);
             Write(nothing);
         } else if (verb == "steer") {
-            // The joystick: a finger down in the lower middle of the screen, then held a little
-            // way off in that direction.
-            double degrees = 0;
-            if (!Arguments(step, 2) || !Number(step, step.words[1], degrees) || !Integer(step, step.words[2], n, 1))
-                return false;
+            // The joystick: a finger down low in the middle of the screen (below the world's
+            // panels, which would take it), then held a little way off in that direction.
+            double degrees = 0, x = STICK_X, y = STICK_Y;
+            if (step.words.size() != 5 && !Arguments(step, 2)) return false;
+            if (!Number(step, step.words[1], degrees) || !Integer(step, step.words[2], n, 1)) return false;
+            if (step.words.size() == 5 && (!Number(step, step.words[3], x) || !Number(step, step.words[4], y))) return false;
             const double radians = degrees * 3.14159265358979323846 / 180.0;
-            Write(Finger(STICK_X, STICK_Y));
-            Write(Finger(std::round(STICK_X + STICK_REACH * std::cos(radians)), std::round(STICK_Y + STICK_REACH * std::sin(radians))),
-                  n - 1);
+            Write(Finger(x, y));
+            Write(Finger(std::round(x + STICK_REACH * std::cos(radians)), std::round(y + STICK_REACH * std::sin(radians))), n - 1);
             Write(nothing);
         } else if (verb == "drag" || verb == "mousedrag") {
             return Drag(step, verb == "mousedrag");
