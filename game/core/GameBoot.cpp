@@ -10,6 +10,7 @@
 #include "core/remote/Remotes.h"
 #include "core/remote/TesmonApp.h"
 #include "core/save/Save.h"
+#include "features/creatures/SetPieceSummary.h"
 #include "world/level/Level.h"
 #include "world/pawns/PawnHealth.h"
 #include "world/pawns/Player.h"
@@ -229,6 +230,7 @@ std::string GameBoot::Summary(int frames) {
     Level* level = manager ? manager->LoadedLevel() : nullptr;
     summary["levelObject"] = level ? level->gameObject()->name : "";
     summary["player"] = PlayerSummary(level);
+    summary["setPieces"] = SetPieceSummary(level);
     int npcsAlive = 0;
     float nearest = -1;
     Player* player = level ? level->Player<Player>() : nullptr;

@@ -1,0 +1,142 @@
+// The set pieces played from outside by recordings, each from a prepared save (a data folder
+// made from tests/fixtures/playthroughs/saves/<name>) where playing there from the first planet
+// would take too long, and checked at chosen frames through the run's summary and the save files.
+#include "game/core/TempFolder.h"
+#include "game/playthrough/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace qv::playthrough {
+namespace {
+
+// A fact of one checkpoint: read from the summary and the data folder of a run to that frame.
+struct Checkpoint {
+    int frame;
+    const char* what;
+    std::function<void(const nlohmann::json& summary, const std::filesystem::path& data)> check;
+};
+
+double Distance(const nlohmann::json& a, const nlohmann::json& b) {
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) sum += std::pow(a[i].get<double>() - b[i].get<double>(), 2);
+    return std::sqrt(sum);
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The saved amount of one resource type (0 when the record has none).
+int Saved(const std::filesystem::path& data, int type) {
+    const nlohmann::json items = ReadJson(data / "ItemSaveData.json");
+    if (items.is_object() && items.contains("resources"))
+        for (const auto& r : items["resources"])
+            if (r.value("type", -1) == type) return r.value("amount", 0);
+    return 0;
+}
+
+constexpr int WOOD = 1;
+const nlohmann::json SEA_SPAWN = {0.0, 22.2, 0.0};
+
+class SetPiecePlaythrough : public ::testing::Test {
+protected:
+    qv::test::TempFolder temp;
+
+    // Runs the recording to each checkpoint's frame, from a fresh copy of the prepared save.
+    void Play(const std::string& recording, const std::string& save, const std::vector<Checkpoint>& checkpoints) {
+        for (const Checkpoint& c : checkpoints) {
+            SCOPED_TRACE(recording + " at frame " + std::to_string(c.frame) + ": " + c.what);
+            const std::filesystem::path data = temp.Path() / (recording + "-" + std::to_string(c.frame));
+            std::filesystem::create_directories(data);
+            if (!save.empty())
+                for (const auto& file : std::filesystem::directory_iterator(Recording("saves") / save))
+                    std::filesystem::copy_file(file.path(), data / file.path().filename());
+            RunOptions options;
+            options.replay = Recording(recording);
+            options.dataDir = data;
+            options.frames = c.frame;
+            std::string log;
+            const nlohmann::json summary = RunGame(options, &log);
+            ASSERT_TRUE(summary.is_object()) << log;
+            EXPECT_EQ(summary["gameState"], "Gameplay");
+            const Progress saved = ReadProgress(data);
+            EXPECT_TRUE(saved.readable) << saved.problem;
+            EXPECT_TRUE(DamagedCopies(data).empty());
+            ASSERT_TRUE(summary["player"].is_object());
+            c.check(summary, data);
+        }
+    }
+};
+
+// SeaPlanet: the player walks to the ship, boards it, pays the fare with the button, sails to
+// the far continent, swims off, and the shark hunts the swimmer down; the respawn brings the
+// player back to the near continent and the ship back to its berth there.
+TEST_F(SetPiecePlaythrough, TheShipCarriesThePlayerForItsFareAndTheSharkTakesTheSwimmer) {
+    const auto onSeaPlanet = [](const nlohmann::json& s) {
+        EXPECT_EQ(s["level"], 2);
+        EXPECT_EQ(s["planet"], 2);
+        EXPECT_EQ(s["levelObject"], "ManualLevel_SeaPlanet (2)");
+    };
+    Play("SeaPlanetSailAndShark.replay", "SeaPlanet", {
+        {689, "aboard at the near berth, the SAIL button offered, the fare not yet paid",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             onSeaPlanet(s);
+             const nlohmann::json& ship = s["setPieces"]["ship"];
+             EXPECT_TRUE(ship["offered"].get<bool>());
+             EXPECT_FALSE(ship["sailing"].get<bool>());
+             EXPECT_FALSE(ship["atFarBerth"].get<bool>());
+             EXPECT_LT(Distance(s["player"]["position"], ship["position"]), 3.5);
+             EXPECT_EQ(Saved(data, WOOD), 25);
+         }},
+        {800, "sailing with the player on the deck, the fare taken and saved",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             const nlohmann::json& ship = s["setPieces"]["ship"];
+             EXPECT_TRUE(ship["sailing"].get<bool>());
+             EXPECT_FALSE(ship["offered"].get<bool>());
+             EXPECT_LT(Distance(s["player"]["position"], ship["position"]), 3.5) << "the deck carries the player";
+             EXPECT_GT(Distance(s["player"]["position"], SEA_SPAWN), 14);
+             EXPECT_EQ(Saved(data, WOOD), 15);
+         }},
+        {1000, "arrived at the far berth",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             const nlohmann::json& ship = s["setPieces"]["ship"];
+             EXPECT_TRUE(ship["atFarBerth"].get<bool>());
+             EXPECT_FALSE(ship["sailing"].get<bool>());
+             EXPECT_LT(Distance(s["player"]["position"], ship["position"]), 3.5);
+             EXPECT_GT(Distance(ship["position"], {9.85, 15.938, 6.088}), 15) << "far from the near berth";
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+             EXPECT_EQ(Saved(data, WOOD), 15);
+         }},
+        {1400, "swimming: the shark's fins circle the player",
+         [&](const nlohmann::json& s, const std::filesystem::path&) {
+             EXPECT_TRUE(s["setPieces"]["shark"]["enabled"].get<bool>());
+             EXPECT_FALSE(s["setPieces"]["shark"]["attacking"].get<bool>());
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+         }},
+        {1700, "the shark's bite killed the swimmer",
+         [&](const nlohmann::json& s, const std::filesystem::path&) {
+             EXPECT_TRUE(s["setPieces"]["shark"]["attacking"].get<bool>());
+             EXPECT_FALSE(s["player"]["alive"].get<bool>());
+         }},
+        {1850, "respawned on the near continent; the shark off and the ship back at the near berth",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             onSeaPlanet(s);
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+             EXPECT_LT(Distance(s["player"]["position"], SEA_SPAWN), 0.5);
+             EXPECT_FALSE(s["setPieces"]["shark"]["enabled"].get<bool>());
+             EXPECT_FALSE(s["setPieces"]["shark"]["attacking"].get<bool>());
+             EXPECT_FALSE(s["setPieces"]["ship"]["atFarBerth"].get<bool>());
+             EXPECT_LT(Distance(s["setPieces"]["ship"]["position"], {9.85, 15.938, 6.088}), 0.01);
+             EXPECT_EQ(Saved(data, WOOD), 15) << "a death takes no resources back";
+         }},
+    });
+}
+
+}  // namespace
+}  // namespace qv::playthrough
