@@ -74,6 +74,42 @@ protected:
     }
 };
 
+// The first planet's end, from an empty data folder: the player walks onto the launch pad, the
+// rocket takes the player up its way points, closes and launches, and the game carries on to
+// SeaPlanet, which the main menu then starts.
+TEST_F(SetPiecePlaythrough, TheRocketTakesThePlayerFromTheFirstPlanetToSeaPlanet) {
+    const nlohmann::json rocketBase = {-8.369, 19.818, -13.028};
+    const auto savedAt = [](const std::filesystem::path& data, int level) {
+        const Progress saved = ReadProgress(data);
+        EXPECT_EQ(saved.level, level);
+        EXPECT_EQ(saved.planet, level);
+    };
+    Play("RocketToSeaPlanet.replay", "", {
+        {600, "walking to the rocket, nothing started",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             EXPECT_EQ(s["level"], 0);
+             EXPECT_FALSE(s["setPieces"]["rocket"]["started"].get<bool>());
+             savedAt(data, 0);
+         }},
+        {700, "on the launch pad the rocket takes over and walks the player aboard",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             EXPECT_EQ(s["levelObject"], "ManualLevel_Planet1 (0)");
+             EXPECT_TRUE(s["setPieces"]["rocket"]["started"].get<bool>());
+             EXPECT_LT(Distance(s["player"]["position"], rocketBase), 1.5);
+             savedAt(data, 0);
+         }},
+        {1100, "launched: SeaPlanet is the saved level and the menu's tap starts it",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             EXPECT_EQ(s["levelObject"], "ManualLevel_SeaPlanet (2)");
+             EXPECT_EQ(s["level"], 2);
+             EXPECT_EQ(s["planet"], 2);
+             EXPECT_LT(Distance(s["player"]["position"], SEA_SPAWN), 0.5);
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+             savedAt(data, 2);
+         }},
+    });
+}
+
 // SeaPlanet: the player walks to the ship, boards it, pays the fare with the button, sails to
 // the far continent, swims off, and the shark hunts the swimmer down; the respawn brings the
 // player back to the near continent and the ship back to its berth there.
