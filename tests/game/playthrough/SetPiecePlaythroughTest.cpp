@@ -41,6 +41,17 @@ int Saved(const std::filesystem::path& data, int type) {
     return 0;
 }
 
+// The current level's saved record.
+nlohmann::json SavedLevel(const std::filesystem::path& data) {
+    const nlohmann::json game = ReadJson(data / "SaveData.json");
+    if (!game.is_object() || !game.contains("levels")) return nlohmann::json::object();
+    for (const auto& level : game["levels"])
+        if (level.value("i", -1) == game.value("currentLevel", 0)) return level;
+    return nlohmann::json::object();
+}
+
+double Radius(const nlohmann::json& at) { return Distance(at, {0.0, 0.0, 0.0}); }
+
 constexpr int WOOD = 1;
 const nlohmann::json SEA_SPAWN = {0.0, 22.2, 0.0};
 
@@ -170,6 +181,49 @@ TEST_F(SetPiecePlaythrough, TheShipCarriesThePlayerForItsFareAndTheSharkTakesThe
              EXPECT_FALSE(s["setPieces"]["ship"]["atFarBerth"].get<bool>());
              EXPECT_LT(Distance(s["setPieces"]["ship"]["position"], {9.85, 15.938, 6.088}), 0.01);
              EXPECT_EQ(Saved(data, WOOD), 15) << "a death takes no resources back";
+         }},
+    });
+}
+
+// SeaPlanet with a raft saved at the dock (as the raft refinery leaves one): the level brings it
+// back at its saved pose, the player walks to it, presses "Mount", steers it out over the sea and
+// back up onto the land; its saved pose stays as it was while it is ridden.
+TEST_F(SetPiecePlaythrough, ARaftComesBackWhereItWasSavedAndIsRiddenOverWaterAndLand) {
+    const nlohmann::json savedPose = {12.435, 15.203, 1.532};
+    const auto poseKept = [&](const std::filesystem::path& data) {
+        const nlohmann::json level = SavedLevel(data);
+        ASSERT_EQ(level["m"].size(), 1u);
+        EXPECT_EQ(level["m"][0]["i"], 1);
+        EXPECT_NEAR(level["m"][0]["p"]["x"].get<double>(), 12.435, 1e-3);
+        EXPECT_NEAR(level["m"][0]["p"]["y"].get<double>(), 15.203, 1e-3);
+        EXPECT_EQ(level["ms"][0]["m"], nlohmann::json::array({1}));
+    };
+    Play("SeaPlanetRaftRide.replay", "SeaPlanetRaft", {
+        {660, "the saved raft is back at its pose and offered to the player beside it",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             const nlohmann::json& rafts = s["setPieces"]["rafts"];
+             EXPECT_EQ(rafts["count"], 1);
+             EXPECT_TRUE(rafts["offered"].get<bool>());
+             EXPECT_FALSE(rafts["ridden"].get<bool>());
+             EXPECT_LT(Distance(s["player"]["position"], savedPose), 1.5);
+             poseKept(data);
+         }},
+        {808, "the button seated the player; the raft is steered far out over the sea",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             const nlohmann::json& rafts = s["setPieces"]["rafts"];
+             ASSERT_TRUE(rafts["ridden"].get<bool>());
+             EXPECT_GT(Distance(rafts["riddenAt"], savedPose), 6);
+             EXPECT_LT(Radius(rafts["riddenAt"]), 19.8) << "on the water, below the shore";
+             EXPECT_LT(Distance(s["player"]["position"], rafts["riddenAt"]), 1.5) << "the rider sits on it";
+             poseKept(data);
+         }},
+        {1100, "steered back up onto the land, still ridden",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             const nlohmann::json& rafts = s["setPieces"]["rafts"];
+             ASSERT_TRUE(rafts["ridden"].get<bool>());
+             EXPECT_GT(Radius(rafts["riddenAt"]), 20.0) << "on the land above the sea";
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+             poseKept(data);
          }},
     });
 }
