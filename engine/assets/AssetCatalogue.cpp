@@ -556,6 +556,9 @@ void AssetCatalogue::Shutdown() {
     detail::ShutdownSceneLoading();
     detail::AsyncPump::Clear();
     ++c.generation;
+    // Every entry goes, in address order: the handles an asset holds on the assets it refers to
+    // are dropped first, so that no entry releases one that went before it.
+    for (auto& [address, entry] : c.entries) entry->dependencies.clear();
     while (!c.entries.empty()) Free(c.entries.begin()->second);
     c.addresses.clear();
     if (c.holder) Object::DestroyImmediate(c.holder.Get());

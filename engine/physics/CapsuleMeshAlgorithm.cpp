@@ -2,6 +2,7 @@
 
 #include "engine/physics/CapsuleTriangleAlgorithm.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SmallMeshShape.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -33,7 +34,7 @@ bool PassesBy(const float* f, DVec3 p0, DVec3 p1, double reach) {
 
 const ColliderProxy* MeshProxy(const btCollisionObjectWrapper* mesh) {
     const btCollisionShape* shape = mesh->getCollisionShape();
-    if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+    if (shape->getShapeType() != SmallMeshShape::kShapeType) return nullptr;
     const auto* collider = static_cast<const Collider*>(shape->getUserPointer());
     if (!collider) return nullptr;
     const ColliderProxy& p = PhysicsWorld::ProxyOf(*collider);

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/CapsuleMeshAlgorithm.h"
 #include "engine/physics/CapsuleTriangleAlgorithm.h"
+#include "engine/physics/SmallMeshShape.h"
 #include "engine/physics/TriangleMesh.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -161,11 +162,11 @@ PhysicsWorld::PhysicsWorld() {
     static CapsuleTriangleAlgorithm::CreateFunc capsuleTriangle;
     dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &capsuleTriangle);
     static CapsuleMeshAlgorithm::CreateFunc capsuleMesh, meshCapsule;
-    capsuleMesh.fallback = config->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE);
-    meshCapsule.fallback = config->getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
+    capsuleMesh.fallback = config->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SmallMeshShape::kShapeType);
+    meshCapsule.fallback = config->getCollisionAlgorithmCreateFunc(SmallMeshShape::kShapeType, CAPSULE_SHAPE_PROXYTYPE);
     meshCapsule.m_swapped = true;
-    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &capsuleMesh);
-    dispatcher->registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &meshCapsule);
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SmallMeshShape::kShapeType, &capsuleMesh);
+    dispatcher->registerCollisionCreateFunc(SmallMeshShape::kShapeType, CAPSULE_SHAPE_PROXYTYPE, &meshCapsule);
     broadphase = std::make_unique<RestingFirstBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -501,8 +502,9 @@ void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale,
                                                   static_cast<btScalar>(p.localMin.z)),
                                         btVector3(static_cast<btScalar>(p.localMax.x), static_cast<btScalar>(p.localMax.y),
                                                   static_cast<btScalar>(p.localMax.z)));
-            if (ni / 3 <= static_cast<std::size_t>(kSmallMeshTriangles)) {
-                p.meshPlanes.clear();
+            const bool small = ni / 3 <= static_cast<std::size_t>(kSmallMeshTriangles);
+            if (small) {
+                p.meshPlanes.reserve(ni / 3 * 8);
                 for (std::size_t i = 0; i < ni; i += 3) {
                     auto v = [&](std::size_t k) {
                         const float* f = &p.meshVertices[static_cast<std::size_t>(p.meshIndices[i + k]) * 3];
@@ -520,7 +522,10 @@ void PhysicsWorld::BuildShape(Collider& c, const ShapeDesc& desc, Vector3 scale,
             }
             p.kind = QueryShape::Kind::Mesh;
             p.volume = 0;
-            p.shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true, true);
+            // A small mesh walks its triangles directly; building Bullet's tree for every tile of
+            // a planet cost more than all the rest of bringing the tiles into the world.
+            if (small) p.shape = std::make_unique<SmallMeshShape>(p.meshArray.get());
+            else p.shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true, true);
             break;
         }
     }
@@ -961,9 +966,11 @@ bool PhysicsWorld::ShapeOf(const Collider& c, QueryShape& out) const {
     out.halfExtents = p.halfExtents;
     out.localMin = p.localMin;
     out.localMax = p.localMax;
-    out.mesh = p.kind == QueryShape::Kind::Mesh ? static_cast<const btBvhTriangleMeshShape*>(p.shape.get()) : nullptr;
+    out.mesh = nullptr;
     const int triangles = static_cast<int>(p.meshIndices.size() / 3);
-    if (p.kind == QueryShape::Kind::Mesh && triangles <= kSmallMeshTriangles) {
+    if (p.kind == QueryShape::Kind::Mesh && triangles > kSmallMeshTriangles) {
+        out.mesh = static_cast<const btBvhTriangleMeshShape*>(p.shape.get());
+    } else if (p.kind == QueryShape::Kind::Mesh) {
         out.vertices = p.meshVertices.data();
         out.triangles = p.meshIndices.data();
         out.planes = p.meshPlanes.data();

@@ -545,7 +545,7 @@ bool Sweep(const QueryShape& s, DVec3 origin, DVec3 dir, double maxDistance, dou
             return true;
         }
         case QueryShape::Kind::Mesh: {
-            if (!s.mesh) return false;
+            if (!s.mesh && !s.triangles) return false;
             const DVec3 o = ToLocal(s, origin), d = DirToLocal(s, dir);
             const DVec3 e = o + d * maxDistance;
             for (int i = 0; i < 3; ++i)  // the swept bounds must meet the mesh's bounds

@@ -33,9 +33,9 @@ struct QueryShape {
     double halfSegment = 0;  // capsule: half the distance between the cap centres
     int axis = 1;            // capsule
     DVec3 halfExtents;       // box
-    const btBvhTriangleMeshShape* mesh = nullptr;  // in the local frame, scale included
-    // When set (small meshes), the mesh's vertices (x, y, z each) and triangles (three indices
-    // each), tested one by one in place of the tree.
+    const btBvhTriangleMeshShape* mesh = nullptr;  // larger meshes: their tree, in the local frame, scale included
+    // Small meshes (they have no tree): the mesh's vertices (x, y, z each) and triangles (three
+    // indices each), tested one by one.
     const float* vertices = nullptr;
     const int* triangles = nullptr;
     // Plane of each triangle: unit face normal (zero when degenerate) and its offset, then its

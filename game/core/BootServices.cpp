@@ -24,6 +24,9 @@ void InstallBootServices() {
     hooks.changeLevel = [](int levelIndex, int planetIndex, int spawnPointIndex, float delay) {
         if (GameManager* manager = GameManager::I()) manager->ChangeLevel(levelIndex, planetIndex, spawnPointIndex, delay);
     };
+    hooks.restartScene = [] {
+        if (GameManager* manager = GameManager::I()) manager->RestartScene({}, nullptr);
+    };
     hooks.toggleControls = [](bool enabled) {
         if (ControlsManager* controls = ControlsManager::I()) controls->Toggle(enabled);
     };

@@ -5,6 +5,7 @@
 #include "core/debug/DebugPanelWindow.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/ReplayPlan.h"
 #include "core/remote/RemoteSettingsLoader.h"
 #include "core/remote/Remotes.h"
 #include "core/remote/TesmonApp.h"
@@ -103,6 +104,11 @@ GameBoot::~GameBoot() {
 }
 
 bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
+    std::string expanded;
+    if (replayplan::IsPlan(text)) {
+        if (!replayplan::Expand(text, expanded, error)) return false;
+        text = expanded;
+    }
     std::istringstream lines{std::string(text)};
     std::string line;
     int number = 0;
@@ -213,6 +219,19 @@ std::string GameBoot::Summary(int frames) {
     GameUI* ui = GameUI::I();
     GameScreen* screen = ui ? ui->CurrentGameScreen() : nullptr;
     summary["screen"] = screen ? GameScreenTypeName(screen->type) : "None";
+    // What the player holds: resources by their type's number (none held: left out), and the
+    // equipped tools and armor by key.
+    nlohmann::ordered_json resources = nlohmann::ordered_json::object();
+    for (const auto& resource : Save::ItemData().resources)
+        if (resource && resource->amount > 0) resources[std::to_string(static_cast<int>(resource->type))] = resource->amount;
+    summary["resources"] = resources;
+    nlohmann::ordered_json tools = nlohmann::ordered_json::array(), armors = nlohmann::ordered_json::array();
+    for (const auto& tool : Save::ItemData().equippedTools)
+        if (tool) tools.push_back(tool->key);
+    for (const auto& armor : Save::ItemData().equippedArmors)
+        if (armor) armors.push_back(armor->key);
+    summary["tools"] = tools;
+    summary["armors"] = armors;
     summary["saveChecksum"] = SaveChecksum();
     summary["dataFolder"] = engine::DataFolder::Path();
     return summary.dump();

@@ -125,6 +125,45 @@ TEST_F(PhysicsTest, LargeMeshesCollideAndAreHitLikeSmallOnes) {
     EXPECT_EQ(Physics::OverlapSphere({-7, 0.3f, 2}, 0.5f).size(), 1u);
 }
 
+// Small meshes (a planet's tiles) walk their triangles without a tree, larger ones through it:
+// every kind of body rests on both, on a turned tile too, with contacts reported.
+TEST_F(PhysicsTest, BodiesOfEveryShapeRestOnSmallAndLargeMeshes) {
+    struct Case {
+        const char* shape;
+        int cells;    // of the ground's grid: 2 x 2 (8 triangles) or 12 x 12 (288)
+        float tilt;   // degrees the ground is turned about x
+        float rest;   // height of the body's centre above the ground at rest
+    };
+    const Case cases[] = {
+        {"sphere", 2, 0, 0.5f}, {"sphere", 12, 0, 0.5f}, {"sphere", 2, 20, 0.5f},
+        {"box", 2, 0, 0.5f},    {"box", 12, 0, 0.5f},    {"capsule", 2, 20, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " on " + std::to_string(c.cells) + " cells, tilt " +
+                     std::to_string(static_cast<int>(c.tilt)));
+        Application::Shutdown();
+        log.clear();
+        GameObject* ground = Make("ground", {0, 0, 0});
+        ground->transform()->SetRotation(Quaternion::Euler(c.tilt, 0, 0));
+        ground->AddComponent<MeshCollider>()->SetSharedMesh(Grid(c.cells, 24));
+        ground->AddComponent<ContactLog>();
+        const Vector3 up = ground->transform()->Up();
+        GameObject* body = Make("body", up * 3 + Vector3{0.7f, 0, 0.4f});
+        body->transform()->SetRotation(ground->transform()->Rotation());
+        if (std::string(c.shape) == "sphere") AddSphere(body, 0.5f);
+        else if (std::string(c.shape) == "box") AddBox(body, {1, 1, 1});
+        else body->AddComponent<CapsuleCollider>()->SetDirection(0);  // lying, radius 0.5
+        auto* rb = AddBody(body);
+        rb->SetUseGravity(true);
+        rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+        Physics::SetGravity(-up * 10);
+        Step(150);
+        EXPECT_NEAR(Vector3::Dot(rb->Position(), up), c.rest, 0.05f);
+        EXPECT_LT(Vector3::Dot(rb->Velocity(), up), 0.05f);
+        EXPECT_GE(Count(log, "ground.CollisionEnter(body)"), 1);
+    }
+}
+
 TEST_F(PhysicsTest, ContactsOfABodyNameThePartThatTouches) {
     AddQuad(Make("ground", {0, 0, 0}), 10)->gameObject()->AddComponent<ContactLog>();
     GameObject* body = Make("body", {0, 3, 0});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
 namespace qv::playthrough {
@@ -39,8 +40,13 @@ TEST_P(EveryRecording, TheSameRecordingAndSeedGiveTheSameSummaryTwice) {
     std::string log;
     const nlohmann::json first = RunGame(Options("first"), &log);
     ASSERT_TRUE(first.is_object()) << log;
-    const nlohmann::json second = RunGame(Options("second"), &log);
-    ASSERT_TRUE(second.is_object()) << log;
+    // Stopping on the way to take summaries changes nothing of the play.
+    RunOptions stopping = Options("second");
+    stopping.summaryAt = {GetParam().frames / 3, GetParam().frames / 2};
+    const std::map<int, nlohmann::json> taken = RunGameAt(stopping, &log);
+    ASSERT_EQ(taken.size(), 3u) << log;
+    EXPECT_EQ(taken.begin()->first, GetParam().frames / 3);
+    const nlohmann::json second = taken.rbegin()->second;
     EXPECT_EQ(Play(first), Play(second));
     EXPECT_EQ(first["saveChecksum"].get<std::string>().size(), 16u);
 }
