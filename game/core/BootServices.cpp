@@ -14,6 +14,10 @@
 #include "presentation/ui/LoadingScreen.h"
 #include "world/level/WorldServices.h"
 #include "world/pawns/PawnServices.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+
+#include <optional>
 
 void InstallBootServices() {
     WorldServices::Hooks hooks;
@@ -46,6 +50,16 @@ void InstallBootServices() {
         if (InfoPopup* info = popup ? popup->GetComponent<InfoPopup>() : nullptr) info->Show(text, nullptr);
     };
     WorldServices::SetHooks(std::move(hooks));
+    // The world's panels (refineries, constructions) take taps through the world camera.
+    engine::Canvas::SetDefaultWorldCamera([]() -> std::optional<engine::CameraView> {
+        const CameraManager* rig = CameraManager::I();
+        const engine::Camera* camera = rig ? rig->WorldEngineCamera() : nullptr;
+        if (!camera || !camera->IsActiveAndEnabled()) return std::nullopt;
+        engine::CameraView view;
+        view.worldToCamera = camera->WorldToCameraMatrix();
+        view.projection = camera->ProjectionMatrix();
+        return view;
+    });
     PawnServices::Install();
     CreatureServices::Install();
     PawnServices::I().showInfoPopup = InfoPopup::ShowWorldInfo;

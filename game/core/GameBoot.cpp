@@ -22,7 +22,10 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/File.h"
 #include "engine/platform/SdkWindows.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenSpace.h"
 #include "presentation/ui/GameScreen.h"
 #include "presentation/ui/GameUI.h"
 
@@ -33,6 +36,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -61,6 +65,30 @@ nlohmann::ordered_json PlayerSummary(Level* level) {
     out["alive"] = player->Alive();
     out["health"] = player->Health() ? Rounded(player->Health()->HealthCurrent()) : 0.0;
     return out;
+}
+
+// Where a recording can tap: every button that can be pressed now and is on the screen, by its
+// object's name, at its centre in pixels from the bottom left (world panels seen by their camera).
+nlohmann::ordered_json ButtonsOnScreen() {
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+    const engine::Vector2 screen = engine::ScreenSpace::ScreenSize();
+    for (const engine::Canvas* canvas : engine::Canvas::RootCanvasesInDrawOrder()) {
+        const bool overlay = canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay;
+        const std::optional<engine::CameraView> camera = overlay ? std::nullopt : canvas->EventCamera();
+        if (!overlay && !camera) continue;
+        for (const engine::CanvasElement& element : canvas->Elements()) {
+            const engine::Graphic* graphic = element.graphic.Get();
+            if (!graphic || !element.blocksRaycasts || !element.interactable || !graphic->IsActiveAndEnabled()) continue;
+            const auto* button = graphic->gameObject()->GetComponent<engine::Button>();
+            if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
+            engine::Vector3 centre = (element.corners[0] + element.corners[2]) * 0.5f;
+            if (camera) centre = camera->WorldToScreenPoint(centre, screen);
+            if ((camera && centre.z <= 0) || centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y)
+                continue;
+            buttons.push_back({{"name", graphic->gameObject()->name}, {"x", std::round(centre.x)}, {"y", std::round(centre.y)}});
+        }
+    }
+    return buttons;
 }
 
 }  // namespace
@@ -232,6 +260,7 @@ std::string GameBoot::Summary(int frames) {
         if (armor) armors.push_back(armor->key);
     summary["tools"] = tools;
     summary["armors"] = armors;
+    summary["buttons"] = ButtonsOnScreen();
     summary["saveChecksum"] = SaveChecksum();
     summary["dataFolder"] = engine::DataFolder::Path();
     return summary.dump();

@@ -18,6 +18,9 @@ struct Step {
     std::vector<std::string> words;
 };
 
+// Where the joystick is taken and how far it is pushed (pixels).
+constexpr double STICK_X = 540, STICK_Y = 150, STICK_REACH = 60;
+
 class Expander {
 public:
     std::string out;
@@ -169,6 +172,17 @@ private:
                 return false;
             if (verb == "touch" && !Integer(step, step.words[3], n, 1)) return false;
             Write(Finger(x, y), verb == "tap" ? 1 : n);
+            Write(nothing);
+        } else if (verb == "steer") {
+            // The joystick: a finger down low in the middle of the screen (below the world's
+            // panels, which would take it), then held a little way off in that direction.
+            double degrees = 0, x = STICK_X, y = STICK_Y;
+            if (step.words.size() != 5 && !Arguments(step, 2)) return false;
+            if (!Number(step, step.words[1], degrees) || !Integer(step, step.words[2], n, 1)) return false;
+            if (step.words.size() == 5 && (!Number(step, step.words[3], x) || !Number(step, step.words[4], y))) return false;
+            const double radians = degrees * 3.14159265358979323846 / 180.0;
+            Write(Finger(x, y));
+            Write(Finger(std::round(x + STICK_REACH * std::cos(radians)), std::round(y + STICK_REACH * std::sin(radians))), n - 1);
             Write(nothing);
         } else if (verb == "drag" || verb == "mousedrag") {
             return Drag(step, verb == "mousedrag");

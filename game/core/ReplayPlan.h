@@ -10,6 +10,8 @@
 //   press KEY[+KEY...]        the keys held for one frame, then one frame without input
 //   tap X Y                   a finger down at X Y for one frame, lifted the next
 //   touch X Y N               a finger held at X Y for N frames, lifted the next
+//   steer DEGREES N [X Y]     the joystick pushed that way (0 right, 90 up the screen) for N
+//                             frames: a finger down at X Y (540 150), held 60 pixels off, lifted
 //   drag X1 Y1 X2 Y2 N        a finger down at X1 Y1, moved evenly to X2 Y2 over N frames, lifted
 //   mousedrag X1 Y1 X2 Y2 N   the same with the mouse's left button
 //   repeat N ... end          the steps between, N times

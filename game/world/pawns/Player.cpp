@@ -1,5 +1,7 @@
 #include "world/pawns/Player.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/EventManager.h"
 #include "core/LevelLink.h"
 #include "features/economy/ResourceGuide.h"
@@ -144,3 +146,5 @@ engine::Routine Player::RespawnSequence(Player* self, float delay, std::function
     EventManager::Events().OnPlayerRespawn().Invoke();
     self->respawning = false;
 }
+
+QV_TYPE_FIELDS(Player)
