@@ -20,6 +20,8 @@ struct RunOptions {
     int seed = 1;
     std::filesystem::path record;    // empty: nothing recorded
     std::vector<int> summaryAt;      // rising frames after which the summary is taken too
+    long long clockStart = 1'800'000'000;  // seconds since 1970 the wall clock starts at (pinned, so
+                                      // that saves repeat); -1: the device's
 };
 
 // The recording (or plan) of that name under tests/fixtures/playthroughs.

@@ -21,6 +21,7 @@ struct Recorded {
 
 const Recorded RECORDINGS[] = {
     {"FirstPlanetWalkToAGang.replay", 1100},
+    {"FirstPlanetFromTheStart.plan", 2483},
 };
 
 class EveryRecording : public ::testing::TestWithParam<Recorded> {
