@@ -22,7 +22,8 @@
 // `clips` names authored animation clips by address ("clips": [{"address": "CounterPop"}]): a
 // state whose clip is not in the animated object's clip set (a model's) plays the controller's
 // clip of that name, so every object running the controller is animated without a clip set of
-// its own (see AnimationClipSet).
+// its own (see AnimationClipSet). Channel paths start at the clip set's object: a model's root
+// when the animator has a model below it, else the animator's own object.
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorControllerLayer.h"

@@ -1,5 +1,7 @@
 #include "foundation/AnimatedMovement.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Transform.h"
 
 AnimatedMovement::AnimatedMovement() { playbackModule.SetModuleOwner(this); }
@@ -38,3 +40,5 @@ engine::Transform* AnimatedMovement::AnimateTransform() const {
     if (engine::Transform* chosen = transformToAnimate.Get()) return chosen;
     return transform();
 }
+
+QV_TYPE_FIELDS(AnimatedMovement)

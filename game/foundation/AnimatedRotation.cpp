@@ -1,5 +1,7 @@
 #include "foundation/AnimatedRotation.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 AnimatedRotation::AnimatedRotation() { playbackModule.SetModuleOwner(this); }
 
 void AnimatedRotation::Awake() { playbackModule.SetModuleOwner(this); }
@@ -41,3 +43,5 @@ engine::Transform* AnimatedRotation::AnimateTransform() const {
     if (engine::Transform* chosen = transformToAnimate.Get()) return chosen;
     return transform();
 }
+
+QV_TYPE_FIELDS(AnimatedRotation)

@@ -1,5 +1,7 @@
 #include "foundation/AnimatorEventHandler.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/animation/AnimationEventRegistry.h"
 #include "engine/core/GameObject.h"
 
@@ -123,3 +125,5 @@ engine::Routine AnimatorEventHandler::PendingEvent(AnimatorEventHandler* self, M
     }
     action();
 }
+
+QV_TYPE_FIELDS(AnimatorEventHandler)

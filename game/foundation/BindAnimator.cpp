@@ -1,5 +1,7 @@
 #include "foundation/BindAnimator.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 engine::Animator* BindAnimator::FindPlayerAnimator() const {
     // The current level's player skin holds the player's animator; until the level and its pawns
     // provide it there is no player to bind.
@@ -26,3 +28,5 @@ void BindAnimator::Bind(engine::SequencePlayer* director, const std::string& nam
         }
     }
 }
+
+QV_TYPE_FIELDS(BindAnimator)

@@ -13,7 +13,7 @@
 #include "foundation/RedirectOnTriggerStay.h"
 #include "foundation/StaticBatcher.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeRegistration.h"
 
 void RegisterFoundationTypes() {
     engine::TypeRegistry::Register<AnimatedMovement>("AnimatedMovement");

@@ -1,5 +1,7 @@
 #include "foundation/StaticBatcher.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/render/StaticBatching.h"
 
 void StaticBatcher::Batch() {
@@ -18,3 +20,5 @@ void StaticBatcher::Start() {
 void StaticBatcher::OnEnable() {
     if (batchOn == BatchOnType::OnEnable) Batch();
 }
+
+QV_TYPE_FIELDS(StaticBatcher)

@@ -1,5 +1,8 @@
 #include "core/assets/AssetData.h"
 
+#include "engine/assets/TypeRegistry.h"
+#include "world/pawns/PawnData.h"
+
 #include "core/assets/CatalogueTable.h"
 #include "core/remote/RemoteDocument.h"
 #include "core/remote/RemoteDocumentOverrides.h"
@@ -84,3 +87,5 @@ ArmorData* AssetData::GetArmorData(ArmorType type, int level) const { return Bes
 EnvironmentData* AssetData::GetEnvironment(std::string_view key) const {
     return FindInCatalogueTable(environmentHash, key);
 }
+
+QV_TYPE_FIELDS(AssetData)

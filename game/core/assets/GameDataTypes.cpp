@@ -3,7 +3,7 @@
 #include "core/assets/AssetData.h"
 #include "core/assets/LevelAssetsData.h"
 #include "core/assets/ProductData.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeRegistration.h"
 #include "features/vehicles/MountableData.h"
 #include "features/economy/ArmorData.h"
 #include "features/economy/RefineryData.h"

@@ -1,5 +1,7 @@
 #include "core/assets/LevelAssetsData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/AssetData.h"
 #include "core/assets/CatalogueTable.h"
 #include "core/remote/RemoteDocument.h"
@@ -110,3 +112,5 @@ ProductData* LevelAssetsData::GetProductData(ResourceType resourceType) const {
     }
     return nullptr;
 }
+
+QV_TYPE_FIELDS(LevelAssetsData)

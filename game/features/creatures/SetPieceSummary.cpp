@@ -2,6 +2,7 @@
 
 #include "features/creatures/Kraken.h"
 #include "features/creatures/KrakenLeg.h"
+#include "features/creatures/RocketLauncher.h"
 #include "features/creatures/Shark.h"
 #include "features/vehicles/Mountable.h"
 #include "features/vehicles/Vehicle.h"
@@ -49,6 +50,9 @@ nlohmann::ordered_json SetPieceSummary(Level* level) {
             }
         }
     }
+    for (const engine::Ref<engine::GameObject>& object : level->LevelElementObjects())
+        if (const RocketLauncher* rocket = object ? object->GetComponentInChildren<RocketLauncher>(true) : nullptr)
+            out["rocket"] = {{"started", rocket->Started()}};
     if (const auto* shark = dynamic_cast<const Shark*>(level->Shark()))
         out["shark"] = {{"enabled", shark->Enabled()}, {"attacking", shark->Attacking()}};
     if (rafts > 0 || riding) out["rafts"] = {{"count", rafts}, {"offered", offered}, {"ridden", riding}, {"riddenAt", ridden}};

@@ -1,5 +1,7 @@
 #include "features/economy/RefineryData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/save/Save.h"
 
 #include "core/assets/LevelAssetsData.h"
@@ -126,3 +128,5 @@ std::string_view RefineryData::GetRefineryAdsPlacement() const {
 }
 
 int RefineryData::CurrentTier() const { return Save::GameData().GetRefineryTierSaveData(refineryType)->TierCurrent(); }
+
+QV_TYPE_FIELDS(RefineryData)

@@ -1,5 +1,7 @@
 #include "features/economy/ResourceData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 void ResourceData::Setup(const std::string& levelKey) {
     const auto it = levelData.find(levelKey);
     if (it != levelData.end())
@@ -11,3 +13,5 @@ void ResourceData::Setup(const std::string& levelKey) {
 ResourceLevelData ResourceData::GetFallbackLevelData() const {
     return ResourceLevelData(requiredToolLevel, health, regenerationRate, resourcesPerDamage);
 }
+
+QV_TYPE_FIELDS(ResourceData)

@@ -1,5 +1,7 @@
 #include "world/level/BiomesData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Debug.h"
 
 const BiomeData* BiomesData::GetBiome(BiomeType type) {
@@ -35,3 +37,5 @@ void BiomesData::Reset() {
     }
     setup = false;
 }
+
+QV_TYPE_FIELDS(BiomesData)

@@ -1,5 +1,7 @@
 #include "world/level/ComingSoonUI.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/GameObject.h"
 #include "foundation/AnimHash.h"
 #include "foundation/CollectionExt.h"
@@ -22,3 +24,5 @@ std::string_view ComingSoonUI::ComingSoonButton() {
     WorldServices::ShowInfoPopup(comingSoonInfoPopup.Get(), std::string(message));
     return message;
 }
+
+QV_TYPE_FIELDS(ComingSoonUI)

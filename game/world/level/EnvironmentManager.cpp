@@ -1,5 +1,7 @@
 #include "world/level/EnvironmentManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/AssetManager.h"
 #include "core/remote/RemoteDocument.h"
 #include "core/save/Save.h"
@@ -169,3 +171,5 @@ void EnvironmentData::Apply() const {
         light->transform()->SetRotation(engine::Quaternion::Euler(lighting.rotation));
     }
 }
+
+QV_TYPE_FIELDS(EnvironmentManager)

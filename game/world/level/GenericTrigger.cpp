@@ -1,5 +1,7 @@
 #include "world/level/GenericTrigger.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/physics/Collider.h"
 #include "world/pawns/Pawn.h"
 
@@ -61,3 +63,5 @@ engine::Routine GenericTrigger::Delayed(float seconds, engine::Ref<GenericTrigge
     co_await engine::WaitForSeconds{seconds};
     if (GenericTrigger* t = trigger.Get()) (enter ? t->onEnter : t->onExit).Invoke();
 }
+
+QV_TYPE_FIELDS(GenericTrigger)

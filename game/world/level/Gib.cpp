@@ -1,5 +1,7 @@
 #include "world/level/Gib.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/TrashManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -91,3 +93,5 @@ void Gib::FindComponents() {
     rigidbody = engine::Ref<engine::Rigidbody>(GetComponentInChildren<engine::Rigidbody>(true));
     renderer = engine::Ref<engine::MeshRenderer>(GetComponentInChildren<engine::MeshRenderer>(true));
 }
+
+QV_TYPE_FIELDS(Gib)

@@ -1,5 +1,7 @@
 #include "world/level/GibGroup.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -64,3 +66,5 @@ void GibGroup::Throw(Gib& gib) {
         if (body) body->AddTorque(engine::Vector3{force.z * m, spin * m, force.x * m}, engine::ForceMode::Impulse);
     }
 }
+
+QV_TYPE_FIELDS(GibGroup)

@@ -1,5 +1,7 @@
 #include "world/level/GroundTile.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/AssetManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
@@ -95,3 +97,5 @@ PathNode* GroundTile::GetClosestPathNode(engine::Vector3 point, std::span<PathNo
     }
     return closest;
 }
+
+QV_TYPE_FIELDS(GroundTile)

@@ -1,5 +1,7 @@
 #include "world/level/Level.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/PoolManager.h"
 #include "core/assets/AssetManager.h"
 #include "core/save/Save.h"
@@ -339,3 +341,5 @@ void Level::CompleteNextConstructions() {
     }
     if (!any) engine::Debug::Log("The level might have been completed!");
 }
+
+QV_TYPE_FIELDS(Level)

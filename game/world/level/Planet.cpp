@@ -1,5 +1,7 @@
 #include "world/level/Planet.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Transform.h"
 
 void Planet::OnUpdate(float deltaTime) {
@@ -13,3 +15,5 @@ engine::Vector3 Planet::GetNormal(engine::Vector3 toPosition) const {
     const engine::Vector3 direction = GetDirection(toPosition);
     return direction.SqrMagnitude() > 0 ? direction.Normalized() : engine::Vector3::Zero();
 }
+
+QV_TYPE_FIELDS(Planet)

@@ -1,5 +1,7 @@
 #include "world/level/Portal.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -87,3 +89,5 @@ engine::Routine Portal::TeleportRoutine(engine::Ref<Pawn> pawn) {
     WorldServices::ChangeLevel(targetLevelIndex - 1, targetPlanetIndex.Enabled() ? targetPlanetIndex.Value() - 1 : -1,
                                targetSpawnPointIndex.Enabled() ? targetSpawnPointIndex.Value() : -1, teleportDelay);
 }
+
+QV_TYPE_FIELDS(Portal)

@@ -1,5 +1,7 @@
 #include "world/level/Prop.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/AssetManager.h"
 #include "engine/core/Debug.h"
 #include "world/level/EnvironmentManager.h"
@@ -82,3 +84,5 @@ void Prop::SetSkin(EnvironmentData* environmentData) {
         engine::Debug::LogError("Prop Skin has not been not loaded " + address);
     }
 }
+
+QV_TYPE_FIELDS(Prop)

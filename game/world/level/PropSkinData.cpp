@@ -1,5 +1,7 @@
 #include "world/level/PropSkinData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -18,3 +20,5 @@ void PropSkinData::OnLoaded() {
     if (parts.empty())
         if (const engine::GameObject* source = model.Get()) parts = PartsOf(*source);
 }
+
+QV_TYPE_FIELDS(PropSkinData)

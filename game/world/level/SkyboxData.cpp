@@ -1,5 +1,7 @@
 #include "world/level/SkyboxData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/AssetManager.h"
 #include "engine/render/Shader.h"
 #include "foundation/ShaderHash.h"
@@ -15,3 +17,5 @@ void SkyboxData::Apply() const {
 }
 
 void SkyboxData::Remove() const { engine::Shader::SetGlobalFloat(ShaderHash::USE_SKYBOX, 0); }
+
+QV_TYPE_FIELDS(SkyboxData)

@@ -1,6 +1,6 @@
 #include "world/level/WorldTypes.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeRegistration.h"
 #include "world/level/AuthoredEvent.h"
 #include "world/level/ComingSoonUI.h"
 #include "world/level/GenericTrigger.h"

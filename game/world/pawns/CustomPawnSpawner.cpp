@@ -1,5 +1,7 @@
 #include "world/pawns/CustomPawnSpawner.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
 #include "core/save/Save.h"
@@ -157,3 +159,5 @@ void CustomPawnSpawner::OnEnable() {
 void CustomPawnSpawner::OnDisable() {
     if (initialized && level) level->ToggleLevelElement(this, false);
 }
+
+QV_TYPE_FIELDS(CustomPawnSpawner)

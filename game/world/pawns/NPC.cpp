@@ -1,5 +1,7 @@
 #include "world/pawns/NPC.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/save/Save.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -133,3 +135,6 @@ void NPC::DropLoot(Pawn* killer) {
         PawnServices::I().ShowInfoPopup(text, start + engine::Vector3::Up() * static_cast<float>(i + 1));
     }
 }
+
+QV_TYPE_FIELDS(Friend)
+QV_TYPE_FIELDS(Enemy)

@@ -1,5 +1,7 @@
 #include "world/pawns/NPCData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/LevelAssetsData.h"
 #include "core/remote/RemoteTextFormats.h"
 #include "engine/core/Debug.h"
@@ -42,3 +44,5 @@ Optional<std::vector<Products>> NPCData::ParseLootDrops(const std::vector<std::s
     }
     return Optional<std::vector<Products>>(std::move(alternatives), true);
 }
+
+QV_TYPE_FIELDS(NPCData)

@@ -1,5 +1,7 @@
 #include "world/pawns/PawnActions.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/AssetManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -250,3 +252,6 @@ void NPCActions::OnFixedUpdate(float fixedDeltaTime) {
     }
     ExitInteractablesExcept({});
 }
+
+QV_TYPE_FIELDS(PlayerActions)
+QV_TYPE_FIELDS(NPCActions)

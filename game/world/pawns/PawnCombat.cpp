@@ -1,5 +1,7 @@
 #include "world/pawns/PawnCombat.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Time.h"
 #include "foundation/Vibration.h"
 #include "world/level/IAttackable.h"
@@ -87,3 +89,5 @@ void PawnCombat::Attack(IAttackable* attackable, AttackType attackType) {
     }
     attackable->Damage(toolStats.Damage().GetRandom(), attackType, pawn.Get());
 }
+
+QV_TYPE_FIELDS(PawnCombat)

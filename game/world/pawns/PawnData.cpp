@@ -1,5 +1,7 @@
 #include "world/pawns/PawnData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/AssetData.h"
 #include "core/remote/RemotePawns.h"
 
@@ -19,3 +21,5 @@ void PawnData::Setup(const RemotePawnData* remoteData, const AssetData& assets) 
 PawnHealthData PawnData::GetFallbackHealthData() const {
     return PawnHealthData(healthRange, healthRegenerationRate, healthRegenerationDelay, healthBarDisappearDelay);
 }
+
+QV_TYPE_FIELDS(PawnData)

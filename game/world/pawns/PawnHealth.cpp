@@ -1,5 +1,7 @@
 #include "world/pawns/PawnHealth.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Time.h"
 #include "world/pawns/IPawnArmor.h"
 #include "world/pawns/IPawnTool.h"
@@ -140,3 +142,5 @@ void PawnHealth::DeactivateAllDebuffs() {
     for (auto& debuff : pawnDebuffs) retiredDebuffs.push_back(std::move(debuff));
     pawnDebuffs.clear();
 }
+
+QV_TYPE_FIELDS(PawnHealth)

@@ -1,5 +1,7 @@
 #include "world/pawns/PawnInventory.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
 #include "core/assets/AssetManager.h"
@@ -212,3 +214,6 @@ void NPCInventory::Initialize(Pawn* owner) {
         if (!HasTool(data->Type())) SetTool(data);
     EquipTool(GetPawnData() ? GetPawnData()->ToolTypeIntial() : ToolType::None, false);
 }
+
+QV_TYPE_FIELDS(PlayerInventory)
+QV_TYPE_FIELDS(NPCInventory)

@@ -1,5 +1,7 @@
 #include "world/pawns/PawnMovement.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/assets/AssetManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -284,3 +286,6 @@ void PlayerMovement::OnUpdate(float deltaTime) {
         level->Shark()->Toggle(true, true, false);
     }
 }
+
+QV_TYPE_FIELDS(PlayerMovement)
+QV_TYPE_FIELDS(NPCMovement)

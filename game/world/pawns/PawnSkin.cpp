@@ -1,5 +1,7 @@
 #include "world/pawns/PawnSkin.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/EffectManager.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Time.h"
@@ -182,3 +184,5 @@ void PawnSkin::OnReturn() {
     owner->SetSkin(nullptr);
     if (PawnInventory* inventory = owner->Inventory()) inventory->ClearTools();
 }
+
+QV_TYPE_FIELDS(PawnSkin)

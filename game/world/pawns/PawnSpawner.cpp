@@ -1,5 +1,7 @@
 #include "world/pawns/PawnSpawner.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
 #include "engine/core/Random.h"
@@ -228,3 +230,5 @@ void PawnSpawner::OnDisable() {
     if (!initialized || !level) return;
     level->ToggleLevelElement(this, false);
 }
+
+QV_TYPE_FIELDS(PawnSpawner)

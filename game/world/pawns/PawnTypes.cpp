@@ -1,6 +1,6 @@
 #include "world/pawns/PawnTypes.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeRegistration.h"
 #include "world/pawns/CustomPawnSpawner.h"
 #include "world/pawns/MovementData.h"
 #include "world/pawns/NPC.h"

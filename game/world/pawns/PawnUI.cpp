@@ -1,5 +1,7 @@
 #include "world/pawns/PawnUI.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "foundation/AnimHash.h"
@@ -67,3 +69,5 @@ void PawnUI::OnDeath(AttackType attackType, Pawn* killer) {
     ToggleHealthBar(false, true, false);
     SetHealth(0);
 }
+
+QV_TYPE_FIELDS(PawnUI)

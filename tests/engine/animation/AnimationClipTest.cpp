@@ -37,7 +37,9 @@ protected:
         Write(content.Path(), "manifest.json", R"({"assets": {
             "SlideIn": {"type": "data", "path": "SlideIn.json"},
             "PanelAnimator": {"type": "data", "path": "PanelAnimator.json"},
-            "Panel": {"type": "prefab", "path": "Panel.json"}}})");
+            "Panel": {"type": "prefab", "path": "Panel.json"},
+            "PlainAnimator": {"type": "data", "path": "PlainAnimator.json"},
+            "Sign": {"type": "prefab", "path": "Sign.json"}}})");
         // One second: slides in from the left while fading in and tinting the icon; the badge
         // is switched off half-way; "Log" at the end.
         Write(content.Path(), "SlideIn.json", R"({"kind": "data", "type": "AnimationClip", "name": "SlideIn", "fields": {
@@ -61,6 +63,13 @@ protected:
                            {"type": "AnimationEventLog"}],
             "children": [{"id": 2, "name": "Icon", "components": [{"type": "Image"}]},
                          {"id": 3, "name": "Badge", "components": [{"type": "RectTransform"}]}]}]})");
+        // A controller without clips of its own plays the clip an object's clip set names.
+        Write(content.Path(), "PlainAnimator.json", R"({"kind": "data", "type": "AnimatorController", "name": "PlainAnimator", "fields": {
+            "layers": [{"name": "Base Layer", "states": [{"name": "Show", "clip": "SlideIn", "loop": true}]}]}})");
+        Write(content.Path(), "Sign.json", R"({"kind": "prefab", "objects": [{"id": 1, "name": "Sign",
+            "components": [{"type": "RectTransform"},
+                           {"type": "AnimationClipSet", "fields": {"clips": [{"address": "SlideIn"}]}},
+                           {"type": "Animator", "fields": {"controller": {"address": "PlainAnimator"}}}]}]})");
         AssetCatalogue::SetContentRoot(content.Path());
     }
     static void Frames(int count) { engine::Application::RunHeadless(count, 0.1f); }
@@ -101,6 +110,19 @@ TEST_F(AnimationClipTest, AControllersClipMovesAnObjectWithoutAModelThroughItsAn
     EXPECT_NEAR(group->Alpha(), 1, 1e-3);
     EXPECT_NEAR(icon->color.g, 1, 1e-3);
     EXPECT_EQ(log->got, std::vector<std::string>{"SlidIn"});
+    AssetCatalogue::Release(prefab);
+}
+
+TEST_F(AnimationClipTest, AClipSetNamesAuthoredClipsByAddressForAnyController) {
+    auto prefab = AssetCatalogue::LoadAssetNow<GameObject>("Sign");
+    ASSERT_NE(prefab.Result(), nullptr);
+    GameObject* sign = engine::Instantiate(prefab.Result());
+    auto* rect = dynamic_cast<engine::RectTransform*>(sign->transform());
+    ASSERT_NE(rect, nullptr);
+    Frames(3);  // 0.3 s into the looping clip
+    EXPECT_NEAR(rect->AnchoredPosition().x, -70, 1e-3);
+    Frames(10);  // once round
+    EXPECT_NEAR(rect->AnchoredPosition().x, -70, 1e-3);
     AssetCatalogue::Release(prefab);
 }
 

@@ -41,6 +41,17 @@ int Saved(const std::filesystem::path& data, int type) {
     return 0;
 }
 
+// The current level's saved record.
+nlohmann::json SavedLevel(const std::filesystem::path& data) {
+    const nlohmann::json game = ReadJson(data / "SaveData.json");
+    if (!game.is_object() || !game.contains("levels")) return nlohmann::json::object();
+    for (const auto& level : game["levels"])
+        if (level.value("i", -1) == game.value("currentLevel", 0)) return level;
+    return nlohmann::json::object();
+}
+
+double Radius(const nlohmann::json& at) { return Distance(at, {0.0, 0.0, 0.0}); }
+
 constexpr int WOOD = 1;
 const nlohmann::json SEA_SPAWN = {0.0, 22.2, 0.0};
 
@@ -73,6 +84,42 @@ protected:
         }
     }
 };
+
+// The first planet's end, from an empty data folder: the player walks onto the launch pad, the
+// rocket takes the player up its way points, closes and launches, and the game carries on to
+// SeaPlanet, which the main menu then starts.
+TEST_F(SetPiecePlaythrough, TheRocketTakesThePlayerFromTheFirstPlanetToSeaPlanet) {
+    const nlohmann::json rocketBase = {-8.369, 19.818, -13.028};
+    const auto savedAt = [](const std::filesystem::path& data, int level) {
+        const Progress saved = ReadProgress(data);
+        EXPECT_EQ(saved.level, level);
+        EXPECT_EQ(saved.planet, level);
+    };
+    Play("RocketToSeaPlanet.replay", "", {
+        {600, "walking to the rocket, nothing started",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             EXPECT_EQ(s["level"], 0);
+             EXPECT_FALSE(s["setPieces"]["rocket"]["started"].get<bool>());
+             savedAt(data, 0);
+         }},
+        {700, "on the launch pad the rocket takes over and walks the player aboard",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             EXPECT_EQ(s["levelObject"], "ManualLevel_Planet1 (0)");
+             EXPECT_TRUE(s["setPieces"]["rocket"]["started"].get<bool>());
+             EXPECT_LT(Distance(s["player"]["position"], rocketBase), 1.5);
+             savedAt(data, 0);
+         }},
+        {1100, "launched: SeaPlanet is the saved level and the menu's tap starts it",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             EXPECT_EQ(s["levelObject"], "ManualLevel_SeaPlanet (2)");
+             EXPECT_EQ(s["level"], 2);
+             EXPECT_EQ(s["planet"], 2);
+             EXPECT_LT(Distance(s["player"]["position"], SEA_SPAWN), 0.5);
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+             savedAt(data, 2);
+         }},
+    });
+}
 
 // SeaPlanet: the player walks to the ship, boards it, pays the fare with the button, sails to
 // the far continent, swims off, and the shark hunts the swimmer down; the respawn brings the
@@ -134,6 +181,87 @@ TEST_F(SetPiecePlaythrough, TheShipCarriesThePlayerForItsFareAndTheSharkTakesThe
              EXPECT_FALSE(s["setPieces"]["ship"]["atFarBerth"].get<bool>());
              EXPECT_LT(Distance(s["setPieces"]["ship"]["position"], {9.85, 15.938, 6.088}), 0.01);
              EXPECT_EQ(Saved(data, WOOD), 15) << "a death takes no resources back";
+         }},
+    });
+}
+
+// SeaPlanet to the kraken: sailed across, the player walks into the portal of the far continent
+// and arrives on KrakenPlanet, whose kraken wakes as the player comes; walked into its poisoned sea
+// beside the legs, the player is worn down and dies, and respawns with the kraken as it was.
+TEST_F(SetPiecePlaythrough, ThePortalOfTheFarContinentLeadsToTheKrakenWhoseSeaIsDeadly) {
+    const auto onKrakenPlanet = [](const nlohmann::json& s, const std::filesystem::path& data) {
+        EXPECT_EQ(s["levelObject"], "ManualLevel_KrakenPlanet (3)");
+        EXPECT_EQ(s["level"], 3);
+        EXPECT_EQ(s["planet"], 3);
+        const Progress saved = ReadProgress(data);
+        EXPECT_EQ(saved.level, 3);
+        EXPECT_EQ(saved.planet, 3);
+        const nlohmann::json& kraken = s["setPieces"]["kraken"];
+        EXPECT_TRUE(kraken["alive"].get<bool>());
+        EXPECT_TRUE(kraken["activated"].get<bool>()) << "woken by the player's arrival";
+        EXPECT_EQ(kraken["legsAlive"], 6);
+    };
+    Play("SeaPlanetPortalToTheKraken.replay", "SeaPlanet", {
+        {1500, "through the portal: KrakenPlanet is played and saved, its kraken awake",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             onKrakenPlanet(s, data);
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+             EXPECT_EQ(Saved(data, WOOD), 15) << "the fare paid on SeaPlanet stays paid";
+         }},
+        {1750, "in the kraken's sea the player is worn down",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             onKrakenPlanet(s, data);
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+             EXPECT_LT(s["player"]["health"].get<double>(), 50);
+         }},
+        {2000, "respawned whole; the kraken keeps every leg",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             onKrakenPlanet(s, data);
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+             EXPECT_EQ(s["player"]["health"].get<double>(), 100);
+         }},
+    });
+}
+
+// SeaPlanet with a raft saved at the dock (as the raft refinery leaves one): the level brings it
+// back at its saved pose, the player walks to it, presses "Mount", steers it out over the sea and
+// back up onto the land; its saved pose stays as it was while it is ridden.
+TEST_F(SetPiecePlaythrough, ARaftComesBackWhereItWasSavedAndIsRiddenOverWaterAndLand) {
+    const nlohmann::json savedPose = {12.435, 15.203, 1.532};
+    const auto poseKept = [&](const std::filesystem::path& data) {
+        const nlohmann::json level = SavedLevel(data);
+        ASSERT_EQ(level["m"].size(), 1u);
+        EXPECT_EQ(level["m"][0]["i"], 1);
+        EXPECT_NEAR(level["m"][0]["p"]["x"].get<double>(), 12.435, 1e-3);
+        EXPECT_NEAR(level["m"][0]["p"]["y"].get<double>(), 15.203, 1e-3);
+        EXPECT_EQ(level["ms"][0]["m"], nlohmann::json::array({1}));
+    };
+    Play("SeaPlanetRaftRide.replay", "SeaPlanetRaft", {
+        {660, "the saved raft is back at its pose and offered to the player beside it",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             const nlohmann::json& rafts = s["setPieces"]["rafts"];
+             EXPECT_EQ(rafts["count"], 1);
+             EXPECT_TRUE(rafts["offered"].get<bool>());
+             EXPECT_FALSE(rafts["ridden"].get<bool>());
+             EXPECT_LT(Distance(s["player"]["position"], savedPose), 1.5);
+             poseKept(data);
+         }},
+        {808, "the button seated the player; the raft is steered far out over the sea",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             const nlohmann::json& rafts = s["setPieces"]["rafts"];
+             ASSERT_TRUE(rafts["ridden"].get<bool>());
+             EXPECT_GT(Distance(rafts["riddenAt"], savedPose), 6);
+             EXPECT_LT(Radius(rafts["riddenAt"]), 19.8) << "on the water, below the shore";
+             EXPECT_LT(Distance(s["player"]["position"], rafts["riddenAt"]), 1.5) << "the rider sits on it";
+             poseKept(data);
+         }},
+        {1100, "steered back up onto the land, still ridden",
+         [&](const nlohmann::json& s, const std::filesystem::path& data) {
+             const nlohmann::json& rafts = s["setPieces"]["rafts"];
+             ASSERT_TRUE(rafts["ridden"].get<bool>());
+             EXPECT_GT(Radius(rafts["riddenAt"]), 20.0) << "on the land above the sea";
+             EXPECT_TRUE(s["player"]["alive"].get<bool>());
+             poseKept(data);
          }},
     });
 }

@@ -1,0 +1,5 @@
+#include "world/pawns/MovementData.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+QV_TYPE_FIELDS(MovementData)

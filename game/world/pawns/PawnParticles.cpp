@@ -1,0 +1,5 @@
+#include "world/pawns/PawnParticles.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+QV_TYPE_FIELDS(PawnParticles)
