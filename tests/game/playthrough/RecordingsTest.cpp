@@ -21,7 +21,7 @@ struct Recorded {
 
 const Recorded RECORDINGS[] = {
     {"FirstPlanetWalkToAGang.replay", 1100},
-    {"FirstPlanetFromTheStart.plan", 2483},
+    {"FirstPlanetFromTheStart.plan", 3300},
 };
 
 class EveryRecording : public ::testing::TestWithParam<Recorded> {
@@ -69,9 +69,11 @@ TEST_P(EveryRecording, WhatTheRecorderWritesOfItReplaysToTheSameSummary) {
 // A phone ends the game whenever it likes.
 TEST_P(EveryRecording, KilledAtManyPointsAndRestartedNothingIsLost) {
     const RunOptions play = Options("phone");
-    // One whole run first: it leaves saved progress behind, and its length spreads the kill
-    // points over the start, the boot and the play whatever the build and the machine.
+    // One whole run first leaves saved progress behind; a second, started from what it left,
+    // takes as long as the restarts below (a play that ends on another planet starts there), so
+    // that the kill points spread over the start, the boot and the play whatever the machine.
     std::string log;
+    ASSERT_TRUE(RunGame(play, &log).is_object()) << log;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(RunGame(play, &log).is_object()) << log;
     const int length = static_cast<int>(
