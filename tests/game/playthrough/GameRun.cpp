@@ -85,6 +85,12 @@ std::map<int, nlohmann::json> RunGameAt(const RunOptions& options, std::string* 
     return summaries;
 }
 
+void PrepareSave(const std::string& name, const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    for (const auto& file : std::filesystem::directory_iterator(Recording(name)))
+        std::filesystem::copy(file.path(), dataDir / file.path().filename(), std::filesystem::copy_options::overwrite_existing);
+}
+
 nlohmann::json RunGame(const RunOptions& options, std::string* log) {
     std::map<int, nlohmann::json> summaries = RunGameAt(options, log);
     if (summaries.empty()) return nullptr;

@@ -27,6 +27,10 @@ struct RunOptions {
 // The recording (or plan) of that name under tests/fixtures/playthroughs.
 std::filesystem::path Recording(const std::string& name);
 
+// Puts the prepared save of that name (a folder under tests/fixtures/playthroughs) into the
+// data folder, as the player's data it starts from.
+void PrepareSave(const std::string& name, const std::filesystem::path& dataDir);
+
 // Runs to the end; the summary it wrote (null when the run failed, with its output in `log`).
 nlohmann::json RunGame(const RunOptions& options, std::string* log = nullptr);
 
