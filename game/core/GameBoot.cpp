@@ -233,6 +233,8 @@ std::string GameBoot::Summary(int frames) {
     summary["setPieces"] = SetPieceSummary(level);
     int npcsAlive = 0;
     float nearest = -1;
+    engine::Vector3 nearestAt;
+    float nearestHealth = 0;
     Player* player = level ? level->Player<Player>() : nullptr;
     if (level)
         for (const engine::Ref<Pawn>& pawn : level->ActivePawns()) {
@@ -240,10 +242,17 @@ std::string GameBoot::Summary(int frames) {
             ++npcsAlive;
             if (!player) continue;
             const float distance = (pawn->transform()->Position() - player->transform()->Position()).Magnitude();
-            if (nearest < 0 || distance < nearest) nearest = distance;
+            if (nearest < 0 || distance < nearest) {
+                nearest = distance;
+                nearestAt = pawn->transform()->Position();
+                nearestHealth = pawn->Health() ? pawn->Health()->HealthCurrent() : 0.0f;
+            }
         }
     summary["npcsAlive"] = npcsAlive;
     summary["nearestNpc"] = nearest < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(Rounded(nearest));
+    summary["nearestNpcAt"] = nearest < 0 ? nlohmann::ordered_json()
+                                          : nlohmann::ordered_json({Rounded(nearestAt.x), Rounded(nearestAt.y), Rounded(nearestAt.z)});
+    summary["nearestNpcHealth"] = nearest < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(Rounded(nearestHealth));
     GameUI* ui = GameUI::I();
     GameScreen* screen = ui ? ui->CurrentGameScreen() : nullptr;
     summary["screen"] = screen ? GameScreenTypeName(screen->type) : "None";

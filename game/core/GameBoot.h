@@ -50,8 +50,8 @@ public:
     int ReplayFrames() const { return replayFrames; }
 
     // The run's summary as one JSON object: frames, game time, game state, level and planet, the
-    // player (position, alive, health; null without one), the NPCs alive and the distance of the
-    // nearest to the player (null without either), the open screen, the resources held (by
+    // player (position, alive, health; null without one), the NPCs alive and the distance,
+    // position and health of the nearest to the player (null without either), the open screen, the resources held (by
     // their type's number) and the equipped tools and armor, a checksum over the three save
     // files and the data folder.
     static std::string Summary(int frames);

@@ -27,6 +27,7 @@ std::vector<std::string> Arguments(const RunOptions& options, const std::filesys
     if (!options.replay.empty()) args.insert(args.end(), {"--replay", options.replay.string()});
     if (!options.record.empty()) args.insert(args.end(), {"--record", options.record.string()});
     if (!summary.empty()) args.insert(args.end(), {"--summary", summary.string()});
+    if (options.clockStart >= 0) args.insert(args.end(), {"--clock-start", std::to_string(options.clockStart)});
     if (!options.summaryAt.empty()) {
         std::string frames;
         for (const int frame : options.summaryAt) frames += (frames.empty() ? "" : ",") + std::to_string(frame);
@@ -82,6 +83,12 @@ std::map<int, nlohmann::json> RunGameAt(const RunOptions& options, std::string* 
         summaries[frame] = std::move(taken);
     }
     return summaries;
+}
+
+void PrepareSave(const std::string& name, const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    for (const auto& file : std::filesystem::directory_iterator(Recording(name)))
+        std::filesystem::copy(file.path(), dataDir / file.path().filename(), std::filesystem::copy_options::overwrite_existing);
 }
 
 nlohmann::json RunGame(const RunOptions& options, std::string* log) {
@@ -140,9 +147,9 @@ Progress ReadProgress(const std::filesystem::path& dataDir) {
                     progress.constructionStages += construction.value("s", 0) + (construction.value("c", false) ? 1 : 0);
         }
     }
-    if (game.contains("refineryTiers") && game["refineryTiers"].is_array())
-        for (const auto& tier : game["refineryTiers"])
-            if (tier.is_object()) progress.refineryTiers += tier.value("tierCurrent", 0);
+    if (game.contains("refineryTiersData") && game["refineryTiersData"].is_array())
+        for (const auto& tier : game["refineryTiersData"])
+            if (tier.is_object()) progress.refineryTiers += tier.value("t", 0);
     auto keys = [&](const char* list) {
         std::vector<std::string> out;
         if (items.contains(list) && items[list].is_array())

@@ -20,10 +20,16 @@ struct RunOptions {
     int seed = 1;
     std::filesystem::path record;    // empty: nothing recorded
     std::vector<int> summaryAt;      // rising frames after which the summary is taken too
+    long long clockStart = 1'800'000'000;  // seconds since 1970 the wall clock starts at (pinned, so
+                                      // that saves repeat); -1: the device's
 };
 
 // The recording (or plan) of that name under tests/fixtures/playthroughs.
 std::filesystem::path Recording(const std::string& name);
+
+// Puts the prepared save of that name (a folder under tests/fixtures/playthroughs) into the
+// data folder, as the player's data it starts from.
+void PrepareSave(const std::string& name, const std::filesystem::path& dataDir);
 
 // Runs to the end; the summary it wrote (null when the run failed, with its output in `log`).
 nlohmann::json RunGame(const RunOptions& options, std::string* log = nullptr);
