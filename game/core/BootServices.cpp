@@ -47,7 +47,13 @@ void InstallBootServices() {
             if (LoadingScreen* loading = ui->LoadingScreen()) loading->Progress += step;
     };
     hooks.showInfoPopup = [](engine::GameObject* popup, const std::string& text) {
-        if (InfoPopup* info = popup ? popup->GetComponent<InfoPopup>() : nullptr) info->Show(text, nullptr);
+        InfoPopup* info = popup ? popup->GetComponent<InfoPopup>() : nullptr;
+        if (!info) return;
+        // Without a text of the caller's the popup keeps its authored one.
+        if (text.empty())
+            info->Show(nullptr);
+        else
+            info->Show(text, nullptr);
     };
     WorldServices::SetHooks(std::move(hooks));
     // The world's panels (refineries, constructions) take taps through the world camera.

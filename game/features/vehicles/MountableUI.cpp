@@ -12,7 +12,6 @@ void MountableUI::SetText(const char* text) {
 
 void MountableUI::Initialize(Mountable* owner) {
     MountableComponent::Initialize(owner);
-    WorldButton::AimAtWorldCamera(canvas.Get());
     engine::Ref<MountableUI> self(this);
     click = WorldButton::Bind(mountButton.Get(), [self] {
         if (MountableUI* ui = self.Get()) ui->Mount();

@@ -24,7 +24,6 @@ engine::Routine DeactivateLater(engine::Ref<engine::GameObject> button) {
 
 void VehicleUI::Initialize(Vehicle* owner) {
     vehicle = owner;
-    WorldButton::AimAtWorldCamera(canvas.Get());
     engine::Ref<VehicleUI> self(this);
     click = WorldButton::Bind(travelButtonObject.Get(), [self] {
         if (VehicleUI* ui = self.Get()) ui->MoveButton();
