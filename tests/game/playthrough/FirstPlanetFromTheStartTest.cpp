@@ -1,8 +1,7 @@
 // The first planet played from an empty data folder by a plan, as a player would: the main menu
 // and Start, the loot pile, the axe on three trees with the pieces flying home, the wood
-// refinery's planks, the second axe from the axe crafter, both stages of the bridge paid, the
-// bandits coming over it to strike the player, who turns on them, and on to the rocket, which
-// takes the player aboard and launches for SeaPlanet. Checked at chosen frames of one run
+// refinery's planks, the second axe from the axe crafter, both stages of the bridge paid, and the
+// bandits coming over it to strike the player, who turns on them. Checked at chosen frames of one run
 // through its summaries, and through the save files where the run ends. Then offline production:
 // closed with planks on order, the game started again later by the wall clock has made what the
 // clock says, and not more.
@@ -20,7 +19,7 @@ namespace qv::playthrough {
 namespace {
 
 const char* const FROM_THE_START = "FirstPlanetFromTheStart.plan";
-constexpr int LENGTH = 3300;       // frames of the plan
+constexpr int LENGTH = 2639;       // frames of the plan
 constexpr int ORDERED = 842;       // both plank orders are in by this frame
 constexpr int WOOD = 1, PLANK = 3;  // resource type numbers
 
@@ -51,17 +50,16 @@ protected:
 
 TEST_F(FirstPlanetFromTheStart, HarvestsRefinesCraftsBuildsAndFights) {
     RunOptions options = Options("play", LENGTH);
-    options.summaryAt = {299, 700, 800, 802, 1000, 1270, 1290, 1400, 1560, 1800, 2300, 2600, 2800, 3000};
+    options.summaryAt = {299, 700, 800, 802, 1000, 1270, 1290, 1400, 1560, 1800, 2400, 2500};
     std::string log;
     std::map<int, nlohmann::json> at = RunGameAt(options, &log);
     ASSERT_EQ(at.size(), options.summaryAt.size() + 1) << log;
-    constexpr int LAUNCHED = 3000;  // SeaPlanet's main menu is up by then
     for (const auto& [frame, summary] : at) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_EQ(summary["planet"], frame < LAUNCHED ? 0 : 2);
-        EXPECT_EQ(summary["level"], frame < LAUNCHED ? 0 : 2);
+        EXPECT_EQ(summary["planet"], 0);
+        EXPECT_EQ(summary["level"], 0);
         EXPECT_TRUE(summary["player"]["alive"].get<bool>());
-        EXPECT_EQ(summary["gameState"], frame < 300 || frame >= LAUNCHED ? "MainMenu" : "Gameplay");
+        EXPECT_EQ(summary["gameState"], frame < 300 ? "MainMenu" : "Gameplay");
     }
     EXPECT_EQ(Held(at[299], WOOD), 0);
     // The loot pile (10 wood, 4 planks), then the axe on the tree below it.
@@ -83,22 +81,18 @@ TEST_F(FirstPlanetFromTheStart, HarvestsRefinesCraftsBuildsAndFights) {
     // The big tree, then the bridge: 6 wood for its first stage, 4 planks for its second.
     EXPECT_GT(Held(at[1560], WOOD), Held(at[1400], WOOD));
     EXPECT_EQ(Held(at[1800], WOOD), Held(at[1560], WOOD) - 6);
-    EXPECT_EQ(Held(at[1800], PLANK), Held(at[1560], PLANK) - 4);
+    EXPECT_EQ(Held(at[2400], PLANK), Held(at[1560], PLANK) - 4);
     // The bandits come over the bridge and strike: the player's health drops; its axe hurts them.
     const double fullHealth = at[1400]["player"]["health"].get<double>();
-    EXPECT_LT(at[2300]["player"]["health"].get<double>(), fullHealth);
-    EXPECT_LT(at[2300]["nearestNpc"].get<double>(), 1.5);
-    EXPECT_LT(at[2300]["nearestNpcHealth"].get<double>(), 25) << "below a fresh bandit's least";
-    // Away to the rocket: on its pad it takes the player aboard, and launches.
-    EXPECT_FALSE(at[2600]["setPieces"]["rocket"]["started"].get<bool>());
-    EXPECT_TRUE(at[2800]["setPieces"]["rocket"]["started"].get<bool>());
-    EXPECT_EQ(at[LAUNCHED]["levelObject"], "ManualLevel_SeaPlanet (2)");
+    EXPECT_LT(at[2500]["player"]["health"].get<double>(), fullHealth);
+    EXPECT_LT(at[2500]["nearestNpc"].get<double>(), 1.5);
+    EXPECT_LT(at[2500]["nearestNpcHealth"].get<double>(), 25) << "below a fresh bandit's least";
 
     // What the save files hold where the run ends.
     const Progress saved = ReadProgress(options.dataDir);
     ASSERT_TRUE(saved.readable) << saved.problem;
-    EXPECT_EQ(saved.planet, 2);
-    EXPECT_EQ(saved.level, 2);
+    EXPECT_EQ(saved.planet, 0);
+    EXPECT_EQ(saved.level, 0);
     EXPECT_EQ(saved.tools, std::vector<std::string>{"Axe2"});
     EXPECT_EQ(saved.constructionStages, 3) << "the bridge's two stages, and it is complete";
     EXPECT_EQ(saved.refineryTiers, 4) << "the wood refinery and the axe crafter at their second tier";

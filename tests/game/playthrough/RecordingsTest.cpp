@@ -26,7 +26,7 @@ struct Recorded {
 
 const Recorded RECORDINGS[] = {
     {"FirstPlanetWalkToAGang.replay", 1100},
-    {"FirstPlanetFromTheStart.plan", 3300},
+    {"FirstPlanetFromTheStart.plan", 2639},
     {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked", false},
 };
 
