@@ -8,7 +8,6 @@
 #include "engine/ui/Button.h"
 #include "features/economy/EconomyServices.h"
 #include "features/economy/Refinery.h"
-#include "features/vehicles/WorldButton.h"
 #include "foundation/AnimHash.h"
 #include "foundation/CollectionExt.h"
 #include "foundation/Vibration.h"
@@ -81,8 +80,6 @@ void RefineryUI::Initialize(Refinery* owner) {
     bind(refineSingleButton, &RefineryUI::RefineSingleButton);
     bind(refineMaxButton, &RefineryUI::RefineMaxButton);
     bind(refineAdButton, &RefineryUI::RefineAdButton);
-    // Pointers reach the panel's buttons through the world camera.
-    WorldButton::AimAtWorldCamera(gameObject()->GetComponentInParent<engine::Canvas>());
     SetProgress(0);
     UpdateProducts();
     UpdateButtons();

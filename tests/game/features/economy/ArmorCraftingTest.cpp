@@ -3,7 +3,6 @@
 // showing it, and the next tier's piece and price after each order.
 
 #include "core/assets/ProductData.h"
-#include "engine/ui/Canvas.h"
 #include "features/economy/Armor.h"
 #include "features/economy/Refinery.h"
 #include "features/economy/RefineryUI.h"
@@ -42,9 +41,6 @@ TEST_F(BootTest, ArmorIsCraftedAtTheArmorCrafterWornSavedAndShownOnThePanel) {
     Refinery* crafter = ArmorCrafter(level);
     ASSERT_NE(crafter, nullptr) << "the first planet has an armor crafter";
     ASSERT_TRUE(crafter->Active());
-    const engine::Canvas* panel = crafter->UI()->gameObject()->GetComponentInParent<engine::Canvas>();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->worldCamera) << "pointers reach the panel's buttons through the world camera";
     Player* player = level->Player();
     ASSERT_NE(player, nullptr);
     const float baseHealth = player->Health()->HealthFull();
