@@ -1,14 +1,16 @@
 // Speed of the gameplay HUD: one frame of 20 resource counters, the tool and armor panel, the
-// joystick and 30 info popups, with their layout, animators, routines and pointer hit tests.
+// joystick and 30 info popups, with their layout, animators playing their authored clips,
+// routines and pointer hit tests.
 #include "core/EventManager.h"
 #include "core/save/Save.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/EngineTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/io/DataFolder.h"
-#include "engine/io/File.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -23,7 +25,6 @@
 #include "presentation/ui/ResourceCounterPanel.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -36,10 +37,9 @@ constexpr float FRAME = 1.0f / 60.0f;
 constexpr int COUNTERS = 20;
 constexpr int POPUPS = 30;
 
-// An authored controller of the HUD's content folder.
-std::unique_ptr<engine::AnimatorController> Controller(const std::string& file) {
-    const engine::TextResult text = engine::File::ReadAllText(std::string(QV_CONTENT_DIR) + "/hud/" + file);
-    return engine::AnimatorController::FromJson(nlohmann::json::parse(text.text)["fields"].dump());
+// An authored controller of the content folder, with the clips it names.
+engine::AnimatorController* Controller(const std::string& address) {
+    return engine::AssetCatalogue::LoadAssetNow<engine::AnimatorController>(address).Result();
 }
 
 engine::RectTransform* Element(const std::string& name, engine::Transform* parent, engine::Vector2 size) {
@@ -74,8 +74,15 @@ void BM_HudFrame(benchmark::State& state) {
     engine::EventSystem::Current().Reset();
     engine::EventSystem::Install();
 
-    const auto hudController = Controller("HudItemAnimator.json");
-    const auto popupController = Controller("InfoPopupAnimator.json");
+    engine::AssetCatalogue::Shutdown();
+    engine::RegisterEngineTypes();
+    engine::AssetCatalogue::SetContentRoot(QV_CONTENT_DIR);
+    engine::AnimatorController* hudController = Controller("HudItemAnimator");
+    engine::AnimatorController* popupController = Controller("InfoPopupAnimator");
+    if (!hudController || !popupController) {
+        state.SkipWithError("the HUD's animator controllers do not load");
+        return;
+    }
     std::vector<std::unique_ptr<ResourceData>> resources;
     for (int t = 1; t <= COUNTERS; ++t) {
         resources.push_back(std::make_unique<ResourceData>());
@@ -104,7 +111,7 @@ void BM_HudFrame(benchmark::State& state) {
         rt->gameObject()->SetActive(false);
         rt->gameObject()->AddComponent<engine::Image>()->raycastTarget = false;
         auto* animator = rt->gameObject()->AddComponent<engine::Animator>();
-        animator->SetRuntimeAnimatorController(hudController.get());
+        animator->SetRuntimeAnimatorController(hudController);
         auto* counter = rt->gameObject()->AddComponent<ResourceCounter>();
         counter->resourceData = resources[static_cast<std::size_t>(i)].get();
         counter->animator = animator;
@@ -124,7 +131,7 @@ void BM_HudFrame(benchmark::State& state) {
         engine::RectTransform* rt = Element("Item", toolsRect, {150, 170});
         rt->gameObject()->AddComponent<engine::Image>();
         auto* animator = rt->gameObject()->AddComponent<engine::Animator>();
-        animator->SetRuntimeAnimatorController(hudController.get());
+        animator->SetRuntimeAnimatorController(hudController);
         InventoryPanelItem* item = nullptr;
         if (i < 3) {
             auto* tool = rt->gameObject()->AddComponent<ToolItem>();
@@ -172,9 +179,11 @@ void BM_HudFrame(benchmark::State& state) {
         auto* popup = go->AddComponent<InfoPopup>();
         popup->rect = world->rectTransform();
         popup->animator = go->AddComponent<engine::Animator>();
-        popup->animator->SetRuntimeAnimatorController(popupController.get());
+        go->AddComponent<engine::CanvasGroup>();
+        popup->animator->SetRuntimeAnimatorController(popupController);
         popup->animatorEventHandler = go->AddComponent<AnimatorEventHandler>();
-        popup->infoText = Label(go->transform());
+        engine::RectTransform* content = Element("Content", go->transform(), {0, 0});  // what the popup's clip moves
+        popup->infoText = Label(content);
         go->SetActive(true);
         popups.push_back(popup);
     }
@@ -201,6 +210,7 @@ void BM_HudFrame(benchmark::State& state) {
     engine::Input::SetSource(nullptr);
     engine::EventSystem::Current().Reset();
     engine::Application::Shutdown();
+    engine::AssetCatalogue::Shutdown();
     EventManager::Initialize();
     Save::SetItemData(Save::ItemSaveData());
     Save::SetGameData(Save::GameSaveData());

@@ -1,4 +1,5 @@
-// The first planet's recorded play-through (main menu, start, a walk to a gang and on), headless
+// The first planet's longest play-through (main menu, start, loot, three trees, the wood
+// refinery, the second axe, the bridge and the bandits' fight; a plan), headless
 // at a fixed frame of 1/60 s from a cold start in an empty data folder, as the play-through
 // tests run it: the content, the boot, the level and every frame of the recording. Reports the
 // simulated seconds per wall-clock second (goal: at least 60 on one core) of the whole run, and
@@ -17,7 +18,7 @@
 
 namespace {
 
-// The recording taps "start" at frame 300; by frame 400 the start flow has ended and play begins.
+// The plan taps "start" at frame 300; by frame 400 the start flow has ended and play begins.
 constexpr int PLAY_FROM_FRAME = 400;
 
 using benchboot::Clean;
@@ -57,7 +58,7 @@ bool PlayOnce(const std::string& replay, Timings& timings, std::string& error) {
 
 void BM_FirstPlanetPlaythrough(benchmark::State& state) {
     const std::filesystem::path recording = std::filesystem::path(QV_CONTENT_DIR).parent_path() / "tests" / "fixtures" /
-                                            "playthroughs" / "FirstPlanetWalkToAGang.replay";
+                                            "playthroughs" / "FirstPlanetFromTheStart.plan";
     const engine::TextResult replay = engine::File::ReadAllText(recording.string());
     std::string error;
     Timings warmUp;  // the first start reads every file cold

@@ -5,6 +5,7 @@
 #include "../CommandLine.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "core/save/LocalClock.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -19,17 +20,22 @@
 #include "presentation/ui/GameScreen.h"
 #include "presentation/ui/GameUI.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr const char* USAGE =
     "usage: quorvane [--headless] [--window WIDTHxHEIGHT] [--screenshot PATH] [--frames N]\n"
     "                [--fixed-dt SECONDS] [--seed N] [--data-dir PATH] [--replay FILE]\n"
-    "                [--record FILE] [--summary FILE] [--screen NAME]\n"
+    "                [--record FILE] [--summary FILE] [--summary-at F,F,...] [--screen NAME]\n"
+    "                [--clock-start SECONDS]\n"
     "  --headless          no window and no sound: runs on the virtual clock (tests, servers)\n"
     "  --window WxH        the window's size in pixels (default: upright 9:16, as tall as the display)\n"
     "  --screenshot PATH   writes the last drawn frame as a PNG when the run ends\n"
@@ -37,10 +43,15 @@ constexpr const char* USAGE =
     "  --fixed-dt SECONDS  length of each frame on the virtual clock (default 1/60)\n"
     "  --seed N            seeds the random generator\n"
     "  --data-dir PATH     folder for the player's data\n"
-    "  --replay FILE       recorded input, one JSON object per frame; in the window the frames then\n"
-    "                      run on the virtual clock at --fixed-dt, as headless (default: its length)\n"
+    "  --replay FILE       recorded input, one JSON object per frame, or a plan of steps (wait, hold,\n"
+    "                      tap, drag, ...); in the window the frames then run on the virtual clock at\n"
+    "                      --fixed-dt, as headless (default: its length)\n"
     "  --record FILE       writes the input of this run in the --replay format when it ends\n"
     "  --summary FILE      writes a JSON summary of the run at exit\n"
+    "  --summary-at F,...  headless: also prints the summary after each of these frames (and writes\n"
+    "                      them to the --summary file first, one JSON object a line)\n"
+    "  --clock-start SECONDS  the wall clock (offline production) starts at this many seconds after\n"
+    "                      1970-01-01 00:00 local time and runs on with the game's clock\n"
     "  --screen NAME       opens that screen (Settings, Pause, RateUs, GameOver, ...) once the main\n"
     "                      menu shows: a way to look at every screen\n";
 
@@ -57,6 +68,8 @@ struct Options {
     std::string replay;
     std::string record;
     std::string summary;
+    std::vector<int> summaryAt;  // frames after which the summary is taken too, rising
+    std::optional<long long> clockStart;  // seconds since 1970 in local time
     int screen = -1;  // a GameScreenType to open once the main menu shows
 };
 
@@ -65,6 +78,21 @@ int ScreenTypeNamed(std::string_view name) {
     for (int i = 0; i <= static_cast<int>(GameScreenType::ResourceInventory); ++i)
         if (name == GameScreenTypeName(static_cast<GameScreenType>(i))) return i;
     return -1;
+}
+
+// A comma-separated list of rising frame numbers.
+bool ParseFrames(std::string_view text, std::vector<int>& frames) {
+    frames.clear();
+    while (!text.empty()) {
+        const std::size_t comma = std::min(text.find(','), text.size());
+        int frame = 0;
+        if (!cmdline::ParseInt(std::string(text.substr(0, comma)).c_str(), frame) || frame < 1 ||
+            (!frames.empty() && frame <= frames.back()))
+            return false;
+        frames.push_back(frame);
+        text.remove_prefix(std::min(comma + 1, text.size()));
+    }
+    return !frames.empty();
 }
 
 // False (after a message) when the command line is not understood.
@@ -107,6 +135,14 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
             ok = !options.record.empty();
         } else if (flag == "--summary") {
             options.summary = value;
+        } else if (flag == "--summary-at") {
+            ok = ParseFrames(value, options.summaryAt);
+        } else if (flag == "--clock-start") {
+            char* end = nullptr;
+            errno = 0;
+            const long long seconds = std::strtoll(value, &end, 10);
+            ok = end != value && *end == '\0' && errno == 0 && seconds >= 0 && seconds < 100'000'000'000LL;
+            options.clockStart = seconds;
         } else if (flag == "--screen") {
             options.screen = ScreenTypeNamed(value);
             ok = options.screen >= 0;
@@ -134,11 +170,12 @@ GameBoot::Options BootOptions(const Options& options, engine::IInputSource* inpu
     return boot;
 }
 
-// Prints the run's summary and writes it when asked; false when it could not be written.
-bool Report(const Options& options, int frames) {
+// Prints the run's summary and writes it when asked (after the summaries taken on the way);
+// false when it could not be written.
+bool Report(const Options& options, int frames, const std::string& before = {}) {
     const std::string summary = GameBoot::Summary(frames);
     std::printf("quorvane: %s\n", summary.c_str());
-    if (options.summary.empty() || engine::File::WriteAllText(options.summary, summary + "\n")) return true;
+    if (options.summary.empty() || engine::File::WriteAllText(options.summary, before + summary + "\n")) return true;
     std::fprintf(stderr, "quorvane: cannot write the summary to %s\n", options.summary.c_str());
     return false;
 }
@@ -272,6 +309,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.seeded) engine::Random::InitState(options.seed);
+    if (options.clockStart)
+        LocalClock::StartAt(LocalClock::UNIX_EPOCH_TICKS + *options.clockStart * LocalClock::TICKS_PER_SECOND);
     if (!options.headless) return RunWindowed(options);
     if (!options.screenshot.empty()) {
         std::fputs("quorvane: --screenshot needs a window (leave out --headless)\n", stderr);
@@ -284,8 +323,21 @@ int main(int argc, char** argv) {
     if (!LoadReplay(options, boot)) return 2;
     engine::InputRecorder recorder(boot.Input());
     engine::Input::SetSource(&recorder);
-    const int frames = engine::Application::RunHeadless(options.frames, options.frameDelta);
-    bool written = Report(options, frames);
+    // The run, stopping at each --summary-at frame to take the summary there.
+    int frames = 0;
+    bool quit = false;
+    std::string taken;
+    for (const int at : options.summaryAt) {
+        if (at > options.frames) break;
+        frames += engine::Application::RunHeadless(at - frames, options.frameDelta);
+        quit = frames < at;
+        if (quit) break;
+        const std::string summary = GameBoot::Summary(frames);
+        std::printf("quorvane: frame %d: %s\n", frames, summary.c_str());
+        taken += summary + "\n";
+    }
+    if (!quit) frames += engine::Application::RunHeadless(options.frames - frames, options.frameDelta);
+    bool written = Report(options, frames, taken);
     written = WriteRecording(options, recorder) && written;
     engine::Input::SetSource(&boot.Input());
     engine::Application::Shutdown();

@@ -50,19 +50,30 @@ void Animator::SetRuntimeAnimatorController(AnimatorController* value) {
 void Animator::TakeClipLengths() {
     if (!compiled || clipLengthsTaken) return;
     const AnimationClipSet* set = AnimationClipSet::For(*this);
-    if (!set) return;
+    if (!set) {
+        const AnimatorController* c = controller.Get();
+        if (!c || c->clips.empty()) return;
+        set = gameObject()->AddComponent<AnimationClipSet>();  // keeps the rest poses of the controller's clips
+    }
     clipLengthsTaken = true;
     std::shared_ptr<detail::CompiledController> own;
     for (std::size_t l = 0; l < compiled->layers.size(); ++l)
         for (std::size_t s = 0; s < compiled->layers[l].states.size(); ++s) {
             const auto& state = compiled->layers[l].states[s];
-            const AnimationClip* clip = state.clip.empty() ? nullptr : set->Find(state.clip);
+            const AnimationClip* clip = state.clip.empty() ? nullptr : AnimationClipSet::ClipFor(*this, set, state.clip);
             if (!clip || clip->Length() <= 0) continue;
             if (!own) own = std::make_shared<detail::CompiledController>(*compiled);
             auto& patched = own->layers[l].states[s];
             patched.clipLength = clip->Length();
             patched.hasClip = true;
             patched.length = std::max(static_cast<double>(clip->Length()), 0.001);
+            // The clip's events join the state's, at their time's fraction of the clip.
+            for (const AnimationEvent& e : clip->events) {
+                const float at = std::clamp(e.time / clip->Length(), 0.0f, 1.0f);
+                patched.events.push_back({std::isfinite(at) ? at : 0.0f, detail::AnimatorHash(e.functionName), e});
+            }
+            std::stable_sort(patched.events.begin(), patched.events.end(),
+                             [](const detail::CompiledEvent& a, const detail::CompiledEvent& b) { return a.time < b.time; });
         }
     if (own) compiled = std::move(own);
 }

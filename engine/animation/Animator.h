@@ -179,7 +179,7 @@ private:
     void SendEvents();
     // Takes up a controller that the field holds but the animator has not compiled.
     void Sync();
-    // States whose clip is in the model's clip set (AnimationClipSet) take the clip's length.
+    // States whose clip is in the clip set (AnimationClipSet) take the clip's length and events.
     void TakeClipLengths();
 
     Ref<AnimatorController> controller;

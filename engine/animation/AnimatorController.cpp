@@ -200,4 +200,14 @@ std::shared_ptr<const detail::CompiledController> AnimatorController::CompiledSh
 
 }  // namespace engine
 
+namespace engine {
+
+AnimationClip* AnimatorController::FindClip(std::string_view clipName) const {
+    for (const auto& c : clips)
+        if (AnimationClip* clip = c.Get(); clip && clip->name == clipName) return clip;
+    return nullptr;
+}
+
+}  // namespace engine
+
 QV_TYPE_FIELDS(engine::AnimatorController)

@@ -18,11 +18,19 @@
 // loaded; an Animator's "controller" field in a prefab or scene refers to it by
 // {"address": "..."}. Animators refer to it by a weak handle and share it read-only; change one
 // only before it is first used (Compiled()).
+//
+// `clips` names authored animation clips by address ("clips": [{"address": "CounterPop"}]): a
+// state whose clip is not in the animated object's clip set (a model's) plays the controller's
+// clip of that name, so every object running the controller is animated without a clip set of
+// its own (see AnimationClipSet). Channel paths start at the clip set's object: a model's root
+// when the animator has a model below it, else the animator's own object.
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorControllerLayer.h"
 #include "engine/animation/AnimatorControllerParameter.h"
 #include "engine/animation/CompiledController.h"
 #include "engine/assets/DataAsset.h"
+#include "engine/core/Ref.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/io/RecordField.h"
 
@@ -37,11 +45,15 @@ class AnimatorController : public DataAsset {
 public:
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;
+    std::vector<Ref<AnimationClip>> clips;
 
     static constexpr auto Fields() {
         using C = AnimatorController;
-        return FieldList(Field("parameters", &C::parameters), Field("layers", &C::layers));
+        return FieldList(Field("parameters", &C::parameters), Field("layers", &C::layers), Field("clips", &C::clips));
     }
+
+    // The authored clip of that name; null when there is none (or it was freed).
+    AnimationClip* FindClip(std::string_view clipName) const;
 
     AnimatorController() = default;
 

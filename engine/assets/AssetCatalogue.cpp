@@ -67,6 +67,7 @@ struct CatalogueState {
     Ref<GameObject> holder;
     std::uint64_t nextToken = 1;
     std::uint64_t generation = 1;  // steps queued before a shutdown do nothing after it
+    std::vector<AssetHandle<SpriteSheet>> sheetsForText;  // loaded for sprite tags, kept until shutdown
 };
 
 CatalogueState& C() {
@@ -401,6 +402,14 @@ void AssetCatalogue::SetContentRoots(std::vector<std::filesystem::path> roots) {
     if (roots.empty()) roots.emplace_back("content");
     c.roots = std::move(roots);
     c.manifest.reset();
+    // A sprite tag naming a sheet of the manifest that nobody loaded loads it.
+    SpriteSheetRegistry::SetResolver([](std::string_view name) -> SpriteSheet* {
+        if (AssetCatalogue::KindOf(name) != AssetKind::SpriteSheet) return nullptr;
+        AssetHandle<SpriteSheet> handle = AssetCatalogue::LoadAssetNow<SpriteSheet>(name);
+        SpriteSheet* sheet = handle.Result();
+        if (sheet) C().sheetsForText.push_back(std::move(handle));
+        return sheet;
+    });
 }
 
 const std::filesystem::path& AssetCatalogue::ContentRoot() { return C().roots[0]; }
@@ -556,6 +565,11 @@ void AssetCatalogue::Shutdown() {
     detail::ShutdownSceneLoading();
     detail::AsyncPump::Clear();
     ++c.generation;
+    c.sheetsForText.clear();
+    SpriteSheetRegistry::SetResolver(nullptr);
+    // Every entry goes, in address order: the handles an asset holds on the assets it refers to
+    // are dropped first, so that no entry releases one that went before it.
+    for (auto& [address, entry] : c.entries) entry->dependencies.clear();
     while (!c.entries.empty()) Free(c.entries.begin()->second);
     c.addresses.clear();
     if (c.holder) Object::DestroyImmediate(c.holder.Get());

@@ -25,7 +25,9 @@
 //   model    a .glb (ModelAsset.h): like a prefab, the template root of its node hierarchy, with
 //            meshes, materials, textures and clips that live as long as the asset.
 //   spritesheet  SpriteSheet (engine/ui/) named by the address, holding the image as its sprite 0;
-//            while it is loaded, rich text finds it by that name (<sprite="WoodOverlay" index=0>).
+//            while it is loaded, rich text finds it by that name (<sprite="WoodOverlay" index=0>);
+//            a sprite tag naming a sheet of the manifest that nobody loaded loads it (kept until
+//            Shutdown).
 //   scene    not loadable as an asset: scenes load through SceneLoader.
 // Documents that refer to other addresses load those first, at once, as part of their own load,
 // and hold them until they are freed themselves; a circular chain of documents is logged and the

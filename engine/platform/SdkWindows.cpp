@@ -16,6 +16,14 @@ void Centre(float width, float height) {
     ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_Always);
 }
 
+// Near the top edge, centred across: where a phone's own review sheet leaves the game's buttons
+// (a rate-us screen's among them) free to reach.
+void TopCentre(float width, float height) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2((display.x - width) * 0.5f, display.y * 0.03f), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_Always);
+}
+
 constexpr ImGuiWindowFlags FIXED = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
 
 void DrawAd(PublisherSdk& sdk) {
@@ -37,7 +45,7 @@ void DrawAd(PublisherSdk& sdk) {
 
 void DrawRatePopup(PublisherSdk& sdk) {
     if (!sdk.RatePopupOpen()) return;
-    Centre(320, 120);
+    TopCentre(320, 84);
     ImGui::Begin("Rate this app", nullptr, FIXED);
     ImGui::TextUnformatted("Enjoying the game?");
     if (ImGui::Button("Rate")) sdk.CloseRatePopup();

@@ -143,6 +143,25 @@ void Canvas::RebuildAll() {
     for (Canvas* c : RootCanvasesInDrawOrder()) c->Rebuild();
 }
 
+namespace {
+
+std::function<std::optional<CameraView>()>& DefaultWorldCamera() {
+    static std::function<std::optional<CameraView>()> camera;
+    return camera;
+}
+
+}  // namespace
+
+std::optional<CameraView> Canvas::EventCamera() const {
+    if (worldCamera) return worldCamera();
+    if (DefaultWorldCamera()) return DefaultWorldCamera()();
+    return std::nullopt;
+}
+
+void Canvas::SetDefaultWorldCamera(std::function<std::optional<CameraView>()> camera) {
+    DefaultWorldCamera() = std::move(camera);
+}
+
 }  // namespace engine
 
 QV_TYPE_FIELDS(engine::Canvas)

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -64,7 +65,7 @@ public:
     Vector2 referenceResolution{800, 600};
     float matchWidthOrHeight = 0;
     CanvasScreenMatchMode screenMatchMode = CanvasScreenMatchMode::MatchWidthOrHeight;
-    // The camera that sees a world-space canvas (unset: pointers do not reach it).
+    // The camera that sees a world-space canvas (unset: the default world camera below).
     std::function<CameraView()> worldCamera;
 
     // Authored fields (the world camera is set in code).
@@ -94,6 +95,13 @@ public:
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
     // Rebuilds every root canvas.
     static void RebuildAll();
+
+    // The camera pointers see a world-space canvas through: its own `worldCamera`, else the
+    // default world camera; none when neither gives one (pointers do not reach it then).
+    std::optional<CameraView> EventCamera() const;
+    // The camera of every world-space canvas that has none of its own (the game's world camera);
+    // an empty function, or one giving none, leaves them out of reach.
+    static void SetDefaultWorldCamera(std::function<std::optional<CameraView>()> camera);
 
 protected:
     void OnEnable() override;

@@ -150,8 +150,8 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>&
         if (overlay) {
             ray = ScreenSpace::ScreenPointToRay(screenPosition, nullptr);
         } else {
-            if (!canvas->worldCamera) continue;
-            camera = canvas->worldCamera();
+            camera = canvas->EventCamera();
+            if (!camera) continue;
             ray = camera->ScreenPointToRay(screenPosition, ScreenSpace::ScreenSize());
         }
         const auto& elements = canvas->Elements();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -17,6 +18,17 @@ struct NameHash {
 using SheetMap = std::unordered_map<std::string, Ref<SpriteSheet>, NameHash, std::equal_to<>>;
 
 unsigned generation = 0;
+
+std::function<SpriteSheet*(std::string_view)>& Resolver() {
+    static auto* resolver = new std::function<SpriteSheet*(std::string_view)>();
+    return *resolver;
+}
+
+// Names the resolver was asked for already (found or not): asked once each.
+std::unordered_set<std::string, NameHash, std::equal_to<>>& Asked() {
+    static auto* asked = new std::unordered_set<std::string, NameHash, std::equal_to<>>();
+    return *asked;
+}
 
 SheetMap& Sheets() {
     static auto* sheets = new SheetMap();  // outlives every static object
@@ -36,6 +48,7 @@ bool SpriteSheetRegistry::Unregister(std::string_view name) {
     auto it = sheets.find(name);
     if (it == sheets.end()) return false;
     sheets.erase(it);
+    Asked().erase(std::string(name));
     ++generation;
     return true;
 }
@@ -48,6 +61,10 @@ SpriteSheet* SpriteSheetRegistry::Find(std::string_view name) {
 
 Sprite* SpriteSheetRegistry::FindSprite(std::string_view sheetName, int index) {
     SpriteSheet* sheet = Find(sheetName);
+    if (!sheet && Resolver() && !Asked().count(sheetName)) {
+        Asked().emplace(sheetName);
+        sheet = Resolver()(sheetName);
+    }
     return sheet ? sheet->Get(index) : nullptr;
 }
 
@@ -55,7 +72,13 @@ int SpriteSheetRegistry::Count() { return static_cast<int>(Sheets().size()); }
 
 void SpriteSheetRegistry::Clear() {
     Sheets().clear();
+    Asked().clear();
     ++generation;
+}
+
+void SpriteSheetRegistry::SetResolver(std::function<SpriteSheet*(std::string_view name)> resolver) {
+    Resolver() = std::move(resolver);
+    Asked().clear();
 }
 
 unsigned SpriteSheetRegistry::Generation() { return generation; }

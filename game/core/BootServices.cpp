@@ -14,6 +14,10 @@
 #include "presentation/ui/LoadingScreen.h"
 #include "world/level/WorldServices.h"
 #include "world/pawns/PawnServices.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+
+#include <optional>
 
 void InstallBootServices() {
     WorldServices::Hooks hooks;
@@ -23,6 +27,9 @@ void InstallBootServices() {
     };
     hooks.changeLevel = [](int levelIndex, int planetIndex, int spawnPointIndex, float delay) {
         if (GameManager* manager = GameManager::I()) manager->ChangeLevel(levelIndex, planetIndex, spawnPointIndex, delay);
+    };
+    hooks.restartScene = [] {
+        if (GameManager* manager = GameManager::I()) manager->RestartScene({}, nullptr);
     };
     hooks.toggleControls = [](bool enabled) {
         if (ControlsManager* controls = ControlsManager::I()) controls->Toggle(enabled);
@@ -40,9 +47,25 @@ void InstallBootServices() {
             if (LoadingScreen* loading = ui->LoadingScreen()) loading->Progress += step;
     };
     hooks.showInfoPopup = [](engine::GameObject* popup, const std::string& text) {
-        if (InfoPopup* info = popup ? popup->GetComponent<InfoPopup>() : nullptr) info->Show(text, nullptr);
+        InfoPopup* info = popup ? popup->GetComponent<InfoPopup>() : nullptr;
+        if (!info) return;
+        // Without a text of the caller's the popup keeps its authored one.
+        if (text.empty())
+            info->Show(nullptr);
+        else
+            info->Show(text, nullptr);
     };
     WorldServices::SetHooks(std::move(hooks));
+    // The world's panels (refineries, constructions) take taps through the world camera.
+    engine::Canvas::SetDefaultWorldCamera([]() -> std::optional<engine::CameraView> {
+        const CameraManager* rig = CameraManager::I();
+        const engine::Camera* camera = rig ? rig->WorldEngineCamera() : nullptr;
+        if (!camera || !camera->IsActiveAndEnabled()) return std::nullopt;
+        engine::CameraView view;
+        view.worldToCamera = camera->WorldToCameraMatrix();
+        view.projection = camera->ProjectionMatrix();
+        return view;
+    });
     PawnServices::Install();
     CreatureServices::Install();
     PawnServices::I().showInfoPopup = InfoPopup::ShowWorldInfo;

@@ -5,10 +5,12 @@
 #include "core/debug/DebugPanelWindow.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/ReplayPlan.h"
 #include "core/remote/RemoteSettingsLoader.h"
 #include "core/remote/Remotes.h"
 #include "core/remote/TesmonApp.h"
 #include "core/save/Save.h"
+#include "features/creatures/SetPieceSummary.h"
 #include "world/level/Level.h"
 #include "world/pawns/PawnHealth.h"
 #include "world/pawns/Player.h"
@@ -20,7 +22,10 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/File.h"
 #include "engine/platform/SdkWindows.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenSpace.h"
 #include "presentation/ui/GameScreen.h"
 #include "presentation/ui/GameUI.h"
 
@@ -31,6 +36,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -59,6 +65,30 @@ nlohmann::ordered_json PlayerSummary(Level* level) {
     out["alive"] = player->Alive();
     out["health"] = player->Health() ? Rounded(player->Health()->HealthCurrent()) : 0.0;
     return out;
+}
+
+// Where a recording can tap: every button that can be pressed now and is on the screen, by its
+// object's name, at its centre in pixels from the bottom left (world panels seen by their camera).
+nlohmann::ordered_json ButtonsOnScreen() {
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+    const engine::Vector2 screen = engine::ScreenSpace::ScreenSize();
+    for (const engine::Canvas* canvas : engine::Canvas::RootCanvasesInDrawOrder()) {
+        const bool overlay = canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay;
+        const std::optional<engine::CameraView> camera = overlay ? std::nullopt : canvas->EventCamera();
+        if (!overlay && !camera) continue;
+        for (const engine::CanvasElement& element : canvas->Elements()) {
+            const engine::Graphic* graphic = element.graphic.Get();
+            if (!graphic || !element.blocksRaycasts || !element.interactable || !graphic->IsActiveAndEnabled()) continue;
+            const auto* button = graphic->gameObject()->GetComponent<engine::Button>();
+            if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
+            engine::Vector3 centre = (element.corners[0] + element.corners[2]) * 0.5f;
+            if (camera) centre = camera->WorldToScreenPoint(centre, screen);
+            if ((camera && centre.z <= 0) || centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y)
+                continue;
+            buttons.push_back({{"name", graphic->gameObject()->name}, {"x", std::round(centre.x)}, {"y", std::round(centre.y)}});
+        }
+    }
+    return buttons;
 }
 
 }  // namespace
@@ -102,6 +132,11 @@ GameBoot::~GameBoot() {
 }
 
 bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
+    std::string expanded;
+    if (replayplan::IsPlan(text)) {
+        if (!replayplan::Expand(text, expanded, error)) return false;
+        text = expanded;
+    }
     std::istringstream lines{std::string(text)};
     std::string line;
     int number = 0;
@@ -195,8 +230,11 @@ std::string GameBoot::Summary(int frames) {
     Level* level = manager ? manager->LoadedLevel() : nullptr;
     summary["levelObject"] = level ? level->gameObject()->name : "";
     summary["player"] = PlayerSummary(level);
+    summary["setPieces"] = SetPieceSummary(level);
     int npcsAlive = 0;
     float nearest = -1;
+    engine::Vector3 nearestAt;
+    float nearestHealth = 0;
     Player* player = level ? level->Player<Player>() : nullptr;
     if (level)
         for (const engine::Ref<Pawn>& pawn : level->ActivePawns()) {
@@ -204,13 +242,34 @@ std::string GameBoot::Summary(int frames) {
             ++npcsAlive;
             if (!player) continue;
             const float distance = (pawn->transform()->Position() - player->transform()->Position()).Magnitude();
-            if (nearest < 0 || distance < nearest) nearest = distance;
+            if (nearest < 0 || distance < nearest) {
+                nearest = distance;
+                nearestAt = pawn->transform()->Position();
+                nearestHealth = pawn->Health() ? pawn->Health()->HealthCurrent() : 0.0f;
+            }
         }
     summary["npcsAlive"] = npcsAlive;
     summary["nearestNpc"] = nearest < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(Rounded(nearest));
+    summary["nearestNpcAt"] = nearest < 0 ? nlohmann::ordered_json()
+                                          : nlohmann::ordered_json({Rounded(nearestAt.x), Rounded(nearestAt.y), Rounded(nearestAt.z)});
+    summary["nearestNpcHealth"] = nearest < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(Rounded(nearestHealth));
     GameUI* ui = GameUI::I();
     GameScreen* screen = ui ? ui->CurrentGameScreen() : nullptr;
     summary["screen"] = screen ? GameScreenTypeName(screen->type) : "None";
+    // What the player holds: resources by their type's number (none held: left out), and the
+    // equipped tools and armor by key.
+    nlohmann::ordered_json resources = nlohmann::ordered_json::object();
+    for (const auto& resource : Save::ItemData().resources)
+        if (resource && resource->amount > 0) resources[std::to_string(static_cast<int>(resource->type))] = resource->amount;
+    summary["resources"] = resources;
+    nlohmann::ordered_json tools = nlohmann::ordered_json::array(), armors = nlohmann::ordered_json::array();
+    for (const auto& tool : Save::ItemData().equippedTools)
+        if (tool) tools.push_back(tool->key);
+    for (const auto& armor : Save::ItemData().equippedArmors)
+        if (armor) armors.push_back(armor->key);
+    summary["tools"] = tools;
+    summary["armors"] = armors;
+    summary["buttons"] = ButtonsOnScreen();
     summary["saveChecksum"] = SaveChecksum();
     summary["dataFolder"] = engine::DataFolder::Path();
     return summary.dump();

@@ -43,15 +43,17 @@ public:
     // The game's sound: the SDL2 device in a window, the null device headless.
     engine::AudioSystem& Audio() { return *audio; }
 
-    // Queues a recorded input file's frames; false with the reason when a line is not understood.
+    // Queues a recorded input file's frames (or a plan's, see ReplayPlan.h); false with the
+    // reason when a line is not understood.
     bool LoadReplay(std::string_view text, std::string* error);
     // The last frame the loaded recordings give input for (0 before any).
     int ReplayFrames() const { return replayFrames; }
 
     // The run's summary as one JSON object: frames, game time, game state, level and planet, the
-    // player (position, alive, health; null without one), the NPCs alive and the distance of the
-    // nearest to the player (null without either), the open screen, a
-    // checksum over the three save files and the data folder.
+    // player (position, alive, health; null without one), the NPCs alive and the distance,
+    // position and health of the nearest to the player (null without either), the open screen, the resources held (by
+    // their type's number) and the equipped tools and armor, a checksum over the three save
+    // files and the data folder.
     static std::string Summary(int frames);
     // FNV-1a 64 over the three save files' bytes in their order (a missing file adds nothing),
     // as 16 hex digits.

@@ -1,7 +1,7 @@
 #pragma once
-// What the boot, the controls and the debug panel ask of the loaded level and its player pawn,
-// kept narrow: the level fills it in when it is initialised and its player spawned, and clears
-// it when it goes. Every member may be empty (no level, no player): callers then do nothing.
+// What the controls and the debug panel ask of the loaded level's player pawn, kept narrow: the
+// player fills it in when it is initialised and clears it when it goes. Every member may be empty
+// (no level, no player): callers then do nothing.
 
 #include "engine/math/Vector3.h"
 
@@ -19,9 +19,6 @@ struct LevelLink {
     std::function<void(const ArmorData& armor)> setArmor;
     // God mode was switched: the player's health follows.
     std::function<void(bool enabled)> godModeChanged;
-    // The level's debug operations on its constructions.
-    std::function<void()> completeAllConstructions;
-    std::function<void()> completeNextConstructions;
 
     bool HasPlayer() const { return static_cast<bool>(movePlayer); }
 

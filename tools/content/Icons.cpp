@@ -105,6 +105,17 @@ void ArmorIcon(Image& img, const std::string& kind, int level) {
     for (int i = 0; i < level; ++i) img.Fill(Star(20 + 14.0f * static_cast<float>(i), 18, 7, 5, 0.45f, 0), Rgb(255, 220, 60));
 }
 
+// A raft: three logs bound by a rope, on a strip of water.
+void RaftIcon(Image& img) {
+    img.Fill(RoundedBox(64, 96, 54, 12, 10), Rgb(70, 150, 220));
+    for (int i = 0; i < 3; ++i) {
+        const float y = 50 + 18.0f * static_cast<float>(i);
+        img.Fill(Capsule(22, y, 106, y, 9), Rgb(110, 72, 40));
+        img.Fill(Capsule(24, y - 2, 104, y - 2, 6), Rgb(165, 115, 65));
+    }
+    for (const float x : {40.0f, 88.0f}) img.Fill(RoundedBox(x, 68, 4, 30, 2), Rgb(225, 205, 150));
+}
+
 // An icon with its sprite and its two text sprite sheets.
 void WriteIcon(ContentOutput& out, const std::string& key, const std::function<void(Image&)>& draw) {
     Image plain(ICON, ICON);
@@ -150,6 +161,7 @@ void WriteIcons(ContentOutput& out) {
     for (const char* armor : {"Helmet", "Chestplate"})
         for (int level = 1; level <= 3; ++level)
             WriteIcon(out, std::string(armor) + std::to_string(level), [a = std::string(armor), level](Image& img) { ArmorIcon(img, a, level); });
+    WriteIcon(out, "Raft", RaftIcon);
 
     const struct {
         const char* name;

@@ -214,6 +214,18 @@ Model ArmorPiece(const std::string& kind, int level) {
     return m;
 }
 
+// --- The resource guide's arrow: lying flat, pointing along +z from the pivot it turns about.
+
+Model GuideArrow() {
+    Model m;
+    m.Add("GuideArrow");
+    const int n = m.Add("Mesh", 0);
+    MeshBuilder b(m.nodes[n].mesh);
+    b.Box({0, 0, 0.75f}, {0.16f, 0.06f, 0.4f}, GOLD);
+    b.Prism({0, 0, 0.95f}, 0.26f, 0, 0.4f, 4, Shade(GOLD, 0.15f), Rot(90, Vector3::Right()));
+    return m;
+}
+
 // --- Buildings.
 
 void WorkingClip(Model& m, int part) {
@@ -479,6 +491,7 @@ std::vector<KitModel> MakeKit() {
         add(std::string("Refinery") + refinery, "buildings", [r = std::string(refinery)] { return Refinery(r); });
     for (const char* site : {"House", "Bridge", "Tower"})
         add(std::string("Construction") + site, "buildings", [s = std::string(site)] { return ConstructionSite(s); });
+    add("GuideArrow", "props", GuideArrow);
     add("Portal", "buildings", [] { return Portal("Portal", Rgb(120, 80, 240)); });
     add("PortalDungeon", "buildings", [] { return Portal("PortalDungeon", Rgb(240, 90, 50)); });
     add("Raft", "vehicles", Raft);

@@ -49,6 +49,7 @@ struct Description {
     float neighbourNodeRange = 2;
     int spawnPoints = 4;
     Vector3 spawnDirection = Vector3::Up();
+    std::vector<int> extraSpawnTiles;  // further spawn points on these tiles (e.g. another continent)
     std::vector<int> resourceTypesOnPlanet;
     int levelCameraType = 0;
     bool sharkEnabled = true;
@@ -91,6 +92,7 @@ bool Read(const Json& d, Description& out, std::string& error) {
     out.neighbourNodeRange = d.value("neighbourNodeRange", out.neighbourNodeRange);
     out.spawnPoints = std::max(1, d.value("spawnPoints", out.spawnPoints));
     out.spawnDirection = ReadVector(d.value("spawnDirection", Json()), out.spawnDirection).Normalized();
+    out.extraSpawnTiles = d.value("extraSpawnTiles", std::vector<int>{});
     out.resourceTypesOnPlanet = d.value("resourceTypesOnPlanet", std::vector<int>{});
     out.levelCameraType = d.value("levelCameraType", 0);
     out.sharkEnabled = d.value("sharkEnabled", true);
@@ -334,6 +336,13 @@ bool BakePlanet(const Json& json, BakedPlanet& planet, std::string& error) {
             const Quaternion turn = Quaternion::AngleAxis(360.0f * static_cast<float>(k) / static_cast<float>(d.spawnPoints), d.spawnDirection);
             const Vector3 direction = k == 0 ? d.spawnDirection : (d.spawnDirection + (turn * side) * 0.35f).Normalized();
             planet.spawnTiles.push_back(nearestGround(direction));
+        }
+        for (const int tile : d.extraSpawnTiles) {
+            if (tile < 0 || static_cast<std::size_t>(tile) >= count || !isGround(tile)) {
+                error = "the planet " + d.key + " has no ground tile " + std::to_string(tile) + " to spawn on";
+                return false;
+            }
+            planet.spawnTiles.push_back(tile);
         }
     }
 

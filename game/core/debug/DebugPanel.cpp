@@ -204,11 +204,13 @@ void DebugPanel::DisableUI() {
 }
 
 void DebugPanel::ConstructAll() {
-    if (const auto& complete = LevelLink::Current().completeAllConstructions) complete();
+    if (LevelManager* levels = LevelManager::I())
+        if (Level* level = levels->CurrentLevel()) level->CompleteAllConstructions();
 }
 
 void DebugPanel::ConstructNext() {
-    if (const auto& complete = LevelLink::Current().completeNextConstructions) complete();
+    if (LevelManager* levels = LevelManager::I())
+        if (Level* level = levels->CurrentLevel()) level->CompleteNextConstructions();
 }
 
 void DebugPanel::UpgradeTools() {

@@ -16,4 +16,9 @@ std::int64_t NowTicks();
 // Test hook: NowTicks returns this value while it is set; nullopt returns to the real clock.
 void SetNowForTests(std::optional<std::int64_t> ticks);
 
+// Sets the clock from outside (--clock-start): NowTicks then reads these ticks plus the game's
+// own time since its start (the virtual clock when headless), so that a run can be closed and
+// started again as if hours had passed. nullopt returns to the device's clock.
+void StartAt(std::optional<std::int64_t> ticks);
+
 }  // namespace LocalClock

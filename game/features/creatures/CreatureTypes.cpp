@@ -9,6 +9,7 @@
 #include "features/creatures/RocketLauncher.h"
 #include "features/creatures/Shark.h"
 #include "features/creatures/SharkFin.h"
+#include "presentation/camera/CameraShake.h"
 #include "world/level/AuthoredEvent.h"
 #include "world/level/Gib.h"
 #include "world/pawns/Player.h"
@@ -36,4 +37,6 @@ void RegisterCreatureTypes() {
     engine::AnimationEventRegistry::Register<Shark>("Attack", &Shark::Attack);
     engine::AnimationEventRegistry::Register<Shark>("AppearSound", &Shark::AppearSound);
     engine::AnimationEventRegistry::Register<Shark>("CloseinSound", &Shark::CloseinSound);
+    // A leg's slam shakes the camera through the CameraShake on the leg.
+    engine::AnimationEventRegistry::Register<CameraShake>("Shake", &CameraShake::Shake);
 }

@@ -312,11 +312,13 @@ engine::Routine Refinery::RefiningSequence(engine::Ref<Refinery> self) {
     engine::Animator* anim = r->animator.Get();
     if (anim && anim->HasController()) {
         anim->SetBool(AnimHash::WORKING, true);
-        co_await engine::WaitUntil{[self] {
+        // Named, not a temporary of the co_await: GCC 12 destroys a temporary's captures twice.
+        engine::WaitUntil refining{[self] {
             const Refinery* x = self.Get();
             const engine::Animator* a = x ? x->animator.Get() : nullptr;
             return !a || a->GetCurrentAnimatorStateInfo(0).IsName(REFINE_STATE);
         }};
+        co_await refining;
         while (true) {
             r = self.Get();
             if (!r || r->amountQueued <= 0) break;
@@ -412,19 +414,31 @@ void Refinery::DeliverProduct(const ProductInfo& product, int total, int index) 
     AssetData* assets = AssetManager::I() ? AssetManager::I()->Assets() : nullptr;
     const engine::Transform* gib = RefinedGibPoint();
     Pickup* pad = OutputPad();
+    // Rafts are made by the spawner the raft panel names, one per unit; a pile cannot hold them.
+    const auto* raftPanel = data->MountableData() ? dynamic_cast<const MountableRefineryUI*>(UI()) : nullptr;
+    engine::Ref<MountableSpawner> raftSpawner(raftPanel ? raftPanel->Spawner() : nullptr);
     if (pad) {
         PickupObject* prefab = TemplateOf(data->Pickup());
         if (!prefab) return;
         engine::Ref<Pickup> padRef(pad);
         engine::Ref<ProductData> dataRef(data);
+        engine::Ref<PickupObject> prefabRef(prefab);
+        const bool raft = data->MountableData() != nullptr;
         for (int i = 0; i < total; ++i) {
             PickupObject* object = PoolManager::Spawn(prefab, 3, 1);
             if (!object) break;
             object->Initialize(Planet(), gib->Position(), gib->Rotation(), data->Pickup()->transform()->LocalScale(), transform()->Parent(),
                                0.3f);
             engine::Ref<PickupObject> flying(object);
-            object->Animate(pad->GetPickupPoint(), 0.15f, &Curves::easeIn, true, true, [padRef, dataRef, flying] {
-                if (Pickup* p = padRef.Get(); p && flying) p->AddPickupObject(dataRef.Get(), flying.Get(), 1);
+            object->Animate(pad->GetPickupPoint(), 0.15f, &Curves::easeIn, true, true, [padRef, dataRef, flying, prefabRef, raft, raftSpawner] {
+                if (!flying) return;
+                if (raft) {
+                    // The raft comes out at the pad: its object goes back and the spawner makes the raft.
+                    if (prefabRef) PoolManager::Return(prefabRef.Get(), flying.Get());
+                    if (MountableSpawner* spawner = raftSpawner.Get()) spawner->SpawnMountable();
+                } else if (Pickup* p = padRef.Get()) {
+                    p->AddPickupObject(dataRef.Get(), flying.Get(), 1);
+                }
             });
         }
     } else if (::ResourceData* resource = data->ResourceData()) {
@@ -437,9 +451,7 @@ void Refinery::DeliverProduct(const ProductInfo& product, int total, int index) 
             if (PawnHealth* health = player->Health()) health->SetFullHealth();
         }
     } else if (data->MountableData()) {
-        // One raft per unit, made by the spawner the raft panel names.
-        const auto* panel = dynamic_cast<const MountableRefineryUI*>(UI());
-        if (MountableSpawner* spawner = panel ? panel->Spawner() : nullptr)
+        if (MountableSpawner* spawner = raftSpawner.Get())
             for (int i = 0; i < total; ++i) spawner->SpawnMountable();
     } else if (::ArmorData* armor = data->ArmorData()) {
         EconomyServices::TrackItem(armor->Key());

@@ -20,6 +20,13 @@
 void ResourceGuide::Initialize(::Level* owner) {
     level = engine::Ref<::Level>(owner);
     if (owner) transform()->SetParent(owner->transform(), true);
+    ShowWithoutAnimator(active);
+}
+
+void ResourceGuide::ShowWithoutAnimator(bool show) {
+    if (const engine::Animator* anim = animator.Get(); anim && anim->RuntimeAnimatorController()) return;
+    for (engine::Transform* part : {arrowPivot.Get(), previewObjectPoint.Get()})
+        if (part && part != transform()) part->gameObject()->SetActive(show);
 }
 
 void ResourceGuide::Activate(engine::Transform* originTransform, engine::Transform* followTransform, ResourceType type) {
@@ -53,6 +60,7 @@ void ResourceGuide::Activate(engine::Transform* originTransform, engine::Transfo
         anim->SetTrigger(AnimHash::SHOW);
         anim->SetBool(AnimHash::VISIBLE, true);
     }
+    ShowWithoutAnimator(true);
 }
 
 void ResourceGuide::ActivateDebug() {
@@ -71,6 +79,7 @@ void ResourceGuide::Deactivate() {
         anim->SetTrigger(AnimHash::HIDE);
         anim->SetBool(AnimHash::VISIBLE, false);
     }
+    ShowWithoutAnimator(false);
 }
 
 void ResourceGuide::SetPreview(PickupObject* prefab) {

@@ -55,6 +55,8 @@ private:
     bool UpdateTarget();
     bool TargetReached() const;
     void SetPreview(PickupObject* prefab);
+    // Without an animated guide, the arrow and the preview are simply switched on and off.
+    void ShowWithoutAnimator(bool show);
 
     bool active = false;
     engine::Ref<::Level> level;

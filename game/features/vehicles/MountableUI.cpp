@@ -1,6 +1,7 @@
 #include "features/vehicles/MountableUI.h"
 
 #include "features/vehicles/Mountable.h"
+#include "features/vehicles/WorldButton.h"
 #include "foundation/AnimHash.h"
 #include "world/level/Level.h"
 #include "world/pawns/Player.h"
@@ -11,6 +12,10 @@ void MountableUI::SetText(const char* text) {
 
 void MountableUI::Initialize(Mountable* owner) {
     MountableComponent::Initialize(owner);
+    engine::Ref<MountableUI> self(this);
+    click = WorldButton::Bind(mountButton.Get(), [self] {
+        if (MountableUI* ui = self.Get()) ui->Mount();
+    });
     ToggleButtons(false, true);
     SetText("Mount");
 }

@@ -2,6 +2,7 @@
 // The raft's world button: "Mount" while parked, "Dismount" once the ridden raft stands still.
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
@@ -35,4 +36,5 @@ private:
     void SetText(const char* text);
 
     bool buttonsEnabled = false;
+    engine::Subscription click;
 };

@@ -4,6 +4,7 @@
 #include "features/creatures/CreatureServices.h"
 #include "features/vehicles/Vehicle.h"
 #include "features/vehicles/VehicleTravelData.h"
+#include "features/vehicles/WorldButton.h"
 #include "foundation/AnimHash.h"
 #include "foundation/MathExt.h"
 #include "foundation/Vibration.h"
@@ -23,6 +24,10 @@ engine::Routine DeactivateLater(engine::Ref<engine::GameObject> button) {
 
 void VehicleUI::Initialize(Vehicle* owner) {
     vehicle = owner;
+    engine::Ref<VehicleUI> self(this);
+    click = WorldButton::Bind(travelButtonObject.Get(), [self] {
+        if (VehicleUI* ui = self.Get()) ui->MoveButton();
+    });
     UpdateProducts();
     UpdateButtons();
     if (travelButtonObject) travelButtonObject->SetActive(false);

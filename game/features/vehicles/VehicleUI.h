@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
@@ -65,4 +66,5 @@ private:
     engine::Ref<engine::Behaviour> pendingHideOwner;
     ResourceInfo requirements;
     engine::Ref<Vehicle> vehicle;
+    engine::Subscription click;
 };

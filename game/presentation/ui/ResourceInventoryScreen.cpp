@@ -72,7 +72,7 @@ void ResourceInventoryScreen::InitializeInventory() {
     });
     Level* level = CurrentLevel();
     player = level ? level->Player() : nullptr;
-    resourceGuide = player ? player->gameObject()->GetComponentInChildren<::ResourceGuide>(true) : nullptr;
+    resourceGuide = player ? player->GetResourceGuide() : nullptr;
     itemsPerPage = rowCount * columnCount;
 
     avaialbleResourceTypes.clear();

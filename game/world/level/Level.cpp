@@ -4,6 +4,7 @@
 
 #include "core/PoolManager.h"
 #include "core/assets/AssetManager.h"
+#include "core/save/Save.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/assets/Instantiate.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/StaticBatching.h"
+#include "features/economy/Construction.h"
 #include "features/economy/Refinery.h"
 #include "features/economy/Resource.h"
 #include "foundation/CollectionExt.h"
@@ -306,6 +308,38 @@ void Level::FixedUpdate() {
         if (ILevelElement* element = levelElements[static_cast<std::size_t>(i)].Get()) element->OnFixedUpdate(fixedDeltaTime);
     }
     if (const engine::GameObject* object = playerObject.Get()) playerPosition = object->transform()->Position();
+}
+
+void Level::CompleteAllConstructions() {
+    for (int i = static_cast<int>(levelElementObjects.size()) - 1; i >= 0; --i) {
+        const engine::GameObject* object = levelElementObjects[static_cast<std::size_t>(i)].Get();
+        const Construction* construction = object ? object->GetComponent<Construction>() : nullptr;
+        if (!construction) continue;
+        const int element = construction->ElementIndex();
+        auto record = Save::GameData().CurrentLevelData();
+        record->UnlockConstruction(element, false);
+        record->SetConstructionData(element, construction->StageCount(), construction->CurrentResources(), false);
+        record->CompleteConstruction(element, false);
+    }
+    Save::GameData().Save();
+    WorldServices::RestartScene();
+}
+
+void Level::CompleteNextConstructions() {
+    bool any = false;
+    for (int i = static_cast<int>(levelElementObjects.size()) - 1; i >= 0; --i) {
+        const engine::GameObject* object = levelElementObjects[static_cast<std::size_t>(i)].Get();
+        Construction* construction = object ? object->GetComponent<Construction>() : nullptr;
+        if (!construction || !construction->Unlocked() || construction->Completed() || !construction->IsActiveAndEnabled()) continue;
+        // A part of a construction is built only once the construction around it is complete.
+        const engine::Transform* parent = construction->transform()->Parent();
+        const Construction* outer = parent ? parent->gameObject()->GetComponentInParent<Construction>() : nullptr;
+        if (outer && !outer->Completed()) continue;
+        any = true;
+        const int remaining = construction->StageCount() - construction->CurrentStage();
+        for (int stage = 0; stage < remaining; ++stage) construction->CompleteStage();
+    }
+    if (!any) engine::Debug::Log("The level might have been completed!");
 }
 
 QV_TYPE_FIELDS(Level)

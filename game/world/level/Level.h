@@ -119,6 +119,13 @@ public:
     // Authoring: takes the pathfinding afresh and generates its nodes.
     void GenerateNodes();
 
+    // Debug: every construction of the level is unlocked, given all its stages and completed in
+    // the level record; the game record is written once and the scene restarts to show it.
+    void CompleteAllConstructions();
+    // Debug: every construction that can be built now (unlocked, not completed, active, and not
+    // part of an unfinished construction) goes through its remaining stages; logs when none could.
+    void CompleteNextConstructions();
+
     int Index() const { return index; }
     LevelData* Data() const { return data.Get(); }
     const std::vector<engine::Ref<::Prop>>& Props() const { return props; }

@@ -17,11 +17,12 @@
 #include "world/level/AuthoredEvent.h"
 #include "world/level/IInteractable.h"
 #include "world/level/LevelElementBehaviour.h"
+#include "world/pawns/IActionTarget.h"
 #include "world/pawns/ISpawnerConstruction.h"
 
 #include <vector>
 
-class Portal : public LevelElementBehaviour, public IInteractable {
+class Portal : public LevelElementBehaviour, public IInteractable, public IActionTarget {
 public:
     static constexpr float WALK_TIME_LIMIT = 2.0f;
 
@@ -42,6 +43,10 @@ public:
     bool activated = false;
 
     bool Active() const { return active; }
+
+    // The player's action search finds the portal by its interactable and enters it while active.
+    ActionTargetKind TargetKind() const override { return ActionTargetKind::Portal; }
+    bool TargetActive() const override { return active; }
 
     // Shared by both interfaces.
     engine::GameObject* SceneObject() const override { return gameObject(); }

@@ -32,6 +32,14 @@ void WorldServices::ChangeLevel(int levelIndex, int planetIndex, int spawnPointI
                              levelIndex, planetIndex, spawnPointIndex, delay);
 }
 
+void WorldServices::RestartScene() {
+    if (Current().restartScene) {
+        Current().restartScene();
+        return;
+    }
+    engine::Debug::Log("A restart of the scene was asked for with no game to restart it");
+}
+
 void WorldServices::ToggleControls(bool enabled) {
     if (Current().toggleControls) Current().toggleControls(enabled);
 }

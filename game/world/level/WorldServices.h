@@ -9,6 +9,7 @@
 //   spawnPointIndex -> LevelManager::SpawnPointIndex (read, and reset to -1 by the level)
 //   selectPlaylist  -> MusicSystem::I()->SelectPlaylist(planetType)
 //   changeLevel     -> GameManager::I()->ChangeLevel(level, planet, spawnPoint, delay)
+//   restartScene    -> GameManager::I()->RestartScene(no interstitial, no callback)
 //   toggleControls  -> ControlsManager::I()->Toggle(enabled)
 //   debugEnvironment  -> the debug profile's environment (null when not set)
 //   worldCamera       -> (default: the camera rig's world camera, else the main camera)
@@ -35,6 +36,7 @@ public:
         std::function<int&()> spawnPointIndex;
         std::function<void(PlanetType)> selectPlaylist;
         std::function<void(int levelIndex, int planetIndex, int spawnPointIndex, float delay)> changeLevel;
+        std::function<void()> restartScene;
         std::function<void(bool)> toggleControls;
         std::function<EnvironmentData*()> debugEnvironment;
         std::function<engine::Camera*()> worldCamera;
@@ -49,6 +51,8 @@ public:
     static void SelectPlaylist(PlanetType planetType);
     // Default: logs the request (there is no game state machine to change level).
     static void ChangeLevel(int levelIndex, int planetIndex, int spawnPointIndex, float delay);
+    // Default: logs the request (there is no game state machine to reload the scene).
+    static void RestartScene();
     // Default: nothing.
     static void ToggleControls(bool enabled);
     // Default: none.

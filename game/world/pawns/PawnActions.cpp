@@ -133,7 +133,10 @@ engine::Routine PawnActions::FinishCurrentActionSequnce(PawnActions* self) {
     held->ToggleTrails(false, false);
     held->ToggleInteractionDetectors(false, false);
     const ToolStatsData* stats = held->Data() ? held->Data()->ToolStats() : nullptr;
-    co_await engine::WaitForSeconds{stats ? stats->HolsterDelay().GetRandom() : 0};
+    // Worked out before the wait: GCC 12 evaluates both arms of a conditional inside a co_await
+    // operand, which reads a tool without stats through null.
+    const float holsterDelay = stats ? stats->HolsterDelay().GetRandom() : 0.0f;
+    co_await engine::WaitForSeconds{holsterDelay};
     Pawn* owner = self->pawn.Get();
     if (owner && owner->Alive() && owner->GetPawnData() && owner->GetPawnData()->ToolHolsterEnabled() &&
         self->pawnAction == PawnAction::Idle && owner->Inventory())

@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/LevelLink.h"
+#include "features/economy/ResourceGuide.h"
 #include "world/level/Level.h"
 #include "world/level/WorldServices.h"
 #include "world/pawns/IPawnMount.h"
@@ -46,6 +47,7 @@ void Player::ForceSetup() {
 void Player::Initialize(Level* level) {
     Pawn::Initialize(level);
     SetViews();
+    if (::ResourceGuide* guide = resourceGuide.Get()) guide->Initialize(level);
     if (IPawnSounds* sounds = PawnServices::I().sounds) sounds->PlayerAudioListener(this);
     LinkToLevel();
     initialized = true;
@@ -102,7 +104,9 @@ void Player::OnUpdate(float deltaTime) {
 }
 
 void Player::OnLateUpdate(float deltaTime) {
-    if (SkinSet() && Alive()) Pawn::OnLateUpdate(deltaTime);
+    if (!SkinSet() || !Alive()) return;
+    Pawn::OnLateUpdate(deltaTime);
+    if (::ResourceGuide* guide = resourceGuide.Get()) guide->OnLateUpdate(deltaTime);
 }
 
 void Player::OnFixedUpdate(float fixedDeltaTime) {

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Ref.h"
+#include "features/economy/ResourceGuide.h"
 #include "world/level/ILevelPlayer.h"
 #include "world/pawns/Pawn.h"
 
@@ -17,6 +18,7 @@ public:
     static constexpr float RESPAWN_DELAY = 2;
 
     // Authored.
+    engine::Ref<::ResourceGuide> resourceGuide;  // the guide arrow; the level holds it once initialised
     engine::Ref<engine::AudioListener> audioListener;
     bool showInteractionRange = false;
 
@@ -37,12 +39,14 @@ public:
 
     bool Respawning() const { return respawning; }
     engine::AudioListener* GetAudioListener() const { return audioListener.Get(); }
+    ::ResourceGuide* GetResourceGuide() const { return resourceGuide.Get(); }
     PlayerActions* GetActions() const { return actionsView.Get(); }
     PlayerMovement* GetMovement() const { return movementView.Get(); }
     PlayerInventory* GetInventory() const { return inventoryView.Get(); }
 
     static constexpr auto Fields() {
-        return std::tuple_cat(Pawn::Fields(), engine::FieldList(engine::Field("audioListener", &Player::audioListener)));
+        return std::tuple_cat(Pawn::Fields(), engine::FieldList(engine::Field("resourceGuide", &Player::resourceGuide),
+                                                                engine::Field("audioListener", &Player::audioListener)));
     }
 
 protected:

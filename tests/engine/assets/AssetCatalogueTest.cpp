@@ -270,4 +270,27 @@ TEST_F(AssetCatalogueTest, DocumentsHoldTheAddressesTheyNameAndCirclesAreCut) {
     EXPECT_EQ(SceneManager::SceneCount(), 0);
 }
 
+// Shutting down frees every asset still held; an asset that refers to an address sorting before
+// its own releases nothing twice.
+TEST_F(AssetCatalogueTest, ShutdownFreesHeldAssetsWithoutStrayReleases) {
+    UseFolder(R"({"assets": {
+        "Zed": {"type": "prefab", "path": "Zed.json"},
+        "Alpha": {"type": "data", "path": "Alpha.json"}}})");
+    Write(folder.Path(), "Alpha.json", R"({"kind": "data", "type": "ToolData", "fields": {"level": 2}})");
+    Write(folder.Path(), "Zed.json",
+          R"({"kind": "prefab", "objects": [{"name": "Z", "components": [{"type": "Spinner", "fields": {"tool": {"address": "Alpha"}}}]}]})");
+
+    auto zed = AssetCatalogue::LoadAssetNow<Spinner>("Zed");
+    ASSERT_NE(zed.Result(), nullptr);
+    Ref<ToolData> tool = zed.Result()->tool;
+    ASSERT_TRUE(tool);
+
+    LogCapture log;
+    AssetCatalogue::Shutdown();
+    EXPECT_FALSE(tool);
+    EXPECT_EQ(AssetCatalogue::LoadedCount(), 0u);
+    EXPECT_FALSE(log.Contains("cannot be released", LogType::Warning));
+    EXPECT_FALSE(zed.IsValid());
+}
+
 }  // namespace

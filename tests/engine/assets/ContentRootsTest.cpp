@@ -121,6 +121,30 @@ TEST_F(ContentRootsTest, ASpriteSheetIsNamedByItsAddressWhileItIsLoaded) {
     AssetCatalogue::Release(later);
 }
 
+TEST_F(ContentRootsTest, ASpriteTagLoadsASheetOfTheManifestThatNobodyLoaded) {
+    Write(written.Path(), "manifest.json", R"({"assets": {
+        "PlankOverlay": {"type": "spritesheet", "path": "PlankOverlay.png"},
+        "Broken": {"type": "spritesheet", "path": "Broken.png"},
+        "Plank": {"type": "texture", "path": "PlankOverlay.png"}}})");
+    std::filesystem::copy_file(std::filesystem::path(QV_CONTENT_DIR) / "test/TestIcon.png", written / "PlankOverlay.png");
+    Write(written.Path(), "Broken.png", "not a picture");
+    Write(generated.Path(), "manifest.json", R"({"assets": {}})");
+    UseRoots();
+    EXPECT_EQ(SpriteSheetRegistry::Find("PlankOverlay"), nullptr);
+    const RichText text = RichText::Parse("6<sprite=\"PlankOverlay\" index=0><sprite=\"Plank\" index=0><sprite=\"Nothing\" index=0>", 24,
+                                          Color{1, 1, 1, 1});
+    ASSERT_EQ(text.Sprites().size(), 3u);
+    EXPECT_NE(text.Sprites()[0].sprite.Get(), nullptr) << "loaded by the tag";
+    EXPECT_NE(SpriteSheetRegistry::Find("PlankOverlay"), nullptr) << "and kept";
+    EXPECT_EQ(text.Sprites()[1].sprite.Get(), nullptr) << "an address of another kind is no sheet";
+    EXPECT_EQ(text.Sprites()[2].sprite.Get(), nullptr);
+    LogCapture log;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(SpriteSheetRegistry::FindSprite("Broken", 0), nullptr);
+    int failures = 0;
+    for (const LogEntry& e : log.Entries()) failures += e.message.find("'Broken' failed to load") != std::string::npos;
+    EXPECT_EQ(failures, 1) << "a sheet that fails is tried once";
+}
+
 TEST_F(ContentRootsTest, ADamagedOggIsLoggedWithItsAddressAndGivesNoClip) {
     // Cases: not a Vorbis stream after its "OggS", and a stream cut after its first page.
     const std::string fakeOgg = "OggS" + std::string(200, '\x5a');

@@ -125,6 +125,23 @@ TEST_F(RaycasterTest, AWorldSpaceCanvasIsHitThroughItsCamera) {
     EventSystem::Current().RaycastAll(Screen(0, 0), hits);
     EXPECT_TRUE(hits.empty());  // no camera given
 
+    // Without one of its own, it is seen through the default world camera, when that gives one.
+    Canvas::SetDefaultWorldCamera([] { return std::optional<CameraView>(); });
+    EventSystem::Current().RaycastAll(Screen(0, 0), hits);
+    EXPECT_TRUE(hits.empty());
+    Canvas::SetDefaultWorldCamera([this] { return std::optional<CameraView>(camera); });
+    EventSystem::Current().RaycastAll(Screen(0, 0), hits);
+    EXPECT_EQ(hits.size(), 1u);
+    // Its own camera comes first.
+    world->worldCamera = [this] {
+        CameraView away = camera;
+        away.worldToCamera = engine::Matrix4x4::TRS({0, 0, 50}, engine::Quaternion::Identity(), engine::Vector3::One()).Inverse();
+        return away;
+    };
+    EventSystem::Current().RaycastAll(Screen(0, 0), hits);
+    EXPECT_TRUE(hits.empty());
+    Canvas::SetDefaultWorldCamera(nullptr);
+
     world->worldCamera = [this] { return camera; };
     EventSystem::Current().RaycastAll(Screen(0, 0), hits);
     ASSERT_EQ(hits.size(), 1u);

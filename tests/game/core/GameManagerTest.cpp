@@ -93,6 +93,7 @@ TEST_F(BootTest, BootWaitsForTheSdkThenStepsTheLoadingBarAndEntersTheMainMenu) {
     EXPECT_FALSE(loading->Group()->blocksRaycasts);
     EXPECT_TRUE(Exists("/SaveData.json"));
     EXPECT_TRUE(Exists("/ItemSaveData.json"));
+    EXPECT_FALSE(Exists("/Settings.json")) << "the settings file is first written when the settings change";
     EXPECT_EQ(engine::SceneManager::GetSceneByName("LoadingScene"), nullptr) << "the first scene unloads itself";
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "GameScene");
 }

@@ -1,6 +1,7 @@
 // The first planet played from outside, from an empty data folder, by a recording: the main
 // menu, the start, a walk with the keys to the trolls' camp with the gang coming for the player,
-// and a walk on with the keys and then with the mouse as the joystick, checked at chosen frames through the summary and the save files at two frame lengths.
+// and a walk on with the keys and then with the mouse as the joystick, checked at chosen frames
+// of one run at each of two frame lengths through its summaries, and through the save files.
 #include "game/core/TempFolder.h"
 #include "game/playthrough/GameRun.h"
 
@@ -25,18 +26,6 @@ double DistanceFromSpawn(const nlohmann::json& summary) {
 class FirstPlanetPlaythrough : public ::testing::Test {
 protected:
     qv::test::TempFolder temp;
-
-    nlohmann::json RunTo(int frames, const std::string& folder, const std::string& fixedDt = "0.0166666667") {
-        RunOptions options;
-        options.replay = Recording(WALK_TO_A_GANG);
-        options.dataDir = temp.Path() / folder;
-        options.frames = frames;
-        options.fixedDt = fixedDt;
-        std::string log;
-        nlohmann::json summary = RunGame(options, &log);
-        EXPECT_TRUE(summary.is_object()) << log;
-        return summary.is_object() ? summary : nlohmann::json::object();
-    }
 };
 
 // The milestones of the play, in order; a frame length changes when they come, not whether.
@@ -56,10 +45,21 @@ TEST_F(FirstPlanetPlaythrough, ReachesEveryMilestoneAtBothFrameLengths) {
         {LENGTH, "Gameplay", 2, 60, 0},    // still alive
     };
     for (const char* dt : {"0.0166666667", "0.0333333333"}) {
+        // One run at each frame length, its summary taken at every checkpoint.
+        RunOptions options;
+        options.replay = Recording(WALK_TO_A_GANG);
+        options.dataDir = temp.Path() / (std::string("dt") + dt);
+        options.frames = LENGTH;
+        options.fixedDt = dt;
+        for (const Checkpoint& c : checkpoints)
+            if (c.frame < LENGTH) options.summaryAt.push_back(c.frame);
+        std::string log;
+        std::map<int, nlohmann::json> taken = RunGameAt(options, &log);
+        ASSERT_EQ(taken.size(), std::size(checkpoints)) << log;
         std::map<int, nlohmann::json> at;
         for (const Checkpoint& c : checkpoints) {
             SCOPED_TRACE(std::string("fixed dt ") + dt + ", frame " + std::to_string(c.frame));
-            const nlohmann::json summary = RunTo(c.frame, std::string("dt") + dt + "-" + std::to_string(c.frame), dt);
+            const nlohmann::json& summary = taken[c.frame];
             ASSERT_TRUE(summary.contains("player"));
             at[c.frame] = summary["player"]["position"];
             EXPECT_EQ(summary["frames"], c.frame);
@@ -77,12 +77,12 @@ TEST_F(FirstPlanetPlaythrough, ReachesEveryMilestoneAtBothFrameLengths) {
             if (c.nearestNpcBelow > 0) {
                 EXPECT_LT(summary["nearestNpc"].get<double>(), c.nearestNpcBelow);
             }
-            const Progress saved = ReadProgress(temp.Path() / (std::string("dt") + dt + "-" + std::to_string(c.frame)));
-            EXPECT_TRUE(saved.readable) << saved.problem;
-            EXPECT_EQ(saved.planet, 0);
-            EXPECT_EQ(saved.level, 0);
-            EXPECT_EQ(saved.levelsVisited, 1);
         }
+        const Progress saved = ReadProgress(options.dataDir);
+        EXPECT_TRUE(saved.readable) << saved.problem;
+        EXPECT_EQ(saved.planet, 0);
+        EXPECT_EQ(saved.level, 0);
+        EXPECT_EQ(saved.levelsVisited, 1);
         SCOPED_TRACE(std::string("fixed dt ") + dt);
         const auto moved = [&](int from, int to) {
             double sum = 0;

@@ -27,6 +27,12 @@ std::vector<std::string> Arguments(const RunOptions& options, const std::filesys
     if (!options.replay.empty()) args.insert(args.end(), {"--replay", options.replay.string()});
     if (!options.record.empty()) args.insert(args.end(), {"--record", options.record.string()});
     if (!summary.empty()) args.insert(args.end(), {"--summary", summary.string()});
+    if (options.clockStart >= 0) args.insert(args.end(), {"--clock-start", std::to_string(options.clockStart)});
+    if (!options.summaryAt.empty()) {
+        std::string frames;
+        for (const int frame : options.summaryAt) frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+        args.insert(args.end(), {"--summary-at", frames});
+    }
     return args;
 }
 
@@ -58,7 +64,7 @@ std::filesystem::path Recording(const std::string& name) {
     return std::filesystem::path(QV_CONTENT_DIR).parent_path() / "tests" / "fixtures" / "playthroughs" / name;
 }
 
-nlohmann::json RunGame(const RunOptions& options, std::string* log) {
+std::map<int, nlohmann::json> RunGameAt(const RunOptions& options, std::string* log) {
     std::filesystem::create_directories(options.dataDir);
     const std::filesystem::path summary = options.dataDir.parent_path() / (options.dataDir.filename().string() + ".summary.json");
     const std::filesystem::path output = options.dataDir.parent_path() / (options.dataDir.filename().string() + ".log");
@@ -67,8 +73,28 @@ nlohmann::json RunGame(const RunOptions& options, std::string* log) {
     int status = -1;
     if (pid) waitpid(pid, &status, 0);
     if (log) *log = ReadText(output);
-    if (!pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
-    return nlohmann::json::parse(ReadText(summary), nullptr, false);
+    std::map<int, nlohmann::json> summaries;
+    if (!pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return summaries;
+    std::istringstream lines(ReadText(summary));
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json taken = nlohmann::json::parse(line, nullptr, false);
+        if (!taken.is_object() || !taken.contains("frames") || !taken["frames"].is_number_integer()) return {};
+        const int frame = taken["frames"].get<int>();
+        summaries[frame] = std::move(taken);
+    }
+    return summaries;
+}
+
+void PrepareSave(const std::string& name, const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    for (const auto& file : std::filesystem::directory_iterator(Recording(name)))
+        std::filesystem::copy(file.path(), dataDir / file.path().filename(), std::filesystem::copy_options::overwrite_existing);
+}
+
+nlohmann::json RunGame(const RunOptions& options, std::string* log) {
+    std::map<int, nlohmann::json> summaries = RunGameAt(options, log);
+    if (summaries.empty()) return nullptr;
+    return std::move(summaries.rbegin()->second);
 }
 
 bool RunAndKill(const RunOptions& options, int milliseconds) {
@@ -121,9 +147,9 @@ Progress ReadProgress(const std::filesystem::path& dataDir) {
                     progress.constructionStages += construction.value("s", 0) + (construction.value("c", false) ? 1 : 0);
         }
     }
-    if (game.contains("refineryTiers") && game["refineryTiers"].is_array())
-        for (const auto& tier : game["refineryTiers"])
-            if (tier.is_object()) progress.refineryTiers += tier.value("tierCurrent", 0);
+    if (game.contains("refineryTiersData") && game["refineryTiersData"].is_array())
+        for (const auto& tier : game["refineryTiersData"])
+            if (tier.is_object()) progress.refineryTiers += tier.value("t", 0);
     auto keys = [&](const char* list) {
         std::vector<std::string> out;
         if (items.contains(list) && items[list].is_array())

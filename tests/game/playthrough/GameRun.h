@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,24 @@ struct RunOptions {
     std::string fixedDt = "0.0166666667";
     int seed = 1;
     std::filesystem::path record;    // empty: nothing recorded
+    std::vector<int> summaryAt;      // rising frames after which the summary is taken too
+    long long clockStart = 1'800'000'000;  // seconds since 1970 the wall clock starts at (pinned, so
+                                      // that saves repeat); -1: the device's
 };
 
-// The recording of that name under tests/fixtures/playthroughs.
+// The recording (or plan) of that name under tests/fixtures/playthroughs.
 std::filesystem::path Recording(const std::string& name);
+
+// Puts the prepared save of that name (a folder under tests/fixtures/playthroughs) into the
+// data folder, as the player's data it starts from.
+void PrepareSave(const std::string& name, const std::filesystem::path& dataDir);
 
 // Runs to the end; the summary it wrote (null when the run failed, with its output in `log`).
 nlohmann::json RunGame(const RunOptions& options, std::string* log = nullptr);
+
+// Runs to the end with the summary taken after each of `summaryAt` too: the summaries by frame,
+// the run's end included (empty when the run failed, with its output in `log`).
+std::map<int, nlohmann::json> RunGameAt(const RunOptions& options, std::string* log = nullptr);
 
 // Starts the run and kills it after `milliseconds` of wall time (or lets it end, when it ends
 // first). True when it was killed.

@@ -86,7 +86,10 @@ TEST_F(BootTest, RateUsIsOfferedOnceOnTopAndItsButtonOpensTheStorePage) {
     const auto& opened = boot->Platform().Web().Opened();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=com.quorvane.game");
-    StepSeconds(2.1f);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(rateUs->gameObject()->ActiveSelf());
+    EXPECT_FALSE(rateUs->rateButton->gameObject()->ActiveSelf()) << "thanking, the buttons go";
+    StepSeconds(1.6f);
     EXPECT_EQ(Current(), GameScreenType::MainMenu) << "the thank-you sequence stepped back";
     EXPECT_FALSE(rateUs->gameObject()->ActiveSelf());
 

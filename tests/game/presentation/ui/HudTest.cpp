@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 #include <string>
 
 namespace qv::test {
@@ -65,6 +67,37 @@ TEST_F(BootTest, CountersAppearPopAndHideWithTheItemSave) {
     EXPECT_FALSE(wood->gameObject()->ActiveSelf());
     EXPECT_FALSE(Shown(ResourceType::Rock));
     EXPECT_FALSE(panel->canvas->Enabled());
+}
+
+// What the player sees of a counter: it grows in when its resource first comes, pops on every
+// change after that and always settles at its full size.
+TEST_F(BootTest, ACounterGrowsInPopsOnEachChangeAndSettlesAtFullSize) {
+    StartPlaying();
+    Save::ItemData().AddResource(ResourceType::Wood, 5, true);
+    engine::Transform* wood = CounterOf(ResourceType::Wood)->transform();
+    // Samples the counter's scale for `seconds`: the smallest and largest seen.
+    const auto watch = [&](float seconds) {
+        float low = std::numeric_limits<float>::max(), high = 0;
+        for (int i = 0; i < static_cast<int>(seconds / DT); ++i) {
+            Step();
+            low = std::min(low, wood->LocalScale().x);
+            high = std::max(high, wood->LocalScale().x);
+        }
+        return std::pair{low, high};
+    };
+    const auto [inLow, inHigh] = watch(0.6f);  // shows, then pops for the first change
+    EXPECT_LT(inLow, 0.5f) << "it grows in from small";
+    EXPECT_GT(inHigh, 1.1f);
+    EXPECT_FLOAT_EQ(wood->LocalScale().x, 1);
+
+    for (int change = 0; change < 2; ++change) {
+        Save::ItemData().AddResource(ResourceType::Wood, 1, true);
+        const auto [popLow, popHigh] = watch(0.4f);
+        EXPECT_GE(popLow, 1) << "a pop only grows";
+        EXPECT_NEAR(popHigh, 1.2f, 0.03f);
+        EXPECT_FLOAT_EQ(wood->LocalScale().x, 1);
+        EXPECT_FLOAT_EQ(wood->LocalScale().y, 1);
+    }
 }
 
 TEST_F(BootTest, AskedResourcesKeepTheNewestWithinTheCap) {

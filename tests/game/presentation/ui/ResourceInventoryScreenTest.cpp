@@ -4,6 +4,7 @@
 #include "core/EventManager.h"
 #include "core/assets/LevelAssetsData.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEventData.h"
 #include "features/economy/ResourceGuide.h"
 #include "game/core/boot/BootFixture.h"
@@ -180,8 +181,8 @@ TEST_F(InventoryTest, ATileStartsAndStopsTheGuideToItsResource) {
     Play(30, 3);
     Player* player = LevelManager::I()->CurrentLevel()->Player();
     ASSERT_NE(player, nullptr);
-    auto* guide = player->gameObject()->AddComponent<ResourceGuide>();
-    guide->Initialize(LevelManager::I()->CurrentLevel());
+    ResourceGuide* guide = player->GetResourceGuide();
+    ASSERT_NE(guide, nullptr) << "the player carries the guide";
     OpenInventory();
     ResourceInventoryItem* wood = nullptr;
     for (const auto& item : Inventory()->AllResourceItems())
@@ -216,6 +217,36 @@ TEST_F(InventoryTest, ClosingRestoresTheCameraAndReturnsToGameplay) {
     EXPECT_TRUE(Inventory()->gameObject()->ActiveSelf()) << "its close animation plays first";
     StepSeconds(0.35f);
     EXPECT_FALSE(Inventory()->gameObject()->ActiveSelf());
+}
+
+// What the player sees of opening and closing: the pages zoom in as the screen fades in, and the
+// screen fades away before it goes.
+TEST_F(InventoryTest, ThePagesZoomInOnOpeningAndTheScreenFadesAwayOnClosing) {
+    Play(30, 3);
+    GameUI::I()->GameplayScreen()->OpenResourceInventory();
+    ResourceInventoryScreen* screen = Inventory();
+    engine::Transform* pages = screen->PageCarousel()->transform();
+    auto* fade = screen->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    Step(3);
+    EXPECT_LT(pages->LocalScale().x, 0.99f) << "zooming in";
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(pages->LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(fade->Alpha(), 1);
+
+    screen->CloseInventory();
+    StepSeconds(0.15f);
+    EXPECT_TRUE(screen->gameObject()->ActiveSelf());
+    EXPECT_GT(fade->Alpha(), 0);
+    EXPECT_LT(fade->Alpha(), 0.9f) << "fading away";
+    EXPECT_LT(pages->LocalScale().x, 1);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(screen->gameObject()->ActiveSelf());
+
+    OpenInventory();
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(fade->Alpha(), 1) << "opened again, it is seen whole";
+    EXPECT_FLOAT_EQ(pages->LocalScale().x, 1);
 }
 
 TEST_F(InventoryTest, AnInventoryWithoutPagesDoesNothing) {

@@ -5,6 +5,8 @@
 #include "core/remote/Remotes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/boot/BootFixture.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/InfoPopup.h"
@@ -88,12 +90,25 @@ TEST_F(BootTest, APopupReplaysWhereItIsAndCallsBackWhenItsAnimationFinishes) {
     popup->gameObject()->SetActive(true);
     popup->transform()->SetLocalPosition({1, 2, 3});
     int finished = 0;
+    auto* fade = popup->GetComponent<engine::CanvasGroup>();
+    auto* content = dynamic_cast<engine::RectTransform*>(popup->infoText->transform()->Parent());
+    ASSERT_TRUE(fade && content);
+    Step();
+    EXPECT_FLOAT_EQ(fade->Alpha(), 0) << "an idle popup is not seen";
     popup->Show([&finished] { ++finished; });
     EXPECT_EQ(popup->transform()->LocalPosition(), (engine::Vector3{1, 2, 3}));
     StepSeconds(0.5f);
     EXPECT_EQ(finished, 0);
-    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(fade->Alpha(), 1) << "fully in mid-way";
+    const float risen = content->AnchoredPosition().y;
+    EXPECT_GT(risen, 10);
+    StepSeconds(0.5f);
+    EXPECT_GT(content->AnchoredPosition().y, risen) << "it drifts up";
+    EXPECT_LT(fade->Alpha(), 1) << "and fades out";
+    StepSeconds(0.5f);
     EXPECT_EQ(finished, 1) << "\"Finished\" ran the callback once";
+    EXPECT_FLOAT_EQ(fade->Alpha(), 0);
+    EXPECT_EQ(popup->transform()->LocalPosition(), (engine::Vector3{1, 2, 3})) << "the clip leaves the popup's own place alone";
 
     popup->Show("+5", "Wood", {4, 5, 6}, engine::Quaternion::Identity(), {2, 2, 2}, nullptr);
     EXPECT_EQ(popup->infoText->text(), "+5");

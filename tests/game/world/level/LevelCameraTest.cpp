@@ -44,22 +44,12 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         AssetManager::Shutdown();
-        engine::TypeRegistry::Register<CameraPlayer>("CameraPlayer");
         movement = engine::DataAsset::CreateInstance<MovementData>();
         movement->cameraOrientationDown = Orientation({0, 9, -7}, Vector3{42, -10, 0}, Vector3::One());
         movement->cameraOrientationUp = Orientation({2, 12, -9}, Vector3{48, 10, 0}, Vector3::One());
         movement->cameraOffsetSpeed = 2;
         movement->fogDistanceMultiplier = 0.8f;
-        auto* assets = engine::DataAsset::CreateInstance<AssetData>();
-        assets->playerData = engine::DataAsset::CreateInstance<PawnData>();
-        GameObject* playerTemplate = GameObject::Create("PlayerTemplate");
-        playerTemplate->SetActive(false);
-        playerTemplate->AddComponent<CameraPlayer>()->order = 1;
-        assets->playerPrefab = playerTemplate;
-        GameObject* manager = GameObject::Create("AssetManager");
-        manager->SetActive(false);
-        manager->AddComponent<AssetManager>()->assetData = assets;
-        manager->SetActive(true);
+        worldtest::InstallPlayerTemplate<CameraPlayer>("CameraPlayer");
     }
     void TearDown() override {
         AssetManager::Shutdown();

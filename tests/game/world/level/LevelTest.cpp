@@ -146,18 +146,8 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         AssetManager::Shutdown();
-        engine::TypeRegistry::Register<TestPlayer>("TestPlayer");
-        assets = engine::DataAsset::CreateInstance<AssetData>();
-        playerData = engine::DataAsset::CreateInstance<PawnData>();
-        assets->playerData = playerData;
-        GameObject* playerTemplate = GameObject::Create("PlayerTemplate");
-        playerTemplate->SetActive(false);
-        playerTemplate->AddComponent<TestPlayer>()->order = 1;
-        assets->playerPrefab = playerTemplate;
-        GameObject* manager = GameObject::Create("AssetManager");
-        manager->SetActive(false);
-        manager->AddComponent<AssetManager>()->assetData = assets;
-        manager->SetActive(true);
+        assets = worldtest::InstallPlayerTemplate<TestPlayer>("TestPlayer");
+        playerData = assets->playerData.Get();
     }
     void TearDown() override {
         AssetManager::Shutdown();

@@ -1,9 +1,12 @@
 #pragma once
 // Shared pieces of the world tests: a clean engine around each test with the world's types
-// registered, and a level element that writes every call it gets into a shared log.
+// registered, a level element that writes every call it gets into a shared log, an asset manager
+// whose player template is a test type, and the level's elements of one type.
 
 #include "core/assets/AssetManager.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -13,6 +16,7 @@
 #include "world/level/Level.h"
 #include "world/level/WorldServices.h"
 #include "world/level/WorldTypes.h"
+#include "world/pawns/PawnData.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,34 @@ private:
         if (log) log->push_back(name + "." + call);
     }
 };
+
+// Makes the asset manager of the test: its asset data has a fresh player record and a player
+// template, an inactive object carrying a P (a Recorder) of pawn order. Returns the asset data.
+template <class P>
+AssetData* InstallPlayerTemplate(const char* typeName) {
+    engine::TypeRegistry::Register<P>(typeName);
+    auto* assets = engine::DataAsset::CreateInstance<AssetData>();
+    assets->playerData = engine::DataAsset::CreateInstance<PawnData>();
+    engine::GameObject* playerTemplate = engine::GameObject::Create("PlayerTemplate");
+    playerTemplate->SetActive(false);
+    playerTemplate->AddComponent<P>()->order = 1;
+    assets->playerPrefab = playerTemplate;
+    engine::GameObject* manager = engine::GameObject::Create("AssetManager");
+    manager->SetActive(false);
+    manager->AddComponent<AssetManager>()->assetData = assets;
+    manager->SetActive(true);
+    return assets;
+}
+
+// The components of type T on the level's element objects, in list order.
+template <class T>
+std::vector<T*> ElementsOf(const Level& level) {
+    std::vector<T*> found;
+    for (const auto& object : level.LevelElementObjects())
+        if (object)
+            if (T* component = object->GetComponent<T>()) found.push_back(component);
+    return found;
+}
 
 class WorldTest : public ::testing::Test {
 protected:

@@ -86,15 +86,6 @@ protected:
         return level;
     }
 
-    template <class T>
-    static std::vector<T*> Elements(const Level& level) {
-        std::vector<T*> found;
-        for (const auto& object : level.LevelElementObjects())
-            if (object)
-                if (T* component = object->GetComponent<T>()) found.push_back(component);
-        return found;
-    }
-
     std::vector<engine::AssetHandle<engine::Object>> holds;
     EnvironmentManager* environments = nullptr;
     GameObject* trash = nullptr;
@@ -123,16 +114,16 @@ TEST_F(WorldContentTest, TheSecondPlanetComesWithItsEnvironmentPropsPortalAndBre
     }
 
     // The portal leads back to the first planet's first spawn point.
-    const auto portals = Elements<Portal>(*level);
+    const auto portals = worldtest::ElementsOf<Portal>(*level);
     ASSERT_EQ(portals.size(), 1u);
     EXPECT_TRUE(portals[0]->Active());
     EXPECT_EQ(portals[0]->targetLevelIndex, 1);
     EXPECT_EQ(portals[0]->targetPlanetIndex.Value(), 1);
 
     // The player walking into the pile's trigger breaks it: the gibs fall and fade away.
-    const auto triggers = Elements<GenericTrigger>(*level);
+    const auto triggers = worldtest::ElementsOf<GenericTrigger>(*level);
     ASSERT_EQ(triggers.size(), 1u);
-    const auto groups = Elements<GibGroup>(*level);
+    const auto groups = worldtest::ElementsOf<GibGroup>(*level);
     ASSERT_EQ(groups.size(), 1u);
     ASSERT_EQ(groups[0]->Gibs().size(), 4u);
     EXPECT_FALSE(groups[0]->gibified);

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetHandle.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "world/pawns/PawnHealth.h"
 #include "world/pawns/PawnParticles.h"
 #include "world/pawns/PawnUI.h"
@@ -142,9 +143,8 @@ TEST_F(PawnContentTest, TheGangsPrefabsWalkTheirAnimatorsAndTheirClipsEventsReac
     EXPECT_FALSE(body->SkinSet());
 }
 
-// Without a show/hide animation the health bar (a small world-space canvas) shows and hides
-// with its canvas: hidden at first, shown once a hit moves it.
-TEST_F(PawnContentTest, TheHealthBarIsAWorldCanvasHiddenUntilAHit) {
+// The health bar (a small world-space canvas) is hidden at first and fades in once a hit moves it.
+TEST_F(PawnContentTest, TheHealthBarIsAWorldCanvasThatFadesInOnAHit) {
     NPCData* troll = Load<NPCData>("TrollPawnData");
     ASSERT_NE(troll, nullptr);
     troll->Setup(nullptr, catalogues.assets);
@@ -154,12 +154,17 @@ TEST_F(PawnContentTest, TheHealthBarIsAWorldCanvasHiddenUntilAHit) {
     engine::Canvas* bar = body->UI()->canvas.Get();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->renderMode, engine::RenderMode::WorldSpace);
+    auto* group = bar->gameObject()->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
     Step(2);
-    EXPECT_FALSE(bar->Enabled());
+    EXPECT_FLOAT_EQ(group->Alpha(), 0);
     body->Damage(body->Health()->HealthFull() * 0.5f, AttackType::Melee, nullptr);
-    Step(2);
+    Step(3);
     EXPECT_TRUE(body->UI()->HealthBarEnabled());
-    EXPECT_TRUE(bar->Enabled());
+    EXPECT_GT(group->Alpha(), 0);
+    EXPECT_LT(group->Alpha(), 1);  // fading in
+    Step(static_cast<int>(0.3f / DT));
+    EXPECT_FLOAT_EQ(group->Alpha(), 1);
 }
 
 #ifdef QV_GENERATED_CONTENT_DIR

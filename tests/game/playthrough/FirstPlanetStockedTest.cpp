@@ -1,0 +1,70 @@
+// The first planet from a prepared save (saves/FirstPlanetStocked: what a player has gathered by
+// then, so that the plan need not cut every tree again): steel ordered at the rock refinery,
+// both swords from the sword crafter, the pickaxe crafter's house paid its first stage on the
+// way to the trolls, and a troll that strikes the player fought with the second sword until it
+// falls. Checked at chosen frames of one run through its summaries, and through the save files.
+#include "game/core/TempFolder.h"
+#include "game/playthrough/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qv::playthrough {
+namespace {
+
+constexpr int WOOD = 1, ROCK = 2, STEEL = 4, AMETHYST = 9;  // resource type numbers
+
+int Held(const nlohmann::json& summary, int type) {
+    const nlohmann::json& resources = summary["resources"];
+    const std::string key = std::to_string(type);
+    return resources.contains(key) ? resources[key].get<int>() : 0;
+}
+
+TEST(FirstPlanetStocked, RefinesCraftsBothSwordsPaysAStageAndBeatsATroll) {
+    qv::test::TempFolder temp;
+    RunOptions options;
+    options.replay = Recording("FirstPlanetStockedSwordsAndATroll.plan");
+    options.dataDir = temp.Path() / "play";
+    options.frames = 1641;
+    options.summaryAt = {399, 520, 522, 720, 722, 784, 1200, 1560};
+    PrepareSave("saves/FirstPlanetStocked", options.dataDir);
+    std::string log;
+    std::map<int, nlohmann::json> at = RunGameAt(options, &log);
+    ASSERT_EQ(at.size(), options.summaryAt.size() + 1) << log;
+    for (const auto& [frame, summary] : at) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(summary["gameState"], "Gameplay");
+        EXPECT_EQ(summary["level"], 0);
+        EXPECT_TRUE(summary["player"]["alive"].get<bool>());
+    }
+    // The save's stock, then 4 rock into the rock refinery, whose steel comes out and flies home.
+    EXPECT_EQ(Held(at[399], ROCK), 30);
+    EXPECT_EQ(Held(at[522], ROCK), 26);
+    EXPECT_EQ(Held(at[720], STEEL), 13);
+    // The sword crafter: 4 steel for the first sword, 6 steel and 3 amethyst for the second, each
+    // held as soon as it is paid.
+    EXPECT_EQ(at[720]["tools"], nlohmann::json::array());
+    EXPECT_EQ(at[722]["tools"], nlohmann::json::array({"Sword1"}));
+    EXPECT_EQ(Held(at[722], STEEL), 9);
+    EXPECT_EQ(at[784]["tools"], nlohmann::json::array({"Sword2"}));
+    EXPECT_EQ(Held(at[784], STEEL), 3);
+    EXPECT_EQ(Held(at[784], AMETHYST), 3);
+    // On the way the pickaxe crafter's house takes 8 wood; then the troll strikes, and the sword
+    // wears it down until it falls.
+    EXPECT_EQ(Held(at[1200], WOOD), 32);
+    EXPECT_LT(at[1200]["player"]["health"].get<double>(), at[784]["player"]["health"].get<double>());
+    EXPECT_LT(at[1560]["nearestNpcHealth"].get<double>(), at[1200]["nearestNpcHealth"].get<double>());
+    EXPECT_EQ(at[1641]["npcsAlive"].get<int>(), at[1560]["npcsAlive"].get<int>() - 1) << "the troll fell";
+
+    const Progress saved = ReadProgress(options.dataDir);
+    ASSERT_TRUE(saved.readable) << saved.problem;
+    EXPECT_EQ(saved.tools, (std::vector<std::string>{"Sword1", "Sword2"}));
+    EXPECT_EQ(saved.constructionStages, 1) << "the house's first stage";
+    EXPECT_EQ(saved.refineryTiers, 4) << "the sword crafter's third tier and the rock refinery's second";
+}
+
+}  // namespace
+}  // namespace qv::playthrough
