@@ -30,6 +30,8 @@
 
 #include "engine/io/JsonCodec.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <optional>
 #include <string>

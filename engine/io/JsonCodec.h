@@ -48,7 +48,9 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
-#include <nlohmann/json.hpp>
+// The library's declarations suffice here; what parses or builds nlohmann::json values includes
+// the whole library (JsonRecord.h), so headers that only declare fields stay light.
+#include <nlohmann/json_fwd.hpp>
 
 #include <charconv>
 #include <cmath>

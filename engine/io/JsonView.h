@@ -12,7 +12,8 @@
 //   gives T{} for a value of another type (check the type first);
 // - dump() writes compact text in JsonWriter's forms.
 
-#include "engine/io/JsonRecord.h"
+#include "engine/io/JsonCodec.h"
+#include "engine/io/JsonReadResult.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,6 +8,8 @@
 
 #include "engine/io/JsonCodec.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <type_traits>
 #include <vector>

@@ -7,6 +7,8 @@
 
 #include "engine/io/JsonCodec.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <vector>
 
