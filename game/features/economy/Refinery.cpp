@@ -243,7 +243,9 @@ void Refinery::Refine(Pawn* pawn, std::span<const ResourceInfo> resources, int a
         ::ResourceData* data = entry.resourceData.Get();
         if (!data) continue;
         const long long price = static_cast<long long>(entry.amount) * amount;
-        Save::ItemData().AddResource(data->Type(), static_cast<int>(-price), true);
+        // Written after the order is booked (below): a kill between the two files' writes may give
+        // an order away but never takes a price without its order.
+        Save::ItemData().AddResource(data->Type(), static_cast<int>(-price), false);
         PickupObject* prefab = TemplateOf(data->Pickup());
         if (!prefab) continue;
         const int count = static_cast<int>(std::min<long long>(price, 10));
@@ -271,6 +273,7 @@ void Refinery::Refine(Pawn* pawn, std::span<const ResourceInfo> resources, int a
     }
     // Booked now, with the tier in force at the press; the flying objects only show it.
     StartOrder(amount);
+    Save::ItemData().Save();
     if (refineryData && refineryData->RefiningDisablesButtons())
         if (RefineryUI* ui = refineryUI.Get()) ui->ToggleButtons(false, false);
 }

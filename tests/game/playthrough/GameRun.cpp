@@ -134,7 +134,7 @@ Progress ReadProgress(const std::filesystem::path& dataDir) {
     };
     const nlohmann::json game = read("SaveData.json");
     const nlohmann::json items = read("ItemSaveData.json");
-    read("SettingsSaveData.json");
+    read("Settings.json");
     progress.planet = game.value("currentPlanet", 0);
     progress.level = game.value("currentLevel", 0);
     if (game.contains("levels") && game["levels"].is_array()) {

@@ -18,16 +18,12 @@ struct Recorded {
     const char* file;            // under tests/fixtures/playthroughs
     int frames;                  // its length
     const char* save = nullptr;  // a prepared save folder there it starts from; null: an empty folder
-    // Left out of the kill test for now: killed while paying, its saves have at times shown fewer
-    // resources with no record of what they paid for (the inventory and the level record are two
-    // files, written one after the other).
-    bool killable = true;
 };
 
 const Recorded RECORDINGS[] = {
     {"FirstPlanetWalkToAGang.replay", 1100},
     {"FirstPlanetFromTheStart.plan", 2639},
-    {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked", false},
+    {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked"},
 };
 
 class EveryRecording : public ::testing::TestWithParam<Recorded> {
@@ -75,7 +71,6 @@ TEST_P(EveryRecording, WhatTheRecorderWritesOfItReplaysToTheSameSummary) {
 
 // A phone ends the game whenever it likes.
 TEST_P(EveryRecording, KilledAtManyPointsAndRestartedNothingIsLost) {
-    if (!GetParam().killable) GTEST_SKIP() << "a kill between the save files' writes can lose a payment";
     const RunOptions play = Options("phone");
     // One whole run first leaves saved progress behind; a second, started from what it left,
     // takes as long as the restarts below (a play that ends on another planet starts there), so
