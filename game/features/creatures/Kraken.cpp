@@ -104,7 +104,9 @@ engine::Routine Kraken::StraightAttack(engine::Ref<Kraken> self) {
         if (const KrakenLeg* leg = ref.Get())
             for (const TargetTile* tile : self->GetClosestTargetTiles(leg->TileDetector()->Position(), 1))
                 EffectManager::Play(tile->telegraphingEffect);
-    co_await engine::WaitForSeconds{data ? data->straightAttackStartDelay : 0.5f};
+    // Worked out before the wait: GCC 12 mishandles a conditional inside a co_await operand.
+    const float startDelay = data ? data->straightAttackStartDelay : 0.5f;
+    co_await engine::WaitForSeconds{startDelay};
     if (self->headAnimator) self->headAnimator->SetTrigger(AnimHash::ATTACK);
     for (const auto& ref : self->krakenLegs)
         if (KrakenLeg* leg = ref.Get()) leg->StartAttack(false);
@@ -114,7 +116,8 @@ engine::Routine Kraken::StraightAttack(engine::Ref<Kraken> self) {
                                      [](const engine::Ref<KrakenLeg>& leg) { return leg && leg->Attacking(); });
     };
     while (anyAttacking()) co_await engine::NextFrame{};
-    co_await engine::WaitForSeconds{data ? data->straightAttackEndDelay : 1.0f};
+    const float endDelay = data ? data->straightAttackEndDelay : 1.0f;
+    co_await engine::WaitForSeconds{endDelay};
     self->attackAvailable = true;
 }
 
