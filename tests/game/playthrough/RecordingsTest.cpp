@@ -24,6 +24,7 @@ const Recorded RECORDINGS[] = {
     {"FirstPlanetWalkToAGang.replay", 1100},
     {"FirstPlanetFromTheStart.plan", 2639},
     {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked"},
+    {"FirstPlanetArmorSwordsAndTheBandits.plan", 1746, "saves/FirstPlanetBridged"},
 };
 
 class EveryRecording : public ::testing::TestWithParam<Recorded> {
