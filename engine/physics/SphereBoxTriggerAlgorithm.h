@@ -1,10 +1,9 @@
 #pragma once
-// Internal: contacts of a trigger pair of capsules and spheres (each a segment, or a point, with a
-// radius) from the exact closest points of their segments. Registered with Bullet's dispatcher for
-// capsule with capsule and capsule with sphere; a pair with a trigger takes it in place of Bullet's
-// general convex test, whose penetration solver ran every step for each pawn's trigger capsule
-// inside its own body and for the stations' trigger spheres around the pawns. Solid pairs keep
-// Bullet's test, so that bodies push each other as they always did.
+// Internal: contacts of a sphere with a box where one of them is a trigger, from the exact closest
+// point of the box to the sphere's centre. Bullet meets a sphere and a box with its general convex
+// test, whose penetration solver runs every step while the sphere lies inside the box, as the
+// pieces of a harvested rock do in their pile's trigger. Solid pairs keep Bullet's test, so that
+// bodies push each other as they always did.
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
@@ -15,20 +14,20 @@ class btPersistentManifold;
 
 namespace engine::detail {
 
-// The contact of round shapes A (segment a0a1, radius ra) and B (segment b0b1, radius rb): the
-// normal points from B toward A, the point lies on B's surface, the separation is negative while
-// they overlap. Coinciding segments part along `fallback` (a unit vector).
-struct RoundContact {
+// The contact of a sphere (centre and radius in the box's frame) with a box of those half extents
+// about its origin: the normal points from the box toward the sphere, the point lies on the box's
+// surface, the separation is negative while they overlap. A centre inside leaves by the nearest face.
+struct SphereBoxContact {
     DVec3 normal, point;
     double separation;
 };
-RoundContact RoundShapesContact(DVec3 a0, DVec3 a1, double ra, DVec3 b0, DVec3 b1, double rb, DVec3 fallback);
+SphereBoxContact SphereInBoxContact(DVec3 centre, double radius, DVec3 halfExtents);
 
-class RoundPairAlgorithm final : public btCollisionAlgorithm {
+class SphereBoxTriggerAlgorithm final : public btCollisionAlgorithm {
 public:
-    RoundPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                       const btCollisionObjectWrapper* body1);
-    ~RoundPairAlgorithm() override;
+    SphereBoxTriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                              const btCollisionObjectWrapper* body1, bool swapped);
+    ~SphereBoxTriggerAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
@@ -49,6 +48,7 @@ public:
 private:
     btPersistentManifold* manifold = nullptr;
     bool ownManifold = false;
+    bool swapped = false;  // the box is the first of the pair
 };
 
 }  // namespace engine::detail
