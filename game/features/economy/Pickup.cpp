@@ -342,3 +342,6 @@ void Pickup::OnFirstStackArrived() {
     engine::Animator* anim = animator.Get();
     if (!anim || !anim->HasController()) TrashManager::Trash(gameObject(), true);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Pickup)

@@ -523,3 +523,6 @@ void Refinery::CollectIdleRefine() {
     }
     SetAmountOnUI();
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Refinery)

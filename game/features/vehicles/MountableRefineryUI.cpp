@@ -43,3 +43,6 @@ void MountableRefineryUI::UpdateButtons() {
     if (engine::GameObject* single = refineSingleButton.Get()) single->SetActive(available);
     if (engine::GameObject* ad = refineAdButton.Get()) ad->SetActive(available);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(MountableRefineryUI)
