@@ -9,6 +9,7 @@
 // {"x": 10, "y": 20, "down": true}}. Each line gives what is held in that frame: a finger that
 // appears goes down, one that moves is dragged, one that is missing is lifted; keys likewise.
 
+#include "core/save/SaveFile.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Platform.h"
@@ -67,4 +68,6 @@ private:
     // In the window: the SDK's screens and the debug panel's window.
     engine::Subscription sdkWindows;
     engine::Subscription debugWindow;
+    // The save writes of a frame wait for its end.
+    SaveFile::FrameWrites frameWrites;
 };
