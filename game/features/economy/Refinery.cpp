@@ -302,7 +302,13 @@ void Refinery::StartOrder(int amount) {
     }
     UpdateCurrentRequirementResourceTypes();
     ActiveResourcesEvent(true);
-    if (RefineryUI* ui = refineryUI.Get()) ui->ToggleProducts(true, false);
+    if (RefineryUI* ui = refineryUI.Get()) {
+        // The raised tier's product and price show at once, so that the next press pays for what
+        // it gets (a piece whose unlock raises no refresh event would leave the last ones shown).
+        ui->UpdateProducts();
+        ui->UpdateButtons();
+        ui->ToggleProducts(true, false);
+    }
 }
 
 void Refinery::StartRefining() {
