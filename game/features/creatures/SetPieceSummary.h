@@ -1,7 +1,7 @@
 #pragma once
 // What a run's summary tells of the level's set pieces, for play-throughs checked from outside:
 // the kraken (alive, activated, legs left), the shark (hunting, biting), the ship (where, at
-// which berth, sailing), the rocket (started) and the rafts (how many, whether the player rides one). Only the set
+// which berth, sailing), the rocket (started) and the rafts (how many, where, whether the player rides one). Only the set
 // pieces the level holds are listed.
 
 #include <nlohmann/json.hpp>
