@@ -3,8 +3,9 @@
 // both swords from the sword crafter, the pickaxe crafter's house paid its first stage on the
 // way to the trolls, and a troll that strikes the player fought with the second sword until it
 // falls. Then, from a save with the bridge built, the first armor crafted and worn and the
-// bandits' gang beaten with the second sword. Checked at chosen frames of one run through its
-// summaries, and through the save files.
+// bandits' gang beaten with the second sword; and from where that play ends, the house's second
+// stage, both pickaxes, the pickaxe on a rock and a crystal, the tower, and the rock growing back.
+// Each checked at chosen frames of one run through its summaries, and through the save files.
 #include "game/core/TempFolder.h"
 #include "game/playthrough/GameRun.h"
 
@@ -18,12 +19,16 @@
 namespace qv::playthrough {
 namespace {
 
-constexpr int WOOD = 1, ROCK = 2, PLANK = 3, STEEL = 4, AMETHYST = 9;  // resource type numbers
+constexpr int WOOD = 1, ROCK = 2, PLANK = 3, STEEL = 4, AZURITE = 8, AMETHYST = 9;  // resource type numbers
 
 int Held(const nlohmann::json& summary, int type) {
     const nlohmann::json& resources = summary["resources"];
     const std::string key = std::to_string(type);
     return resources.contains(key) ? resources[key].get<int>() : 0;
+}
+
+bool Holds(const nlohmann::json& list, const std::string& key) {
+    return std::find(list.begin(), list.end(), key) != list.end();
 }
 
 TEST(FirstPlanetStocked, RefinesCraftsBothSwordsPaysAStageAndBeatsATroll) {
@@ -67,10 +72,6 @@ TEST(FirstPlanetStocked, RefinesCraftsBothSwordsPaysAStageAndBeatsATroll) {
     EXPECT_EQ(saved.tools, (std::vector<std::string>{"Sword1", "Sword2"}));
     EXPECT_EQ(saved.constructionStages, 1) << "the house's first stage";
     EXPECT_EQ(saved.refineryTiers, 4) << "the sword crafter's third tier and the rock refinery's second";
-}
-
-bool Holds(const nlohmann::json& list, const std::string& key) {
-    return std::find(list.begin(), list.end(), key) != list.end();
 }
 
 // Each piece of armor raises the player's health as soon as it is worn; with both swords and
@@ -119,6 +120,56 @@ TEST(FirstPlanetStocked, WearsTheFirstArmorCraftsBothSwordsAndBeatsTheBandits) {
     EXPECT_EQ(saved.armors, (std::vector<std::string>{"Chestplate1", "Helmet1"}));
     EXPECT_EQ(saved.tools, (std::vector<std::string>{"Axe2", "Sword1", "Sword2"}));
     EXPECT_EQ(saved.refineryTiers, 4 + 2 + 3) << "the save's wood refinery and axe crafter, the armor and sword crafters";
+}
+
+TEST(FirstPlanetStocked, BuildsTheHouseAndTheTowerAndMinesWithThePickaxesFromTheCrafterItOpens) {
+    qv::test::TempFolder temp;
+    RunOptions options;
+    options.replay = Recording("FirstPlanetHouseTowerAndPickaxes.plan");
+    options.dataDir = temp.Path() / "play";
+    options.frames = 3060;
+    options.summaryAt = {399, 900, 1640, 1643, 1705, 1970, 2154, 2470};
+    PrepareSave("saves/FirstPlanetArmed", options.dataDir);
+    std::string log;
+    std::map<int, nlohmann::json> at = RunGameAt(options, &log);
+    ASSERT_EQ(at.size(), options.summaryAt.size() + 1) << log;
+    for (const auto& [frame, summary] : at) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(summary["gameState"], "Gameplay");
+        EXPECT_TRUE(summary["player"]["alive"].get<bool>());
+    }
+    const auto node = [&](int frame, const char* name) { return at[frame]["resourceNodes"][name].get<double>(); };
+    // The house: 8 wood, then 6 planks and 4 rock (the tower beside it takes a rock and a steel).
+    EXPECT_EQ(Held(at[399], WOOD), 20);
+    EXPECT_EQ(Held(at[900], WOOD), 12);
+    EXPECT_EQ(Held(at[900], PLANK), 20);
+    EXPECT_EQ(Held(at[900], ROCK), 13);
+    // The crafter the house opens: 6 wood for the first pickaxe, 6 planks and 2 steel for the second.
+    EXPECT_FALSE(Holds(at[1640]["tools"], "Pickaxe1"));
+    EXPECT_TRUE(Holds(at[1643]["tools"], "Pickaxe1"));
+    EXPECT_EQ(Held(at[1643], WOOD), 6);
+    EXPECT_TRUE(Holds(at[1705]["tools"], "Pickaxe2"));
+    EXPECT_EQ(Held(at[1705], PLANK), 14);
+    EXPECT_EQ(Held(at[1705], STEEL), 7);
+    // The pickaxe takes the small rock to nothing for 4 rock, and the azurite crystal for 3.
+    EXPECT_GT(node(1705, "RockSmall1"), 0);
+    EXPECT_EQ(node(1970, "RockSmall1"), 0);
+    EXPECT_EQ(Held(at[1970], ROCK), 17);
+    EXPECT_EQ(node(2154, "CrystalMedium1"), 0);
+    EXPECT_EQ(Held(at[2154], AZURITE), 4);
+    // The tower: the rest of its 6 rock and 2 steel, then 3 azurite.
+    EXPECT_EQ(Held(at[2470], ROCK), 12);
+    EXPECT_EQ(Held(at[2470], STEEL), 6);
+    EXPECT_EQ(Held(at[2470], AZURITE), 1);
+    // The rock grows back whole after its delay; the crystal is not yet due.
+    EXPECT_EQ(node(3060, "RockSmall1"), node(399, "RockSmall1"));
+    EXPECT_EQ(node(3060, "CrystalMedium1"), 0);
+
+    const Progress saved = ReadProgress(options.dataDir);
+    ASSERT_TRUE(saved.readable) << saved.problem;
+    EXPECT_EQ(saved.constructionStages, 9) << "the bridge, the house and the tower, each with both stages and complete";
+    EXPECT_EQ(saved.tools, (std::vector<std::string>{"Axe2", "Pickaxe1", "Pickaxe2", "Sword1", "Sword2"}));
+    EXPECT_EQ(saved.refineryTiers, 9 + 2) << "the pickaxe crafter's two orders";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ const Recorded RECORDINGS[] = {
     {"FirstPlanetFromTheStart.plan", 2639},
     {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked"},
     {"FirstPlanetArmorSwordsAndTheBandits.plan", 1746, "saves/FirstPlanetBridged"},
+    {"FirstPlanetHouseTowerAndPickaxes.plan", 3060, "saves/FirstPlanetArmed"},
 };
 
 class EveryRecording : public ::testing::TestWithParam<Recorded> {
