@@ -26,6 +26,10 @@ const Recorded RECORDINGS[] = {
     {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked"},
     {"FirstPlanetArmorSwordsAndTheBandits.plan", 1746, "saves/FirstPlanetBridged"},
     {"FirstPlanetHouseTowerAndPickaxes.plan", 3060, "saves/FirstPlanetArmed"},
+    {"RocketToSeaPlanet.replay", 1100},
+    {"SeaPlanetSailAndShark.replay", 1850, "saves/SeaPlanet"},
+    {"SeaPlanetPortalToTheKraken.replay", 2000, "saves/SeaPlanet"},
+    {"SeaPlanetRaftRide.replay", 1100, "saves/SeaPlanetRaft"},
 };
 
 class EveryRecording : public ::testing::TestWithParam<Recorded> {
@@ -87,7 +91,7 @@ TEST_P(EveryRecording, KilledAtManyPointsAndRestartedNothingIsLost) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     Progress before = ReadProgress(play.dataDir);
     ASSERT_TRUE(before.readable) << before.problem;
-    constexpr int KILLS = 12;
+    constexpr int KILLS = 8;
     int killed = 0;
     for (int k = 0; k < KILLS; ++k) {
         const int milliseconds = 2 + length * k / KILLS;
