@@ -12,6 +12,7 @@
 // the screen shows it when the frame comes (the plan's "tapbutton"); when there is none the run
 // stops (ReplayFailure says why, with the line N, or the recording's own line without one).
 
+#include "core/save/SaveFile.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Platform.h"
@@ -95,4 +96,6 @@ private:
     // In the window: the SDK's screens and the debug panel's window.
     engine::Subscription sdkWindows;
     engine::Subscription debugWindow;
+    // The save writes of a frame wait for its end.
+    SaveFile::FrameWrites frameWrites;
 };
