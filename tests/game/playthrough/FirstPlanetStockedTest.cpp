@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,23 +32,39 @@ bool Holds(const nlohmann::json& list, const std::string& key) {
     return std::find(list.begin(), list.end(), key) != list.end();
 }
 
-TEST(FirstPlanetStocked, RefinesCraftsBothSwordsPaysAStageAndBeatsATroll) {
-    qv::test::TempFolder temp;
+// One play of the plan from a fresh copy of the prepared save into `dataDir`, with its summaries
+// at `summaryAt` and where it ends; at each the game is played on the first planet with the
+// player alive. Empty (after a failure) when the run failed.
+std::map<int, nlohmann::json> PlayFromSave(const std::string& plan, const std::string& save, int frames,
+                                           std::vector<int> summaryAt, const std::filesystem::path& dataDir) {
     RunOptions options;
-    options.replay = Recording("FirstPlanetStockedSwordsAndATroll.plan");
-    options.dataDir = temp.Path() / "play";
-    options.frames = 1641;
-    options.summaryAt = {399, 520, 522, 720, 722, 784, 1200, 1560};
-    PrepareSave("saves/FirstPlanetStocked", options.dataDir);
+    options.replay = Recording(plan);
+    options.dataDir = dataDir;
+    options.frames = frames;
+    options.summaryAt = std::move(summaryAt);
+    PrepareSave(save, options.dataDir);
     std::string log;
     std::map<int, nlohmann::json> at = RunGameAt(options, &log);
-    ASSERT_EQ(at.size(), options.summaryAt.size() + 1) << log;
+    if (at.size() != options.summaryAt.size() + 1) {
+        ADD_FAILURE() << log;
+        return {};
+    }
     for (const auto& [frame, summary] : at) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         EXPECT_EQ(summary["gameState"], "Gameplay");
         EXPECT_EQ(summary["level"], 0);
         EXPECT_TRUE(summary["player"]["alive"].get<bool>());
     }
+    return at;
+}
+
+TEST(FirstPlanetStocked, RefinesCraftsBothSwordsPaysAStageAndBeatsATroll) {
+    qv::test::TempFolder temp;
+    const std::filesystem::path data = temp.Path() / "play";
+    std::map<int, nlohmann::json> at =
+        PlayFromSave("FirstPlanetStockedSwordsAndATroll.plan", "saves/FirstPlanetStocked", 1641,
+                     {399, 520, 522, 720, 722, 784, 1200, 1560}, data);
+    ASSERT_FALSE(at.empty());
     // The save's stock, then 4 rock into the rock refinery, whose steel comes out and flies home.
     EXPECT_EQ(Held(at[399], ROCK), 30);
     EXPECT_EQ(Held(at[522], ROCK), 26);
@@ -67,7 +84,7 @@ TEST(FirstPlanetStocked, RefinesCraftsBothSwordsPaysAStageAndBeatsATroll) {
     EXPECT_LT(at[1560]["nearestNpcHealth"].get<double>(), at[1200]["nearestNpcHealth"].get<double>());
     EXPECT_EQ(at[1641]["npcsAlive"].get<int>(), at[1560]["npcsAlive"].get<int>() - 1) << "the troll fell";
 
-    const Progress saved = ReadProgress(options.dataDir);
+    const Progress saved = ReadProgress(data);
     ASSERT_TRUE(saved.readable) << saved.problem;
     EXPECT_EQ(saved.tools, (std::vector<std::string>{"Sword1", "Sword2"}));
     EXPECT_EQ(saved.constructionStages, 1) << "the house's first stage";
@@ -78,21 +95,11 @@ TEST(FirstPlanetStocked, RefinesCraftsBothSwordsPaysAStageAndBeatsATroll) {
 // both pieces the player outlasts the bandits, whose knock-back an axe does not.
 TEST(FirstPlanetStocked, WearsTheFirstArmorCraftsBothSwordsAndBeatsTheBandits) {
     qv::test::TempFolder temp;
-    RunOptions options;
-    options.replay = Recording("FirstPlanetArmorSwordsAndTheBandits.plan");
-    options.dataDir = temp.Path() / "play";
-    options.frames = 1746;
-    options.summaryAt = {399, 470, 591, 722, 782, 900, 1300};
-    PrepareSave("saves/FirstPlanetBridged", options.dataDir);
-    std::string log;
-    std::map<int, nlohmann::json> at = RunGameAt(options, &log);
-    ASSERT_EQ(at.size(), options.summaryAt.size() + 1) << log;
-    for (const auto& [frame, summary] : at) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_EQ(summary["gameState"], "Gameplay");
-        EXPECT_EQ(summary["level"], 0);
-        EXPECT_TRUE(summary["player"]["alive"].get<bool>());
-    }
+    const std::filesystem::path data = temp.Path() / "play";
+    std::map<int, nlohmann::json> at =
+        PlayFromSave("FirstPlanetArmorSwordsAndTheBandits.plan", "saves/FirstPlanetBridged", 1746,
+                     {399, 470, 591, 722, 782, 900, 1300}, data);
+    ASSERT_FALSE(at.empty());
     const auto health = [&](int frame) { return at[frame]["player"]["health"].get<double>(); };
     // The armor crafter: 6 planks for the chestplate, then 8 planks and 2 steel for the helmet
     // (its panel shows the helmet's price after the first order), each worn for 10 more health.
@@ -115,29 +122,21 @@ TEST(FirstPlanetStocked, WearsTheFirstArmorCraftsBothSwordsAndBeatsTheBandits) {
     EXPECT_LT(health(1300), health(782));
     EXPECT_EQ(at[1746]["npcsAlive"], 3) << "the bandits' gang of two is beaten; the trolls are left";
 
-    const Progress saved = ReadProgress(options.dataDir);
+    const Progress saved = ReadProgress(data);
     ASSERT_TRUE(saved.readable) << saved.problem;
     EXPECT_EQ(saved.armors, (std::vector<std::string>{"Chestplate1", "Helmet1"}));
     EXPECT_EQ(saved.tools, (std::vector<std::string>{"Axe2", "Sword1", "Sword2"}));
-    EXPECT_EQ(saved.refineryTiers, 4 + 2 + 3) << "the save's wood refinery and axe crafter, the armor and sword crafters";
+    EXPECT_EQ(saved.refineryTiers, 4 + 2 + 3) << "the save's wood refinery and axe crafter, the armor and sword "
+                                                 "crafters";
 }
 
 TEST(FirstPlanetStocked, BuildsTheHouseAndTheTowerAndMinesWithThePickaxesFromTheCrafterItOpens) {
     qv::test::TempFolder temp;
-    RunOptions options;
-    options.replay = Recording("FirstPlanetHouseTowerAndPickaxes.plan");
-    options.dataDir = temp.Path() / "play";
-    options.frames = 3060;
-    options.summaryAt = {399, 900, 1640, 1643, 1705, 1970, 2154, 2470};
-    PrepareSave("saves/FirstPlanetArmed", options.dataDir);
-    std::string log;
-    std::map<int, nlohmann::json> at = RunGameAt(options, &log);
-    ASSERT_EQ(at.size(), options.summaryAt.size() + 1) << log;
-    for (const auto& [frame, summary] : at) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_EQ(summary["gameState"], "Gameplay");
-        EXPECT_TRUE(summary["player"]["alive"].get<bool>());
-    }
+    const std::filesystem::path data = temp.Path() / "play";
+    std::map<int, nlohmann::json> at =
+        PlayFromSave("FirstPlanetHouseTowerAndPickaxes.plan", "saves/FirstPlanetArmed", 3060,
+                     {399, 900, 1640, 1643, 1705, 1970, 2154, 2470}, data);
+    ASSERT_FALSE(at.empty());
     const auto node = [&](int frame, const char* name) { return at[frame]["resourceNodes"][name].get<double>(); };
     // The house: 8 wood, then 6 planks and 4 rock (the tower beside it takes a rock and a steel).
     EXPECT_EQ(Held(at[399], WOOD), 20);
@@ -165,7 +164,7 @@ TEST(FirstPlanetStocked, BuildsTheHouseAndTheTowerAndMinesWithThePickaxesFromThe
     EXPECT_EQ(node(3060, "RockSmall1"), node(399, "RockSmall1"));
     EXPECT_EQ(node(3060, "CrystalMedium1"), 0);
 
-    const Progress saved = ReadProgress(options.dataDir);
+    const Progress saved = ReadProgress(data);
     ASSERT_TRUE(saved.readable) << saved.problem;
     EXPECT_EQ(saved.constructionStages, 9) << "the bridge, the house and the tower, each with both stages and complete";
     EXPECT_EQ(saved.tools, (std::vector<std::string>{"Axe2", "Pickaxe1", "Pickaxe2", "Sword1", "Sword2"}));

@@ -32,7 +32,7 @@ const Recorded RECORDINGS[] = {
     {"RocketToSeaPlanet.replay", 1100},
     {"SeaPlanetSailAndShark.replay", 1850, "saves/SeaPlanet"},
     {"SeaPlanetPortalToTheKraken.replay", 2000, "saves/SeaPlanet"},
-    {"SeaPlanetRaftRide.replay", 1100, "saves/SeaPlanetRaft"},
+    {"SeaPlanetRaftFromTheRefinery.plan", 1200, "saves/SeaPlanet"},
 };
 
 class EveryRecording : public ::testing::TestWithParam<Recorded> {
