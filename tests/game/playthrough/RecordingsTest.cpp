@@ -2,12 +2,14 @@
 // same recording and seed give the same summary twice; what --record writes of it replays to the
 // same summary; and killed at many points and started again from the same data folder, the game
 // damages no save file and loses no saved progress. A new recording joins by a line in RECORDINGS.
+// And a build with the debug tools on plays a recording as a release build does.
 #include "game/core/TempFolder.h"
 #include "game/playthrough/GameRun.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -146,6 +148,32 @@ INSTANTIATE_TEST_SUITE_P(Playthroughs, EveryRecording, ::testing::ValuesIn(RECOR
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
                          });
+
+// A debug build turns the debug tools on, whose arrow keys move the player too: they stand down
+// while the controls steer by the same keys, so the walk to the loot pile and the first tree is
+// the same step for step, with the tools on or off, in every build type.
+TEST(DebugTools, LeaveTheRecordedPlayAsItIs) {
+    qv::test::TempFolder temp;
+    std::map<int, nlohmann::json> by[2];
+    for (const bool debug : {false, true}) {
+        RunOptions options;
+        options.replay = Recording("FirstPlanetFromTheStart.plan");
+        options.dataDir = temp.Path() / (debug ? "debug" : "release");
+        options.frames = 700;
+        options.summaryAt = {460, 520, 600};
+        std::filesystem::create_directories(options.dataDir);
+        std::ofstream(options.dataDir / "PlatformSettings.json") << R"({"app": {"debugBuild": )" << (debug ? "true" : "false")
+                                                                 << "}}";
+        std::string log;
+        by[debug] = RunGameAt(options, &log);
+        ASSERT_EQ(by[debug].size(), 4u) << log;
+    }
+    for (const auto& [frame, summary] : by[false]) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(Play(summary), Play(by[true][frame]));
+    }
+    EXPECT_NE(by[false][460]["player"]["position"], by[false][700]["player"]["position"]) << "the player walked";
+}
 
 }  // namespace
 }  // namespace qv::playthrough
