@@ -27,14 +27,31 @@ nlohmann::ordered_json SetPieceSummary(Level* level) {
     bool offered = false;
     bool riding = false;
     nlohmann::ordered_json ridden;
+    nlohmann::ordered_json raftsAt = nlohmann::ordered_json::array();
     const Player* player = level->Player<Player>();
     for (const engine::Ref<ILevelElement>& element : level->LevelElements()) {
         ILevelElement* e = element.Get();
         if (const auto* kraken = dynamic_cast<const Kraken*>(e)) {
             int legs = 0;
-            for (const engine::Ref<KrakenLeg>& leg : kraken->krakenLegs)
-                if (leg && leg->Alive()) ++legs;
-            out["kraken"] = {{"alive", kraken->Alive()}, {"activated", kraken->Activated()}, {"legsAlive", legs}};
+            nlohmann::ordered_json each = nlohmann::ordered_json::array();
+            for (const engine::Ref<KrakenLeg>& leg : kraken->krakenLegs) {
+                if (!leg) continue;
+                if (leg->Alive()) ++legs;
+                each.push_back({{"health", Rounded(leg->HealthCurrent())},
+                                {"position", At(leg->transform()->Position())},
+                                {"attacking", leg->Attacking()},
+                                {"open", leg->AttackableCollidersEnabled()}});
+            }
+            const ::GroundTile* sea = kraken->poisonTiles.empty() ? nullptr : kraken->poisonTiles.front().Get();
+            const engine::ParticleSystem* mist = kraken->poisonEffect.Get();
+            out["kraken"] = {{"alive", kraken->Alive()},
+                             {"activated", kraken->Activated()},
+                             {"legsAlive", legs},
+                             {"legs", each},
+                             {"poisoned", sea && sea->BiomeType() == BiomeType::PoisonWater},
+                             {"poisonEmitting", mist && mist->IsEmitting()},
+                             {"seaColor", {Rounded(kraken->PoisonWaterColor().r), Rounded(kraken->PoisonWaterColor().g),
+                                           Rounded(kraken->PoisonWaterColor().b)}}};
         } else if (const auto* ship = dynamic_cast<const Vehicle*>(e)) {
             out["ship"] = {{"position", At(ship->transform()->Position())},
                            {"atFarBerth", ship->ReachedEndDestination()},
@@ -43,6 +60,7 @@ nlohmann::ordered_json SetPieceSummary(Level* level) {
         } else if (const auto* raft = dynamic_cast<const Mountable*>(e)) {
             if (!raft->gameObject()->ActiveInHierarchy()) continue;
             ++rafts;
+            raftsAt.push_back(At(raft->transform()->Position()));
             if (raft->InteractionStateEnabled()) offered = true;
             if (raft->Active() && player && raft->Pawn() == player) {
                 riding = true;
@@ -55,6 +73,7 @@ nlohmann::ordered_json SetPieceSummary(Level* level) {
             out["rocket"] = {{"started", rocket->Started()}};
     if (const auto* shark = dynamic_cast<const Shark*>(level->Shark()))
         out["shark"] = {{"enabled", shark->Enabled()}, {"attacking", shark->Attacking()}};
-    if (rafts > 0 || riding) out["rafts"] = {{"count", rafts}, {"offered", offered}, {"ridden", riding}, {"riddenAt", ridden}};
+    if (rafts > 0 || riding) out["rafts"] = {{"count", rafts}, {"offered", offered}, {"ridden", riding}, {"riddenAt", ridden},
+                                  {"positions", raftsAt}};
     return out;
 }

@@ -87,6 +87,8 @@ engine::Transform* Mountable::PawnPoint() const {
 
 const MovementData* Mountable::CurrentMovementData() const { return movement ? movement->MovementData() : nullptr; }
 
+engine::Vector3 Mountable::MoveVelocity() const { return movement ? movement->MoveVelocity() : engine::Vector3::Zero(); }
+
 void Mountable::MoveInDirection(engine::Vector3 localDirection, float speedMultiplier) {
     if (movement) movement->MoveInDirection(localDirection, speedMultiplier);
 }
@@ -113,7 +115,8 @@ void Mountable::OnInteractionStay(::Pawn* who) {
 void Mountable::ToggleInteractionState(bool enable, bool force) {
     if (enable == interactionStateEnabled && !force) return;
     interactionStateEnabled = enable;
-    if (ui) ui->ToggleButtons(enable, false);
+    // A ridden raft shows its button ("Dismount") only while it stands still.
+    if (ui) ui->ToggleButtons(enable && (!active || idle), false);
     if (interactionInactiveCollider) interactionInactiveCollider->SetEnabled(!enable);
     if (interactionActiveCollider) interactionActiveCollider->SetEnabled(enable);
 }

@@ -15,6 +15,8 @@ public:
     // Engine time the raft was boarded.
     virtual float ActivationTime() const = 0;
     virtual const MovementData* CurrentMovementData() const = 0;
+    // The raft's move request of this frame (local); zero while it is not steered.
+    virtual engine::Vector3 MoveVelocity() const = 0;
     virtual void MoveInDirection(engine::Vector3 localDirection, float speedMultiplier) = 0;
     virtual void MoveInDirectionRelativeToPoint(engine::Vector3 localDirection, engine::Vector3 point,
                                                 float speedMultiplier) = 0;

@@ -29,6 +29,9 @@ engine::Vector3 Player::InputDirection() const {
 }
 
 engine::Vector3 Player::MoveVelocity() const {
+    // A rider's own requests go to the raft: it moves as the raft is steered.
+    if (Mounted())
+        if (const IPawnMount* mount = CurrentMountable()) return mount->MoveVelocity();
     const PawnMovement* movement = Movement();
     return movement ? movement->MoveVelocity() : engine::Vector3::Zero();
 }

@@ -136,6 +136,10 @@ TEST_F(MountableTest, ARiddenRaftOffersDismountHalfASecondAfterItStopsAndSavesIt
         }
     }
     EXPECT_GT((raft->transform()->Position() - start).Magnitude(), 0.5f);
+    // The rider's offer lapsing and coming back while it moves keeps the button hidden.
+    raft->ToggleInteractionState(false, false);
+    raft->ToggleInteractionState(true, false);
+    EXPECT_FALSE(raft->ui->ButtonsEnabled());
     EXPECT_LE(raft->Movement()->LocalVelocity().Magnitude(), raftWater.maxVelocity + 1e-3f);
     RunUntil(engine::Time::Time() + 0.45f);
     EXPECT_FALSE(raft->Idle());
