@@ -35,7 +35,7 @@ constexpr const char* USAGE =
     "usage: quorvane [--headless] [--window WIDTHxHEIGHT] [--screenshot PATH] [--frames N]\n"
     "                [--fixed-dt SECONDS] [--seed N] [--data-dir PATH] [--replay FILE]\n"
     "                [--record FILE] [--summary FILE] [--summary-at F,F,...] [--screen NAME]\n"
-    "                [--clock-start SECONDS]\n"
+    "                [--clock-start SECONDS] [--skip-missing-buttons]\n"
     "  --headless          no window and no sound: runs on the virtual clock (tests, servers)\n"
     "  --window WxH        the window's size in pixels (default: upright 9:16, as tall as the display)\n"
     "  --screenshot PATH   writes the last drawn frame as a PNG when the run ends\n"
@@ -46,6 +46,9 @@ constexpr const char* USAGE =
     "  --replay FILE       recorded input, one JSON object per frame, or a plan of steps (wait, hold,\n"
     "                      tap, drag, ...); in the window the frames then run on the virtual clock at\n"
     "                      --fixed-dt, as headless (default: its length)\n"
+    "  --skip-missing-buttons  a recording's tap of a button by name that is not on the screen is\n"
+    "                      left out (a recording replayed over its own progress) instead of stopping\n"
+    "                      the run\n"
     "  --record FILE       writes the input of this run in the --replay format when it ends\n"
     "  --summary FILE      writes a JSON summary of the run at exit\n"
     "  --summary-at F,...  headless: also prints the summary after each of these frames (and writes\n"
@@ -71,6 +74,7 @@ struct Options {
     std::vector<int> summaryAt;  // frames after which the summary is taken too, rising
     std::optional<long long> clockStart;  // seconds since 1970 in local time
     int screen = -1;  // a GameScreenType to open once the main menu shows
+    bool skipMissingButtons = false;
 };
 
 // The screen type of that name, -1 when there is none.
@@ -105,6 +109,10 @@ bool Parse(int argc, char** argv, Options& options, bool& help) {
         }
         if (flag == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (flag == "--skip-missing-buttons") {
+            options.skipMissingButtons = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -183,11 +191,19 @@ bool Report(const Options& options, int frames, const std::string& before = {}) 
 // Queues the recording named by --replay; false (after a message) when it cannot be read.
 bool LoadReplay(const Options& options, GameBoot& boot) {
     if (options.replay.empty()) return true;
+    boot.SkipMissingButtons(options.skipMissingButtons);
     const engine::TextResult replay = engine::File::ReadAllText(options.replay);
     std::string error;
     if (replay && boot.LoadReplay(replay.text, &error)) return true;
     std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
                  replay ? error.c_str() : replay.error.c_str());
+    return false;
+}
+
+// False (after a message) when a recording's tap of a button by name found none and stopped the run.
+bool ReplayPlayed(const GameBoot& boot) {
+    if (boot.ReplayFailure().empty()) return true;
+    std::fprintf(stderr, "quorvane: the replay stopped at %s\n", boot.ReplayFailure().c_str());
     return false;
 }
 
@@ -268,7 +284,7 @@ int RunWindowed(const Options& options) {
         engine::Object::DontDestroyOnLoad(engine::GameObject::Create("Quit")->AddComponent<QuitOnEscape>()->gameObject());
     OpenScreenOnMenu::Add(options.screen);
         if (!LoadReplay(options, boot)) code = 2;
-        ReplayInWindow replay(input, boot.Input());
+        ReplayInWindow replay(input, boot.Replay());
         engine::InputRecorder recorder(options.replay.empty() ? static_cast<engine::IInputSource&>(input) : replay);
         engine::Input::SetSource(&recorder);
         if (code == 0) {
@@ -283,6 +299,7 @@ int RunWindowed(const Options& options) {
             if (!options.screenshot.empty() && !renderer->WriteScreenshot(options.screenshot)) code = 4;
             if (!Report(options, frames)) code = 1;
             if (!WriteRecording(options, recorder)) code = 1;
+            if (!ReplayPlayed(boot)) code = 2;
         }
         engine::Input::SetSource(&input);
     }
@@ -321,7 +338,7 @@ int main(int argc, char** argv) {
     GameBoot boot(BootOptions(options, nullptr));
     OpenScreenOnMenu::Add(options.screen);
     if (!LoadReplay(options, boot)) return 2;
-    engine::InputRecorder recorder(boot.Input());
+    engine::InputRecorder recorder(boot.Replay());
     engine::Input::SetSource(&recorder);
     // The run, stopping at each --summary-at frame to take the summary there.
     int frames = 0;
@@ -339,7 +356,8 @@ int main(int argc, char** argv) {
     if (!quit) frames += engine::Application::RunHeadless(options.frames - frames, options.frameDelta);
     bool written = Report(options, frames, taken);
     written = WriteRecording(options, recorder) && written;
-    engine::Input::SetSource(&boot.Input());
+    const bool played = ReplayPlayed(boot);
+    engine::Input::SetSource(&boot.Replay());
     engine::Application::Shutdown();
-    return written ? 0 : 1;
+    return !played ? 2 : written ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/CapsuleMeshAlgorithm.h"
 #include "engine/physics/CapsuleTriangleAlgorithm.h"
 #include "engine/physics/SmallMeshShape.h"
+#include "engine/physics/SphereBoxTriggerAlgorithm.h"
 #include "engine/physics/TriangleMesh.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -167,6 +168,12 @@ PhysicsWorld::PhysicsWorld() {
     meshCapsule.m_swapped = true;
     dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SmallMeshShape::kShapeType, &capsuleMesh);
     dispatcher->registerCollisionCreateFunc(SmallMeshShape::kShapeType, CAPSULE_SHAPE_PROXYTYPE, &meshCapsule);
+    static SphereBoxTriggerAlgorithm::CreateFunc sphereBox, boxSphere;
+    sphereBox.fallback = config->getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    boxSphere.fallback = config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE);
+    boxSphere.m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     broadphase = std::make_unique<RestingFirstBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());

@@ -10,11 +10,14 @@
 #include "core/remote/Remotes.h"
 #include "core/remote/TesmonApp.h"
 #include "core/save/Save.h"
+#include "core/save/SaveFile.h"
 #include "features/creatures/SetPieceSummary.h"
+#include "features/economy/Resource.h"
 #include "world/level/Level.h"
 #include "world/pawns/PawnHealth.h"
 #include "world/pawns/Player.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Time.h"
@@ -26,6 +29,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenSpace.h"
+#include "engine/ui/Text.h"
 #include "presentation/ui/GameScreen.h"
 #include "presentation/ui/GameUI.h"
 
@@ -67,10 +71,17 @@ nlohmann::ordered_json PlayerSummary(Level* level) {
     return out;
 }
 
+struct ButtonOnScreen {
+    std::string name;
+    std::string label;  // its first text's, empty without one
+    engine::Vector2 centre;
+};
+
 // Where a recording can tap: every button that can be pressed now and is on the screen, by its
-// object's name, at its centre in pixels from the bottom left (world panels seen by their camera).
-nlohmann::ordered_json ButtonsOnScreen() {
-    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+// object's name and label, at its centre in pixels from the bottom left (world panels seen by
+// their camera).
+std::vector<ButtonOnScreen> ButtonsOnScreen() {
+    std::vector<ButtonOnScreen> buttons;
     const engine::Vector2 screen = engine::ScreenSpace::ScreenSize();
     for (const engine::Canvas* canvas : engine::Canvas::RootCanvasesInDrawOrder()) {
         const bool overlay = canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay;
@@ -85,13 +96,69 @@ nlohmann::ordered_json ButtonsOnScreen() {
             if (camera) centre = camera->WorldToScreenPoint(centre, screen);
             if ((camera && centre.z <= 0) || centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y)
                 continue;
-            buttons.push_back({{"name", graphic->gameObject()->name}, {"x", std::round(centre.x)}, {"y", std::round(centre.y)}});
+            const engine::Text* text = graphic->gameObject()->GetComponentInChildren<engine::Text>();
+            buttons.push_back({graphic->gameObject()->name, text ? text->text() : std::string(),
+                               {std::round(centre.x), std::round(centre.y)}});
         }
     }
     return buttons;
 }
 
+nlohmann::ordered_json ButtonsSummary() {
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+    for (const ButtonOnScreen& button : ButtonsOnScreen()) {
+        nlohmann::ordered_json entry = {{"name", button.name}};
+        if (!button.label.empty()) entry["label"] = button.label;
+        entry["x"] = button.centre.x;
+        entry["y"] = button.centre.y;
+        buttons.push_back(std::move(entry));
+    }
+    return buttons;
+}
+
+// The finger a tap of a button by name uses, apart from a recording's own.
+constexpr std::int64_t NAMED_TAP_FINGER = 9;
+
 }  // namespace
+
+void GameBoot::ReplayInput::Poll(std::vector<engine::InputEvent>& events) {
+    scripted.Poll(events);
+    const int now = engine::Time::FrameCount();
+    while (!taps.empty() && taps.front().frame <= now && failure.empty()) {
+        const NamedTap tap = taps.front();
+        taps.erase(taps.begin());
+        // By its object name, else by its label; of several, the one nearest the middle of the
+        // screen (where the player is).
+        const std::vector<ButtonOnScreen> buttons = ButtonsOnScreen();
+        const engine::Vector2 middle = engine::ScreenSpace::ScreenSize() * 0.5f;
+        const ButtonOnScreen* found = nullptr;
+        for (const bool byLabel : {false, true}) {
+            for (const ButtonOnScreen& button : buttons)
+                if ((byLabel ? button.label : button.name) == tap.name &&
+                    (!found || (button.centre - middle).SqrMagnitude() < (found->centre - middle).SqrMagnitude()))
+                    found = &button;
+            if (found) break;
+        }
+        if (!found) {
+            std::string shown;
+            for (const ButtonOnScreen& button : buttons)
+                shown += (shown.empty() ? "" : ", ") + button.name + (button.label.empty() ? "" : " \"" + button.label + "\"");
+            const std::string missing = "line " + std::to_string(tap.line) + ": no button \"" + tap.name +
+                                        "\" to tap at frame " + std::to_string(now) + " (on the screen: " +
+                                        (shown.empty() ? "none" : shown) + ")";
+            if (skipMissing) {
+                engine::Debug::LogWarning(missing + ", left out");
+                continue;
+            }
+            failure = missing;
+            engine::Debug::LogError(failure);
+            engine::Application::Quit();
+            break;
+        }
+        events.push_back(engine::InputEvent::TouchDown(NAMED_TAP_FINGER, found->centre));
+        scripted.PushAt(now + 1, engine::InputEvent::TouchUp(NAMED_TAP_FINGER, found->centre));
+    }
+}
 
 GameBoot::GameBoot(const Options& options) {
     std::vector<std::filesystem::path> roots{options.contentFolder.empty() ? QV_CONTENT_DIR : options.contentFolder};
@@ -113,7 +180,7 @@ GameBoot::GameBoot(const Options& options) {
     // The SDK's game settings: the shipped document and the data folder's, through the SDK's store.
     Remotes::SetConfig(RemoteSettingsLoader::Load(engine::AssetCatalogue::ContentRoot()));
 
-    engine::Input::SetSource(options.inputSource ? options.inputSource : &input);
+    engine::Input::SetSource(options.inputSource ? options.inputSource : &replay);
     engine::EventSystem::Install();
     engine::Input::Install();
 
@@ -128,7 +195,7 @@ GameBoot::GameBoot(const Options& options) {
 }
 
 GameBoot::~GameBoot() {
-    if (engine::Input::Source() == &input) engine::Input::SetSource(nullptr);
+    if (engine::Input::Source() == &replay) engine::Input::SetSource(nullptr);
 }
 
 bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
@@ -145,6 +212,7 @@ bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
     std::set<int> keys;
     std::optional<bool> mouseDown;
     std::vector<std::pair<int, engine::InputEvent>> events;
+    std::vector<ReplayInput::NamedTap> taps;
     while (std::getline(lines, line)) {
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -155,6 +223,14 @@ bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
         }
         ++frame;
         if (entry.contains("frame") && entry["frame"].is_number_integer()) frame = entry["frame"].get<int>();
+        if (entry.contains("tapButton")) {
+            if (!entry["tapButton"].is_string() || entry["tapButton"].get<std::string>().empty()) {
+                if (error) *error = "line " + std::to_string(number) + ": a tapButton needs a button's name or label";
+                return false;
+            }
+            const nlohmann::json& from = entry.value("line", nlohmann::json());
+            taps.push_back({frame, entry["tapButton"].get<std::string>(), from.is_number_integer() ? from.get<int>() : number});
+        }
         std::map<std::int64_t, engine::Vector2> now;
         if (entry.contains("touches") && entry["touches"].is_array())
             for (const auto& touch : entry["touches"]) {
@@ -196,12 +272,16 @@ bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
             mouseDown = down;
         }
     }
-    for (auto& [at, event] : events) input.PushAt(at, event);
+    for (auto& [at, event] : events) replay.scripted.PushAt(at, event);
+    for (ReplayInput::NamedTap& tap : taps) replay.taps.push_back(std::move(tap));
+    std::stable_sort(replay.taps.begin(), replay.taps.end(),
+                     [](const ReplayInput::NamedTap& a, const ReplayInput::NamedTap& b) { return a.frame < b.frame; });
     replayFrames = std::max(replayFrames, frame);
     return true;
 }
 
 std::string GameBoot::SaveChecksum() {
+    SaveFile::Flush();  // the files as the records stand, also in the middle of a frame
     std::uint64_t hash = 14695981039346656037ull;
     const std::string folder = engine::DataFolder::Path();
     for (const std::string_view file : {Save::SettingsSaveData::FILE_NAME, Save::GameSaveData::FILE_NAME,
@@ -248,6 +328,17 @@ std::string GameBoot::Summary(int frames) {
                 nearestHealth = pawn->Health() ? pawn->Health()->HealthCurrent() : 0.0f;
             }
         }
+    // The level's resource nodes by object name: the hit points each has left (0: depleted).
+    nlohmann::ordered_json nodes = nlohmann::ordered_json::object();
+    if (level)
+        for (const auto& [type, resources] : level->LevelResources())
+            for (const engine::Ref<Resource>& resource : resources)
+                if (resource) {
+                    std::string name = resource->gameObject()->name;
+                    for (int n = 2; nodes.contains(name); ++n) name = resource->gameObject()->name + " #" + std::to_string(n);
+                    nodes[name] = Rounded(resource->HealthCurrent());
+                }
+    summary["resourceNodes"] = nodes;
     summary["npcsAlive"] = npcsAlive;
     summary["nearestNpc"] = nearest < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(Rounded(nearest));
     summary["nearestNpcAt"] = nearest < 0 ? nlohmann::ordered_json()
@@ -269,7 +360,7 @@ std::string GameBoot::Summary(int frames) {
         if (armor) armors.push_back(armor->key);
     summary["tools"] = tools;
     summary["armors"] = armors;
-    summary["buttons"] = ButtonsOnScreen();
+    summary["buttons"] = ButtonsSummary();
     summary["saveChecksum"] = SaveChecksum();
     summary["dataFolder"] = engine::DataFolder::Path();
     return summary.dump();

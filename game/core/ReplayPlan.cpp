@@ -184,6 +184,14 @@ private:
             Write(Finger(x, y));
             Write(Finger(std::round(x + STICK_REACH * std::cos(radians)), std::round(y + STICK_REACH * std::sin(radians))), n - 1);
             Write(nothing);
+        } else if (verb == "tapbutton") {
+            // Found on the screen when its frame comes (GameBoot::LoadReplay), by the button's
+            // object name or its label; the plan's line goes along for the message when it is not.
+            if (step.words.size() < 2) return Fail(step, "\"tapbutton\" takes a button's name or label");
+            std::string name = step.words[1];
+            for (std::size_t i = 2; i < step.words.size(); ++i) name += " " + step.words[i];
+            Write({{"tapButton", name}, {"line", step.line}});
+            Write(nothing);
         } else if (verb == "drag" || verb == "mousedrag") {
             return Drag(step, verb == "mousedrag");
         } else {

@@ -10,6 +10,9 @@
 //   press KEY[+KEY...]        the keys held for one frame, then one frame without input
 //   tap X Y                   a finger down at X Y for one frame, lifted the next
 //   touch X Y N               a finger held at X Y for N frames, lifted the next
+//   tapbutton NAME            a tap at the centre of the button of that object name or label
+//                             (the words after the verb, one space apart) as the screen shows it
+//                             at that frame; none there stops the run with the plan's line
 //   steer DEGREES N [X Y]     the joystick pushed that way (0 right, 90 up the screen) for N
 //                             frames: a finger down at X Y (540 150), held 60 pixels off, lifted
 //   drag X1 Y1 X2 Y2 N        a finger down at X1 Y1, moved evenly to X2 Y2 over N frames, lifted

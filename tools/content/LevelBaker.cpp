@@ -58,6 +58,17 @@ struct Description {
     std::string skybox;
     Color skyTop = Rgb(70, 140, 230), skyHorizon = Rgb(190, 225, 250);
     std::vector<Role> roles;  // sea, shore, land, hills, mountains
+    // Tiles given a role by hand (before the shore is found), and optionally their own height
+    // and top colour: a lagoon carved into the land, a sand bar across the sea.
+    struct TileOverride {
+        std::vector<int> tiles;
+        int role = -1;
+        bool hasHeight = false;
+        float height = 0;
+        bool hasColor = false;
+        Color color;
+    };
+    std::vector<TileOverride> tileOverrides;
     Json elements = Json::array();
 };
 
@@ -121,6 +132,23 @@ bool Read(const Json& d, Description& out, std::string& error) {
             role.layer = std::clamp(r.value("layer", role.layer), 0, 31);
             role.color = ReadColor(r.value("color", Json()), role.color);
             role.wall = ReadColor(r.value("wall", Json()), role.wall);
+        }
+    if (d.contains("tileOverrides") && d["tileOverrides"].is_array())
+        for (const Json& o : d["tileOverrides"]) {
+            Description::TileOverride entry;
+            entry.tiles = o.value("tiles", std::vector<int>{});
+            const std::string role = o.value("role", std::string());
+            for (std::size_t r = 0; r < out.roles.size(); ++r)
+                if (role == out.roles[r].name) entry.role = static_cast<int>(r);
+            if (!role.empty() && entry.role < 0) {
+                error = "a tile override names the unknown role \"" + role + "\"";
+                return false;
+            }
+            entry.hasHeight = o.contains("height");
+            entry.height = o.value("height", 0.0f);
+            entry.hasColor = o.contains("color");
+            entry.color = ReadColor(o.value("color", Json()), Rgb(128, 128, 128));
+            out.tileOverrides.push_back(std::move(entry));
         }
     if (d.contains("elements") && d["elements"].is_array()) out.elements = d["elements"];
     return true;
@@ -274,6 +302,14 @@ bool BakePlanet(const Json& json, BakedPlanet& planet, std::string& error) {
     std::vector<int> role(count);
     for (std::size_t i = 0; i < count; ++i)
         role[i] = field[i] < seaLevel ? SEA : field[i] >= mountainLevel ? MOUNTAINS : field[i] >= hillLevel ? HILLS : LAND;
+    for (const Description::TileOverride& o : d.tileOverrides)
+        for (int t : o.tiles) {
+            if (t < 0 || static_cast<std::size_t>(t) >= count) {
+                error = "a tile override names the tile " + std::to_string(t) + ", which the planet does not have";
+                return false;
+            }
+            if (o.role >= 0) role[static_cast<std::size_t>(t)] = o.role;
+        }
     for (std::size_t i = 0; i < count; ++i)
         if (role[i] != SEA)
             for (int n : neighbours[i])
@@ -291,8 +327,16 @@ bool BakePlanet(const Json& json, BakedPlanet& planet, std::string& error) {
         tile.height = r.height;
         tile.layer = r.layer;
         tile.neighbours = neighbours[i];
+        for (const Description::TileOverride& o : d.tileOverrides)
+            if (std::find(o.tiles.begin(), o.tiles.end(), static_cast<int>(i)) != o.tiles.end()) {
+                if (o.hasHeight) tile.height = o.height;
+                if (o.hasColor) {
+                    tile.hasColor = true;
+                    tile.color = o.color;
+                }
+            }
         const Vector3 n = entries[i].vertex.Normalized();
-        const float top = d.radius + r.height;
+        const float top = d.radius + tile.height;
         std::vector<Vector3> corners = HexsphereLayout::Corners(entries[i].triangles);
         tile.hexagon = corners.size() == 6;
         for (Vector3& c : corners) c = c * (top / Vector3::Dot(c, n));
@@ -441,7 +485,7 @@ Model GroundModel(const BakedPlanet& planet) {
     for (const BakedTile& tile : planet.tiles) {
         const int n = m.Add("Tile" + std::to_string(tile.index), 0, ToGltf(tile.position), ToGltf(tile.rotation));
         const auto found = roleOf.find(tile.biome);
-        const Color top = found != roleOf.end() ? found->second->color : Rgb(128, 128, 128);
+        const Color top = tile.hasColor ? tile.color : found != roleOf.end() ? found->second->color : Rgb(128, 128, 128);
         const Color wall = found != roleOf.end() ? found->second->wall : Rgb(100, 100, 100);
         MeshBuilder b(m.nodes[static_cast<std::size_t>(n)].mesh);
         const Vector3 upWorld = tile.rotation * Vector3::Up();

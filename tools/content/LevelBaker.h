@@ -28,6 +28,8 @@ struct BakedTile {
     int biome = 0;
     float height = 0;          // of the top face above the planet's radius
     int layer = 0;             // the collision layer of its surface
+    bool hasColor = false;     // a top colour of its own rather than its biome's
+    Color color;
     Vector3 position;          // the top face's centre (engine space, planet at the origin)
     Quaternion rotation;       // up along the normal, forward toward the first corner
     std::vector<Vector3> top;  // corners of the top face in the tile's local space, clockwise

@@ -33,9 +33,25 @@ nlohmann::ordered_json SetPieceSummary(Level* level) {
         ILevelElement* e = element.Get();
         if (const auto* kraken = dynamic_cast<const Kraken*>(e)) {
             int legs = 0;
-            for (const engine::Ref<KrakenLeg>& leg : kraken->krakenLegs)
-                if (leg && leg->Alive()) ++legs;
-            out["kraken"] = {{"alive", kraken->Alive()}, {"activated", kraken->Activated()}, {"legsAlive", legs}};
+            nlohmann::ordered_json each = nlohmann::ordered_json::array();
+            for (const engine::Ref<KrakenLeg>& leg : kraken->krakenLegs) {
+                if (!leg) continue;
+                if (leg->Alive()) ++legs;
+                each.push_back({{"health", Rounded(leg->HealthCurrent())},
+                                {"position", At(leg->transform()->Position())},
+                                {"attacking", leg->Attacking()},
+                                {"open", leg->AttackableCollidersEnabled()}});
+            }
+            const ::GroundTile* sea = kraken->poisonTiles.empty() ? nullptr : kraken->poisonTiles.front().Get();
+            const engine::ParticleSystem* mist = kraken->poisonEffect.Get();
+            out["kraken"] = {{"alive", kraken->Alive()},
+                             {"activated", kraken->Activated()},
+                             {"legsAlive", legs},
+                             {"legs", each},
+                             {"poisoned", sea && sea->BiomeType() == BiomeType::PoisonWater},
+                             {"poisonEmitting", mist && mist->IsEmitting()},
+                             {"seaColor", {Rounded(kraken->PoisonWaterColor().r), Rounded(kraken->PoisonWaterColor().g),
+                                           Rounded(kraken->PoisonWaterColor().b)}}};
         } else if (const auto* ship = dynamic_cast<const Vehicle*>(e)) {
             out["ship"] = {{"position", At(ship->transform()->Position())},
                            {"atFarBerth", ship->ReachedEndDestination()},

@@ -230,3 +230,6 @@ void Mountable::OnFixedUpdate(float fixedDeltaTime) {
     for (auto i = components.size(); i-- > 0;)
         if (MountableComponent* part = components[i].Get()) part->OnFixedUpdate(fixedDeltaTime);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Mountable)

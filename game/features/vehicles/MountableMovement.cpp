@@ -187,3 +187,6 @@ void MountableMovement::OnFixedUpdate(float dt) {
     localVelocity = StepOverPlanet(body, *raft->transform(), *planet, *movementData, normal, grounded ? &groundHit : nullptr,
                                    moveVelocity, engine::Time::Time() >= movementAvailableTime, groundClippingRadius, dt);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(MountableMovement)

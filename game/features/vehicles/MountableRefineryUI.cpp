@@ -45,3 +45,6 @@ void MountableRefineryUI::UpdateButtons() {
     if (engine::GameObject* single = refineSingleButton.Get()) single->SetActive(false);
     if (engine::GameObject* ad = refineAdButton.Get()) ad->SetActive(false);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(MountableRefineryUI)

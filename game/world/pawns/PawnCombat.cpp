@@ -71,14 +71,15 @@ void PawnCombat::Damage(float damage, AttackType attackType, Pawn* attacker) {
 
 void PawnCombat::Attack(IAttackable* attackable, AttackType attackType) {
     if (!attackable || !pawn || !pawn->Alive()) return;
+    // An attackable without a pawn (a kraken's leg) takes the hit too; only a pawn is pushed.
     Pawn* target = attackable->AttackablePawn();
-    if (!target || !target->Alive()) return;
+    if (target ? !target->Alive() : !attackable->Alive()) return;
     const PawnInventory* inventory = pawn->Inventory();
     const IPawnTool* tool = inventory ? inventory->Tool() : nullptr;
     const ToolStatsData* stats = tool && tool->Data() ? tool->Data()->ToolStats() : nullptr;
     const ToolStatsData fallback;
     const ToolStatsData& toolStats = stats ? *stats : fallback;
-    const float multiplier = target->GetPawnData() ? target->GetPawnData()->KnocbackMultiplier() : 0;
+    const float multiplier = target && target->GetPawnData() ? target->GetPawnData()->KnocbackMultiplier() : 0;
     if (multiplier > 0) {
         engine::Transform* from = CentreOf(*pawn);
         engine::Transform* to = CentreOf(*target);

@@ -47,6 +47,8 @@ TEST(ReplayPlan, ExpandsEachStepToTheFramesItHolds) {
         {"repeat 2\n  press A\n  repeat 2\n    wait 1\n  end\nend",
          {R"({"keys":["A"]})", "{}", "{}", "{}", R"({"keys":["A"]})", "{}", "{}", "{}"}},
         {"repeat 0\n  press A\nend\nwait 1", {"{}"}},
+        // Found on the screen when its frame comes; the plan's line goes along for the message.
+        {"wait 1\ntapbutton  Buy   Axe ", {"{}", R"({"line":2,"tapButton":"Buy Axe"})", "{}"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plan);
@@ -74,6 +76,7 @@ TEST(ReplayPlan, RefusesWhatItCannotUnderstandWithItsLine) {
         {"wait 5\nuntil 3", "line 2: frame 3 has passed (the next step starts at 6)"},
         {"repeat 2\nwait 1", "line 2: \"repeat\" without \"end\""},
         {"wait 1\nend", "line 2: \"end\" without \"repeat\""},
+        {"tapbutton", "line 1: \"tapbutton\" takes a button's name or label"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plan);

@@ -2,12 +2,15 @@
 // then, so that the plan need not cut every tree again): steel ordered at the rock refinery,
 // both swords from the sword crafter, the pickaxe crafter's house paid its first stage on the
 // way to the trolls, and a troll that strikes the player fought with the second sword until it
-// falls. Checked at chosen frames of one run through its summaries, and through the save files.
+// falls. Then, from a save with the bridge built, the first armor crafted and worn and the
+// bandits' gang beaten with the second sword. Checked at chosen frames of one run through its
+// summaries, and through the save files.
 #include "game/core/TempFolder.h"
 #include "game/playthrough/GameRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +18,7 @@
 namespace qv::playthrough {
 namespace {
 
-constexpr int WOOD = 1, ROCK = 2, STEEL = 4, AMETHYST = 9;  // resource type numbers
+constexpr int WOOD = 1, ROCK = 2, PLANK = 3, STEEL = 4, AMETHYST = 9;  // resource type numbers
 
 int Held(const nlohmann::json& summary, int type) {
     const nlohmann::json& resources = summary["resources"];
@@ -64,6 +67,58 @@ TEST(FirstPlanetStocked, RefinesCraftsBothSwordsPaysAStageAndBeatsATroll) {
     EXPECT_EQ(saved.tools, (std::vector<std::string>{"Sword1", "Sword2"}));
     EXPECT_EQ(saved.constructionStages, 1) << "the house's first stage";
     EXPECT_EQ(saved.refineryTiers, 4) << "the sword crafter's third tier and the rock refinery's second";
+}
+
+bool Holds(const nlohmann::json& list, const std::string& key) {
+    return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+// Each piece of armor raises the player's health as soon as it is worn; with both swords and
+// both pieces the player outlasts the bandits, whose knock-back an axe does not.
+TEST(FirstPlanetStocked, WearsTheFirstArmorCraftsBothSwordsAndBeatsTheBandits) {
+    qv::test::TempFolder temp;
+    RunOptions options;
+    options.replay = Recording("FirstPlanetArmorSwordsAndTheBandits.plan");
+    options.dataDir = temp.Path() / "play";
+    options.frames = 1746;
+    options.summaryAt = {399, 470, 591, 722, 782, 900, 1300};
+    PrepareSave("saves/FirstPlanetBridged", options.dataDir);
+    std::string log;
+    std::map<int, nlohmann::json> at = RunGameAt(options, &log);
+    ASSERT_EQ(at.size(), options.summaryAt.size() + 1) << log;
+    for (const auto& [frame, summary] : at) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(summary["gameState"], "Gameplay");
+        EXPECT_EQ(summary["level"], 0);
+        EXPECT_TRUE(summary["player"]["alive"].get<bool>());
+    }
+    const auto health = [&](int frame) { return at[frame]["player"]["health"].get<double>(); };
+    // The armor crafter: 6 planks for the chestplate, then 8 planks and 2 steel for the helmet
+    // (its panel shows the helmet's price after the first order), each worn for 10 more health.
+    EXPECT_EQ(Held(at[399], PLANK), 40);
+    EXPECT_EQ(at[399]["armors"], nlohmann::json::array());
+    EXPECT_EQ(at[470]["armors"], nlohmann::json::array({"Chestplate1"}));
+    EXPECT_EQ(Held(at[470], PLANK), 34);
+    EXPECT_EQ(health(470), health(399) + 10);
+    EXPECT_EQ(at[591]["armors"], nlohmann::json::array({"Chestplate1", "Helmet1"}));
+    EXPECT_EQ(Held(at[591], PLANK), 26);
+    EXPECT_EQ(Held(at[591], STEEL), 20);
+    EXPECT_EQ(health(591), health(399) + 20);
+    // Both swords, the second for 6 steel and all 3 amethyst.
+    EXPECT_TRUE(Holds(at[722]["tools"], "Sword1"));
+    EXPECT_TRUE(Holds(at[782]["tools"], "Sword2"));
+    EXPECT_EQ(Held(at[782], STEEL), 10);
+    EXPECT_EQ(Held(at[782], AMETHYST), 0);
+    // Over the bridge both bandits come at the player, strike, and fall to the sword.
+    EXPECT_EQ(at[900]["npcsAlive"], 5);
+    EXPECT_LT(health(1300), health(782));
+    EXPECT_EQ(at[1746]["npcsAlive"], 3) << "the bandits' gang of two is beaten; the trolls are left";
+
+    const Progress saved = ReadProgress(options.dataDir);
+    ASSERT_TRUE(saved.readable) << saved.problem;
+    EXPECT_EQ(saved.armors, (std::vector<std::string>{"Chestplate1", "Helmet1"}));
+    EXPECT_EQ(saved.tools, (std::vector<std::string>{"Axe2", "Sword1", "Sword2"}));
+    EXPECT_EQ(saved.refineryTiers, 4 + 2 + 3) << "the save's wood refinery and axe crafter, the armor and sword crafters";
 }
 
 }  // namespace

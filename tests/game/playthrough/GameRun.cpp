@@ -25,6 +25,7 @@ std::vector<std::string> Arguments(const RunOptions& options, const std::filesys
                                   "--fixed-dt", options.fixedDt, "--seed", std::to_string(options.seed),
                                   "--data-dir", options.dataDir.string()};
     if (!options.replay.empty()) args.insert(args.end(), {"--replay", options.replay.string()});
+    if (options.skipMissingButtons) args.push_back("--skip-missing-buttons");
     if (!options.record.empty()) args.insert(args.end(), {"--record", options.record.string()});
     if (!summary.empty()) args.insert(args.end(), {"--summary", summary.string()});
     if (options.clockStart >= 0) args.insert(args.end(), {"--clock-start", std::to_string(options.clockStart)});

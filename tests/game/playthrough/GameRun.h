@@ -20,6 +20,9 @@ struct RunOptions {
     int seed = 1;
     std::filesystem::path record;    // empty: nothing recorded
     std::vector<int> summaryAt;      // rising frames after which the summary is taken too
+    // A restart replays its recording over the progress it made: taps of buttons by name that are
+    // gone are left out rather than stopping the run.
+    bool skipMissingButtons = false;
     long long clockStart = 1'800'000'000;  // seconds since 1970 the wall clock starts at (pinned, so
                                       // that saves repeat); -1: the device's
 };

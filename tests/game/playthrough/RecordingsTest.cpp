@@ -24,6 +24,7 @@ const Recorded RECORDINGS[] = {
     {"FirstPlanetWalkToAGang.replay", 1100},
     {"FirstPlanetFromTheStart.plan", 2639},
     {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked"},
+    {"FirstPlanetArmorSwordsAndTheBandits.plan", 1746, "saves/FirstPlanetBridged"},
 };
 
 class EveryRecording : public ::testing::TestWithParam<Recorded> {
@@ -71,12 +72,14 @@ TEST_P(EveryRecording, WhatTheRecorderWritesOfItReplaysToTheSameSummary) {
 
 // A phone ends the game whenever it likes.
 TEST_P(EveryRecording, KilledAtManyPointsAndRestartedNothingIsLost) {
-    const RunOptions play = Options("phone");
+    RunOptions play = Options("phone");
     // One whole run first leaves saved progress behind; a second, started from what it left,
     // takes as long as the restarts below (a play that ends on another planet starts there), so
     // that the kill points spread over the start, the boot and the play whatever the machine.
+    // Replayed over what it made, the recording finds some of its buttons gone (a crafted tool's).
     std::string log;
     ASSERT_TRUE(RunGame(play, &log).is_object()) << log;
+    play.skipMissingButtons = true;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(RunGame(play, &log).is_object()) << log;
     const int length = static_cast<int>(

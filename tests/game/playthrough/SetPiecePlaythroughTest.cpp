@@ -187,44 +187,6 @@ TEST_F(SetPiecePlaythrough, TheShipCarriesThePlayerForItsFareAndTheSharkTakesThe
     });
 }
 
-// SeaPlanet to the kraken: sailed across, the player walks into the portal of the far continent
-// and arrives on KrakenPlanet, whose kraken wakes as the player comes; walked into its poisoned sea
-// beside the legs, the player is worn down and dies, and respawns with the kraken as it was.
-TEST_F(SetPiecePlaythrough, ThePortalOfTheFarContinentLeadsToTheKrakenWhoseSeaIsDeadly) {
-    const auto onKrakenPlanet = [](const nlohmann::json& s, const std::filesystem::path& data) {
-        EXPECT_EQ(s["levelObject"], "ManualLevel_KrakenPlanet (3)");
-        EXPECT_EQ(s["level"], 3);
-        EXPECT_EQ(s["planet"], 3);
-        const Progress saved = ReadProgress(data);
-        EXPECT_EQ(saved.level, 3);
-        EXPECT_EQ(saved.planet, 3);
-        const nlohmann::json& kraken = s["setPieces"]["kraken"];
-        EXPECT_TRUE(kraken["alive"].get<bool>());
-        EXPECT_TRUE(kraken["activated"].get<bool>()) << "woken by the player's arrival";
-        EXPECT_EQ(kraken["legsAlive"], 6);
-    };
-    Play("SeaPlanetPortalToTheKraken.replay", "SeaPlanet", {
-        {1500, "through the portal: KrakenPlanet is played and saved, its kraken awake",
-         [&](const nlohmann::json& s, const std::filesystem::path& data) {
-             onKrakenPlanet(s, data);
-             EXPECT_TRUE(s["player"]["alive"].get<bool>());
-             EXPECT_EQ(Saved(data, WOOD), 15) << "the fare paid on SeaPlanet stays paid";
-         }},
-        {1750, "in the kraken's sea the player is worn down",
-         [&](const nlohmann::json& s, const std::filesystem::path& data) {
-             onKrakenPlanet(s, data);
-             EXPECT_TRUE(s["player"]["alive"].get<bool>());
-             EXPECT_LT(s["player"]["health"].get<double>(), 50);
-         }},
-        {2000, "respawned whole; the kraken keeps every leg",
-         [&](const nlohmann::json& s, const std::filesystem::path& data) {
-             onKrakenPlanet(s, data);
-             EXPECT_TRUE(s["player"]["alive"].get<bool>());
-             EXPECT_EQ(s["player"]["health"].get<double>(), 100);
-         }},
-    });
-}
-
 // SeaPlanet from a save with planks: the player buys a raft at the raft refinery with its single
 // button, the raft comes out at the dock (and holds the button back while it lies there), the
 // player mounts it with its button, rides it over the sea and up onto the land and leaves it

@@ -62,8 +62,8 @@ TEST_F(BootTest, ArmorIsCraftedAtTheArmorCrafterWornSavedAndShownOnThePanel) {
     crafter->OnInteractionEnter(player);
     for (const Order& order : orders) {
         SCOPED_TRACE(order.key);
+        // The panel shows the next piece and its price by itself after each order.
         RefineryUI* ui = crafter->UI();
-        ui->UpdateProducts();
         ASSERT_TRUE(ui->ResourcesAvailable());
         ui->RefineSingleButton();
         StepSeconds(1);  // the paid resources fly in; the piece is delivered at their arrival

@@ -22,6 +22,21 @@ public:
     void OnInteractionExit(Pawn*) override {}
 };
 
+// An attackable with no pawn behind it (as a kraken's leg is), keeping the hits it takes.
+class CountingAttackable : public engine::Behaviour, public IAttackable {
+public:
+    std::vector<float> hits;
+    Pawn* by = nullptr;
+    bool alive = true;
+    bool Alive() const override { return alive; }
+    ::Gang Gang() const override { return Gang::Kraken; }
+    Pawn* AttackablePawn() const override { return nullptr; }
+    void Damage(float damage, AttackType, Pawn* attacker) override {
+        hits.push_back(damage);
+        by = attacker;
+    }
+};
+
 class ToolTest : public ::testing::Test, public EconomyWorld {
 protected:
     void SetUp() override {
@@ -74,6 +89,27 @@ TEST_F(ToolTest, ASwingHandlesEachColliderOnceAndAttacksOnlyOtherGangs) {
     tool->OnDetectorHit(enemy->attackableColliders[0].Get());
     tool->OnDetectorHit(enemy->attackableColliders[0].Get());
     EXPECT_EQ(enemy->Health()->HealthCurrent(), 49);  // one attack of 1 damage
+}
+
+TEST_F(ToolTest, ASwingWoundsAnAttackableThatHasNoPawnUntilItIsDead) {
+    realAxe->damage = RangeF(3, 3);
+    realAxe->Setup(nullptr);
+    Player* player = MakeHolder(5, realAxe);
+    auto* tool = dynamic_cast<Tool*>(player->Inventory()->Tool());
+    ASSERT_NE(tool, nullptr);
+    engine::GameObject* target = engine::GameObject::Create("Leg");
+    auto* leg = target->AddComponent<CountingAttackable>();
+    engine::GameObject* hittable = engine::GameObject::Create("Hittable", target->transform());
+    hittable->SetLayer(pawntest::PAWNS);
+    auto* collider = hittable->AddComponent<engine::SphereCollider>();
+    tool->OnDetectorHit(collider);
+    ASSERT_EQ(leg->hits.size(), 1u);
+    EXPECT_EQ(leg->hits[0], 3.0f);
+    EXPECT_EQ(leg->by, player);
+    leg->alive = false;
+    tool->ResetDetectedColliders();
+    tool->OnDetectorHit(collider);
+    EXPECT_EQ(leg->hits.size(), 1u);
 }
 
 TEST_F(ToolTest, HidingSwitchesTrailsAndDetectorsOffEvenWhenInactiveAndAReturnedToolLosesItsHandlers) {
