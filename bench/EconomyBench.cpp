@@ -33,8 +33,13 @@ public:
     }
 };
 
+// The frame bench runs as the game does: the save writes of a frame wait for its end.
+class EconomyFrameWorld : public EconomyBenchWorld {
+    SaveFile::FrameWrites frameWrites;
+};
+
 void BM_EconomyFrame(benchmark::State& state) {
-    EconomyBenchWorld world;
+    EconomyFrameWorld world;
     engine::Random::InitState(3);
     Player* player = world.MakeHolder(0, world.axe);
     std::vector<Resource*> nodes;

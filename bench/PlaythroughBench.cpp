@@ -3,7 +3,8 @@
 // at a fixed frame of 1/60 s from a cold start in an empty data folder, as the play-through
 // tests run it: the content, the boot, the level and every frame of the recording. Reports the
 // simulated seconds per wall-clock second (goal: at least 60 on one core) of the whole run, and
-// of the play after the start flow (which is what a longer play-through adds to the boot).
+// of the play after the start flow (which is what a longer play-through adds to the boot); and the
+// same per second of the process's processor time, which a loaded machine leaves steadier.
 #include "BenchBoot.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -24,9 +26,11 @@ constexpr int PLAY_FROM_FRAME = 400;
 using benchboot::Clean;
 
 struct Timings {
-    double simulated = 0, wall = 0;          // the whole run
-    double playSimulated = 0, playWall = 0;  // from the start of play on
+    double simulated = 0, wall = 0, processor = 0;          // the whole run
+    double playSimulated = 0, playWall = 0, playProcessor = 0;  // from the start of play on
 };
+
+double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // One start in a fresh data folder, played to the recording's end; false with the reason when the
 // recording is not understood.
@@ -36,15 +40,20 @@ bool PlayOnce(const std::string& replay, Timings& timings, std::string& error) {
     engine::Random::InitState(1);
     bool ok = true;
     const auto start = std::chrono::steady_clock::now();
+    const double startProcessor = ProcessorSeconds();
     {
         GameBoot boot(benchboot::BootOptions(folder));
         ok = boot.LoadReplay(replay, &error);
         // The boot and the start flow, then the play itself.
         engine::Application::RunHeadless(PLAY_FROM_FRAME, 1.0f / 60.0f);
         const auto playing = std::chrono::steady_clock::now();
+        const double playingProcessor = ProcessorSeconds();
         const double playStart = engine::Time::Time();
         engine::Application::RunHeadless(boot.ReplayFrames() - PLAY_FROM_FRAME, 1.0f / 60.0f);
         const auto end = std::chrono::steady_clock::now();
+        const double endProcessor = ProcessorSeconds();
+        timings.processor += endProcessor - startProcessor;
+        timings.playProcessor += endProcessor - playingProcessor;
         timings.simulated += engine::Time::Time();
         timings.wall += std::chrono::duration<double>(end - start).count();
         timings.playSimulated += engine::Time::Time() - playStart;
@@ -70,6 +79,9 @@ void BM_FirstPlanetPlaythrough(benchmark::State& state) {
     for (auto _ : state) PlayOnce(replay.text, timings, error);
     state.counters["simulated_s_per_wall_s"] = timings.wall > 0 ? timings.simulated / timings.wall : 0;
     state.counters["play_simulated_s_per_wall_s"] = timings.playWall > 0 ? timings.playSimulated / timings.playWall : 0;
+    state.counters["simulated_s_per_cpu_s"] = timings.processor > 0 ? timings.simulated / timings.processor : 0;
+    state.counters["play_simulated_s_per_cpu_s"] =
+        timings.playProcessor > 0 ? timings.playSimulated / timings.playProcessor : 0;
 }
 BENCHMARK(BM_FirstPlanetPlaythrough)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

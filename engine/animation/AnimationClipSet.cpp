@@ -10,9 +10,28 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace engine {
 namespace {
+
+// How many clip sets each object holds: finding an animator's set walks its subtree asking this
+// before it looks among an object's components (most objects hold none).
+std::unordered_map<const GameObject*, int>& Holders() {
+    static auto* holders = new std::unordered_map<const GameObject*, int>();
+    return *holders;
+}
+
+// The first set on `go` or below it, depth first in child order, inactive objects included.
+AnimationClipSet* FirstAtOrBelow(const GameObject* go) {
+    if (Holders().contains(go))
+        if (auto* set = go->GetComponent<AnimationClipSet>()) return set;
+    const Transform* t = go->transform();
+    const int children = t->ChildCount();
+    for (int i = 0; i < children; ++i)
+        if (AnimationClipSet* set = FirstAtOrBelow(t->GetChild(i)->gameObject())) return set;
+    return nullptr;
+}
 
 Transform* FindPath(Transform* root, std::string_view path) {
     Transform* at = root;
@@ -123,10 +142,14 @@ AnimationClip* AnimationClipSet::Find(std::string_view clipName) const {
     return nullptr;
 }
 
-AnimationClipSet* AnimationClipSet::For(const Animator& animator) {
-    if (auto* own = animator.GetComponent<AnimationClipSet>()) return own;
-    return animator.gameObject()->GetComponentInChildren<AnimationClipSet>(true);
+AnimationClipSet::AnimationClipSet() : owner(gameObject()) { ++Holders()[owner]; }
+
+AnimationClipSet::~AnimationClipSet() {
+    auto& holders = Holders();
+    if (auto it = holders.find(owner); it != holders.end() && --it->second <= 0) holders.erase(it);
 }
+
+AnimationClipSet* AnimationClipSet::For(const Animator& animator) { return FirstAtOrBelow(animator.gameObject()); }
 
 AnimationClip* AnimationClipSet::ClipFor(const Animator& animator, const AnimationClipSet* set, std::string_view clipName) {
     if (set)

@@ -27,6 +27,9 @@ class Animator;
 
 class AnimationClipSet : public Component {
 public:
+    AnimationClipSet();
+    ~AnimationClipSet() override;
+
     std::vector<Ref<AnimationClip>> clips;
 
     // Copied with the object (the clips stay their owner's: the model's or the catalogue's).
@@ -59,6 +62,7 @@ public:
 
 private:
     std::vector<RestPose> rest;
+    GameObject* owner = nullptr;  // the object it was made on (kept for the destructor)
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -18,9 +20,42 @@ std::vector<Canvas*>& Running() {
     return *canvases;
 }
 
+// How many canvases each object holds: the walks up a hierarchy ask it before they look among
+// an object's components (most objects above a canvas hold none).
+std::unordered_map<const GameObject*, int>& Holders() {
+    static auto* holders = new std::unordered_map<const GameObject*, int>();
+    return *holders;
+}
+
+bool HoldsCanvas(const GameObject* go) { return Holders().contains(go); }
+
+// What the collection of a canvas's elements looks for among an object's components, by type.
+enum class UiPart { Other, Graphic, Group, Mask, Canvas };
+
+UiPart PartOf(const Component* c) {
+    static auto* kinds = new std::unordered_map<const std::type_info*, UiPart>();
+    const std::type_info* type = &typeid(*c);
+    if (auto found = kinds->find(type); found != kinds->end()) return found->second;
+    UiPart part = UiPart::Other;
+    if (dynamic_cast<const Graphic*>(c)) part = UiPart::Graphic;
+    else if (dynamic_cast<const CanvasGroup*>(c)) part = UiPart::Group;
+    else if (dynamic_cast<const RectMask*>(c)) part = UiPart::Mask;
+    else if (dynamic_cast<const Canvas*>(c)) part = UiPart::Canvas;
+    kinds->emplace(type, part);
+    return part;
+}
+
 }  // namespace
 
-Canvas::Canvas() { RectTransform::Ensure(gameObject()); }
+Canvas::Canvas() : owner(gameObject()) {
+    RectTransform::Ensure(owner);
+    ++Holders()[owner];
+}
+
+Canvas::~Canvas() {
+    auto& holders = Holders();
+    if (auto it = holders.find(owner); it != holders.end() && --it->second <= 0) holders.erase(it);
+}
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
@@ -49,14 +84,15 @@ float Canvas::ScaleFactor() const {
 
 bool Canvas::IsRootCanvas() const {
     for (const Transform* t = transform()->Parent(); t; t = t->Parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
+        if (HoldsCanvas(t->gameObject()) && t->gameObject()->GetComponent<Canvas>()) return false;
     return true;
 }
 
 Canvas* Canvas::RootCanvas() const {
     const Canvas* root = this;
     for (const Transform* t = transform()->Parent(); t; t = t->Parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+        if (HoldsCanvas(t->gameObject()))
+            if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
     return const_cast<Canvas*>(root);
 }
 
@@ -89,25 +125,36 @@ void Canvas::Collect(GameObject* go, GroupState state, int clip) {
     const int n = go->ComponentCount();
     for (int i = 0; i < n; ++i) {
         Component* c = go->GetComponentAtIndex(i);
-        if (auto* behaviour = dynamic_cast<Behaviour*>(c)) {
-            if (auto* g = dynamic_cast<Graphic*>(behaviour)) {
-                if (!graphic) graphic = g;
-            } else if (auto* group = dynamic_cast<CanvasGroup*>(behaviour)) {
+        switch (PartOf(c)) {
+            case UiPart::Graphic:
+                if (!graphic) graphic = static_cast<Graphic*>(c);
+                break;
+            case UiPart::Group: {
+                auto* group = static_cast<CanvasGroup*>(c);
                 if (!group->Enabled()) continue;
                 if (group->ignoreParentGroups)
                     state = {group->Alpha(), group->interactable, group->blocksRaycasts};
                 else
                     state = {state.alpha * group->Alpha(), state.interactable && group->interactable,
                              state.blocksRaycasts && group->blocksRaycasts};
-            } else if (auto* mask = dynamic_cast<RectMask*>(behaviour)) {
+                break;
+            }
+            case UiPart::Mask: {
+                auto* mask = static_cast<RectMask*>(c);
                 if (!mask->Enabled()) continue;
                 if (RectTransform* rt = mask->rectTransform()) {
                     clips.push_back(CanvasClip{rt->GetWorldCorners(), clip});
                     clip = static_cast<int>(clips.size()) - 1;
                 }
-            } else if (auto* nested = dynamic_cast<Canvas*>(behaviour)) {
-                if (nested != this && !nested->Enabled()) return;  // a disabled canvas hides its subtree
+                break;
             }
+            case UiPart::Canvas: {
+                auto* nested = static_cast<Canvas*>(c);
+                if (nested != this && !nested->Enabled()) return;  // a disabled canvas hides its subtree
+                break;
+            }
+            case UiPart::Other:
+                break;
         }
     }
     if (graphic && graphic->Enabled()) {

@@ -57,6 +57,7 @@ class Canvas : public Behaviour {
 public:
     // Gives the object a RectTransform when it has none.
     Canvas();
+    ~Canvas() override;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
@@ -115,6 +116,8 @@ private:
     };
     void FitToScreen();
     void Collect(GameObject* go, GroupState state, int clip);
+
+    GameObject* owner = nullptr;  // the object it was made on (kept for the destructor)
 
     std::vector<CanvasElement> elements;
     std::vector<CanvasClip> clips;

@@ -135,12 +135,16 @@ engine::Vector2 ControlsManager::KeyboardDirection() {
     return engine::Vector2{engine::Input::GetAxisRaw("Horizontal"), engine::Input::GetAxisRaw("Vertical")};
 }
 
+bool ControlsManager::KeysSteerThePlayer() const {
+    if (!setup || !Enabled() || engine::Input::TouchCount() != 0) return false;
+    const GameManager* manager = GameManager::I();
+    return manager && manager->currentGameState == GameState::Gameplay && LevelLink::Current().movePlayer;
+}
+
 void ControlsManager::SteerWithKeys() {
     const engine::Vector2 direction = KeyboardDirection();
-    if (direction.x == 0 && direction.y == 0) return;
-    GameManager* manager = GameManager::I();
+    if ((direction.x == 0 && direction.y == 0) || !KeysSteerThePlayer()) return;
     const LevelLink& link = LevelLink::Current();
-    if (!manager || manager->currentGameState != GameState::Gameplay || !link.movePlayer) return;
     const engine::Vector3 cameraPosition = worldCamera ? worldCamera->transform()->Position() : engine::Vector3::Zero();
     link.movePlayer(engine::Vector3{direction.x, 0, direction.y}, cameraPosition, 1);
 }

@@ -48,6 +48,9 @@ public:
     static Direction4 SwipeDirection(float angle);
     // The arrow keys and WASD as a direction (x right, y up), each -1, 0 or 1.
     static engine::Vector2 KeyboardDirection();
+    // Whether the keys steer the player this frame (the input on and set up, no finger down, in
+    // gameplay, with a player to move).
+    bool KeysSteerThePlayer() const;
 
 protected:
     void Awake() override;

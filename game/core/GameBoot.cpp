@@ -10,6 +10,7 @@
 #include "core/remote/Remotes.h"
 #include "core/remote/TesmonApp.h"
 #include "core/save/Save.h"
+#include "core/save/SaveFile.h"
 #include "features/creatures/SetPieceSummary.h"
 #include "features/economy/Resource.h"
 #include "world/level/Level.h"
@@ -197,10 +198,10 @@ GameBoot::~GameBoot() {
     if (engine::Input::Source() == &replay) engine::Input::SetSource(nullptr);
 }
 
-bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
+bool GameBoot::LoadReplay(std::string_view text, std::string* error, float frameLength) {
     std::string expanded;
     if (replayplan::IsPlan(text)) {
-        if (!replayplan::Expand(text, expanded, error)) return false;
+        if (!replayplan::Expand(text, expanded, error, frameLength)) return false;
         text = expanded;
     }
     std::istringstream lines{std::string(text)};
@@ -280,6 +281,7 @@ bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
 }
 
 std::string GameBoot::SaveChecksum() {
+    SaveFile::Flush();  // the files as the records stand, also in the middle of a frame
     std::uint64_t hash = 14695981039346656037ull;
     const std::string folder = engine::DataFolder::Path();
     for (const std::string_view file : {Save::SettingsSaveData::FILE_NAME, Save::GameSaveData::FILE_NAME,

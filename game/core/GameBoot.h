@@ -12,6 +12,7 @@
 // the screen shows it when the frame comes (the plan's "tapbutton"); when there is none the run
 // stops (ReplayFailure says why, with the line N, or the recording's own line without one).
 
+#include "core/save/SaveFile.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Platform.h"
@@ -54,9 +55,9 @@ public:
     // The game's sound: the SDL2 device in a window, the null device headless.
     engine::AudioSystem& Audio() { return *audio; }
 
-    // Queues a recorded input file's frames (or a plan's, see ReplayPlan.h); false with the
-    // reason when a line is not understood.
-    bool LoadReplay(std::string_view text, std::string* error);
+    // Queues a recorded input file's frames (or a plan's, see ReplayPlan.h, expanded for frames of
+    // `frameLength` seconds); false with the reason when a line is not understood.
+    bool LoadReplay(std::string_view text, std::string* error, float frameLength = 1.0f / 60.0f);
     // The last frame the loaded recordings give input for (0 before any).
     int ReplayFrames() const { return replayFrames; }
 
@@ -95,4 +96,6 @@ private:
     // In the window: the SDK's screens and the debug panel's window.
     engine::Subscription sdkWindows;
     engine::Subscription debugWindow;
+    // The save writes of a frame wait for its end.
+    SaveFile::FrameWrites frameWrites;
 };

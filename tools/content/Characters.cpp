@@ -94,6 +94,16 @@ Model BuildCharacter(const std::string& name, Color skin, Color shirt, Color pan
         RotateKeys(c, legR, X, {0, 0.25f, 0.5f}, {35, 60, 35});
     }
     {
+        // Out of the water (onto land or a raft): upright again before the idle pose takes over.
+        Clip& c = clip("SwimOut");
+        MoveKeys(c, body, {0, 0.2f}, {rest, rest});
+        RotateKeys(c, body, X, {0, 0.2f}, {0, 0});
+        RotateKeys(c, legL, X, {0, 0.2f}, {0, 0});
+        RotateKeys(c, legR, X, {0, 0.2f}, {0, 0});
+        RotateKeys(c, armL, X, {0, 0.2f}, {0, 0});
+        RotateKeys(c, armR, X, {0, 0.2f}, {0, 0});
+    }
+    {
         Clip& c = clip("Climb");
         RotateKeys(c, armL, X, {0, 0.4f, 0.8f}, {-160, -100, -160});
         RotateKeys(c, armR, X, {0, 0.4f, 0.8f}, {-100, -160, -100});

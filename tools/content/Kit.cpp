@@ -278,7 +278,9 @@ Model Refinery(const std::string& kind) {
         mb.Box({0, -0.6f, 0}, {1.4f, 0.1f, 0.3f}, DARK_WOOD);
         accent = Rgb(80, 160, 220);
     }
+    // The sign of the kind, on a post from the base.
     b.Box({0, 2.4f, 0}, {0.4f, 0.4f, 0.05f}, accent);
+    b.Box({0, 1.25f, -0.04f}, {0.06f, 1.9f, 0.04f}, DARK_WOOD);
     WorkingClip(m, machine);
     return m;
 }

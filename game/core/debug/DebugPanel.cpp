@@ -103,7 +103,9 @@ void DebugPanel::MoveWithArrows() {
     using engine::KeyCode;
     const LevelLink& link = LevelLink::Current();
     ControlsManager* controls = ControlsManager::I();
-    if (!link.HasPlayer() || !controls || !controls->Enabled()) return;
+    // The controls steer by the same keys in every build: moving the player a second time here
+    // would make a debug build play differently from a release one.
+    if (!link.HasPlayer() || !controls || !controls->Enabled() || controls->KeysSteerThePlayer()) return;
     const float x = (Input::GetKey(KeyCode::RightArrow) ? 1.0f : 0.0f) - (Input::GetKey(KeyCode::LeftArrow) ? 1.0f : 0.0f);
     const float z = (Input::GetKey(KeyCode::UpArrow) ? 1.0f : 0.0f) - (Input::GetKey(KeyCode::DownArrow) ? 1.0f : 0.0f);
     if (x != 0 || z != 0) link.movePlayer(engine::Vector3{x, 0, z}, WorldCameraPosition(), 1);

@@ -166,4 +166,6 @@ void Save::GameSaveData::MigrateOlderLayout() {
 
 std::string Save::GameSaveData::ToText() const { return engine::ToJson(*this); }
 
+int Save::GameSaveData::WriteRank() const { return SaveFile::RANK_GAME; }
+
 FieldCheck Save::GameSaveData::CheckFieldsIn(const engine::Json& document) const { return CheckFields<GameSaveData>(document); }

@@ -188,6 +188,7 @@ public:
 
 protected:
     std::string ToText() const override;
+    int WriteRank() const override;
     void ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) override;
     FieldCheck CheckFieldsIn(const engine::Json& document) const override;
     void DropChangesBeforeLoad() override;

@@ -286,4 +286,6 @@ void ItemSaveData::AlignToolTiers() {
 
 std::string ItemSaveData::ToText() const { return engine::ToJson(*this); }
 
+int ItemSaveData::WriteRank() const { return SaveFile::RANK_ITEMS; }
+
 FieldCheck ItemSaveData::CheckFieldsIn(const engine::Json& document) const { return CheckFields<ItemSaveData>(document); }

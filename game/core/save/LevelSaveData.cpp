@@ -6,6 +6,7 @@
 #include "features/economy/ToolData.h"
 
 #include <algorithm>
+#include <climits>
 
 using LevelSaveData = Save::GameSaveData::LevelSaveData;
 
@@ -56,22 +57,55 @@ std::shared_ptr<LevelSaveData::RefinerySaveData> LevelSaveData::GetRefinerySaveD
     return GetOrMake(level->r, levelElementIndex, true);
 }
 
-void LevelSaveData::EnqueueRefineryProducts(int levelElementIndex, int tier, int amount) {
+int LevelSaveData::RefinerySaveData::QueuedUnits() const {
+    long long units = 0;
+    for (const auto& run : q)
+        if (run) units += std::max(run->Count(), 0);
+    return static_cast<int>(std::min<long long>(units, INT_MAX));
+}
+
+void LevelSaveData::RefinerySaveData::AddUnits(int tier, int amount, int count) {
+    if (count <= 0) return;
+    if (!q.empty() && q.back() && q.back()->Tier() == tier && q.back()->Amount() == amount && q.back()->Count() >= 1 &&
+        q.back()->Count() <= INT_MAX - count) {
+        q.back()->SetCount(q.back()->Count() + count);
+        return;
+    }
+    q.push_back(std::make_shared<RefineryQueueSaveData>(tier, amount, count));
+}
+
+std::vector<LevelSaveData::RefineryQueueSaveData> LevelSaveData::RefinerySaveData::TakeUnits(int count) {
+    std::vector<RefineryQueueSaveData> taken;
+    std::size_t emptied = 0;
+    for (; emptied < q.size() && count > 0; ++emptied) {
+        RefineryQueueSaveData* run = q[emptied].get();
+        const int units = run ? std::max(run->Count(), 0) : 0;
+        if (units == 0) continue;
+        const int now = std::min(units, count);
+        taken.emplace_back(run->Tier(), run->Amount(), now);
+        count -= now;
+        if (now < units) {
+            run->SetCount(units - now);
+            break;
+        }
+    }
+    q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(emptied));
+    return taken;
+}
+
+void LevelSaveData::EnqueueRefineryProducts(int levelElementIndex, int tier, int amount, int count) {
     auto level = Current();
-    auto record = GetOrMake(level->r, levelElementIndex, true);
-    record->ProductQueue().push_back(std::make_shared<RefineryQueueSaveData>(tier, amount));
+    GetOrMake(level->r, levelElementIndex, true)->AddUnits(tier, amount, count);
 }
 
 std::shared_ptr<LevelSaveData::RefineryQueueSaveData> LevelSaveData::DequeueRefineryProducts(int levelElementIndex) {
     auto level = Current();
     auto record = GetOrMake(level->r, levelElementIndex, true);
-    auto& queue = record->ProductQueue();
-    if (queue.empty()) return nullptr;
-    std::shared_ptr<RefineryQueueSaveData> first = queue.front();
+    if (record->QueuedUnits() == 0) return nullptr;
+    const std::vector<RefineryQueueSaveData> taken = record->TakeUnits(1);
     record->SetPreviousRefinedTime(LocalClock::NowTicks());
-    queue.erase(queue.begin());
     Write();
-    return first;
+    return std::make_shared<RefineryQueueSaveData>(taken.front());
 }
 
 std::shared_ptr<LevelSaveData::ConstructionSaveData> LevelSaveData::GetConstructionSaveData(int levelElementIndex) {

@@ -78,23 +78,32 @@ public:
         std::vector<std::shared_ptr<PickupObjectSaveData>> o;
     };
 
+    // A run of the queue: `n` units in a row, each of tier `t` and giving `a` times the tier's
+    // products. The file leaves `n` out for a single unit, so that a queue of single units reads as
+    // it always did (one entry per unit).
     class RefineryQueueSaveData {
     public:
         RefineryQueueSaveData() = default;
-        RefineryQueueSaveData(int tier, int amount) : t(tier), a(amount) {}
+        RefineryQueueSaveData(int tier, int amount, int count = 1) : t(tier), a(amount), n(count) {}
 
         int Tier() const { return t; }
         void SetTier(int value) { t = value; }
         int Amount() const { return a; }
         void SetAmount(int value) { a = value; }
+        // The units of the run; a damaged file's count below 1 holds none.
+        int Count() const { return n; }
+        void SetCount(int value) { n = value; }
 
         static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("t", &RefineryQueueSaveData::t), engine::Field("a", &RefineryQueueSaveData::a));
+            using engine::Field;
+            using Q = RefineryQueueSaveData;
+            return engine::FieldList(Field("t", &Q::t), Field("a", &Q::a), Field("n", &Q::n));
         }
 
     private:
         int t = 0;
         int a = 0;
+        int n = 1;
     };
 
     class RefinerySaveData {
@@ -106,8 +115,16 @@ public:
         // Local time of the last dequeue, in ticks (see LocalClock).
         std::int64_t PreviousRefinedTime() const { return t; }
         void SetPreviousRefinedTime(std::int64_t value) { t = value; }
+        // The queue as runs of units (see RefineryQueueSaveData).
         std::vector<std::shared_ptr<RefineryQueueSaveData>>& ProductQueue() { return q; }
         const std::vector<std::shared_ptr<RefineryQueueSaveData>>& ProductQueue() const { return q; }
+
+        // The units waiting, at most the largest int.
+        int QueuedUnits() const;
+        // Appends `count` units of the tier and amount, joining the last run when it has the same.
+        void AddUnits(int tier, int amount, int count);
+        // Takes the first `count` units (at most those waiting), as runs in the order of the queue.
+        std::vector<RefineryQueueSaveData> TakeUnits(int count);
 
         static constexpr auto Fields() {
             using engine::Field;
@@ -273,10 +290,11 @@ public:
 
     // Refineries (searched last to first).
     std::shared_ptr<RefinerySaveData> GetRefinerySaveData(int levelElementIndex);
-    // Appends to the queue; writes only when the record had to be made.
-    void EnqueueRefineryProducts(int levelElementIndex, int tier, int amount);
-    // Takes the first queue entry, stamps the record with the local time and writes; null (and
-    // nothing else) when the queue is empty.
+    // Appends `count` units of {tier, amount} to the queue; writes only when the record had to be
+    // made.
+    void EnqueueRefineryProducts(int levelElementIndex, int tier, int amount, int count = 1);
+    // Takes the first unit of the queue, stamps the record with the local time and writes; null
+    // (and nothing else) when no unit waits.
     std::shared_ptr<RefineryQueueSaveData> DequeueRefineryProducts(int levelElementIndex);
 
     // Constructions (searched last to first).
@@ -379,3 +397,32 @@ void Save::GameSaveData::LevelSaveData::SetConstructionData(int levelElementInde
         entries.push_back(std::make_shared<ConstructionResourceData>(static_cast<ResourceType>(type), Element(required).currentAmount));
     SetConstructionResources(levelElementIndex, stage, std::move(entries), save);
 }
+
+// A run of one unit is written without its count, as queues were before they kept runs.
+template <>
+struct engine::JsonCodecHook<Save::GameSaveData::LevelSaveData::RefineryQueueSaveData> {
+    using Run = Save::GameSaveData::LevelSaveData::RefineryQueueSaveData;
+    static void Write(JsonWriter& out, const Run& run) {
+        out.BeginObject();
+        out.Key("t");
+        out.Int(run.Tier());
+        out.Key("a");
+        out.Int(run.Amount());
+        if (run.Count() != 1) {
+            out.Key("n");
+            out.Int(run.Count());
+        }
+        out.EndObject();
+    }
+    static bool Read(const Json& in, Run& run, JsonContext* context) {
+        if (!in.is_object()) return false;
+        auto take = [&](const char* key, int value, void (Run::*set)(int)) {
+            const auto it = in.find(key);
+            if (it != in.end() && !it->is_null() && JsonCodec<int>::Read(*it, value, context)) (run.*set)(value);
+        };
+        take("t", run.Tier(), &Run::SetTier);
+        take("a", run.Amount(), &Run::SetAmount);
+        take("n", run.Count(), &Run::SetCount);
+        return true;
+    }
+};

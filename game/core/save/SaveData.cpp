@@ -43,12 +43,16 @@ void Save::SaveData::Save() {
         engine::Debug::LogErrorFormat("Couldn't save file to {0}! Exception: {1}", savePath, e.what());
         return;
     }
-    SaveFile::Write(savePath, text);
+    SaveFile::Write(savePath, text, WriteRank());
 }
+
+int Save::SaveData::WriteRank() const { return SaveFile::RANK_SETTINGS; }
 
 void Save::SaveData::Load() {
     // The record may be replaced while this runs: keep what is needed of it.
     const std::string path = savePath;
+    // What waits for the frame's end is newer than the files.
+    SaveFile::Flush();
     const bool firstLoad = !SaveFile::IsLoaded(path);
     SaveFile::MarkLoaded(path);
     if (SaveFile::IsStale(path)) {
@@ -97,7 +101,7 @@ void Save::SaveData::RejectFile(std::string path, std::string_view description) 
     Reset();
 }
 
-void Save::SaveData::OverrideSave(const std::string& dataString) { SaveFile::Write(savePath, dataString); }
+void Save::SaveData::OverrideSave(const std::string& dataString) { SaveFile::Write(savePath, dataString, WriteRank()); }
 
 bool Save::SaveData::VersionSmallerThan(const std::string& versionToCompare, const std::vector<int>& realVersionNumbers) {
     const std::vector<int> parts = ParseDotted(versionToCompare, "Invalid Game Version, cannot parse");

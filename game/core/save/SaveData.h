@@ -63,6 +63,8 @@ protected:
 
     // The record as the file's text.
     virtual std::string ToText() const = 0;
+    // Where the file goes among files written together (SaveFile::RANK_...).
+    virtual int WriteRank() const;
     // Puts the record read from an already parsed text into the record's slot (ApplyDataString
     // without the parse); throws as ApplyDataString does.
     virtual void ApplyParsed(const engine::JsonReadResult& parsed, const engine::Json& document) = 0;

@@ -1,8 +1,10 @@
 #include "core/save/SaveFile.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -20,12 +22,22 @@ struct FileState {
     std::string keepReason;   // not empty while a copy is owed
 };
 
+// A write that waits: the file's last text, and its rank.
+struct Waiting {
+    std::string path;
+    std::string text;
+    int rank = RANK_SETTINGS;
+};
+
 struct State {
     std::unordered_map<std::string, FileState> files;
     engine::FileSync sync = engine::FileSync::Full;
     std::uint64_t writes = 0;
     int batchDepth = 0;
-    std::vector<std::pair<std::string, std::string>> batched;  // path, last text; in order of last write
+    std::vector<Waiting> batched;  // in order of last write
+    bool frameOpen = false;        // a frame of the loop runs while FrameWrites lives
+    bool frameWrites = false;      // FrameWrites lives
+    std::vector<Waiting> frame;    // waiting for the frame's end, in order of last write
 };
 
 State& Current() {
@@ -98,15 +110,41 @@ bool WriteNow(const std::string& path, std::string_view text) {
     return true;
 }
 
+void Hold(std::vector<Waiting>& list, Waiting write) {
+    std::erase_if(list, [&](const Waiting& entry) { return entry.path == write.path; });
+    list.push_back(std::move(write));
+}
+
+// Writes the files by rank, then in the order of their last writes. A later file may depend on an
+// earlier one (an item file marked migrated on the tiers it raised, items given for a pile emptied
+// in the game file): after a failure the rest wait, stale, for their next write.
+void WriteAll(std::vector<Waiting> list) {
+    std::stable_sort(list.begin(), list.end(), [](const Waiting& a, const Waiting& b) { return a.rank < b.rank; });
+    bool failed = false;
+    for (const Waiting& write : list) {
+        if (failed)
+            Of(write.path).stale = true;
+        else
+            failed = !WriteNow(write.path, write.text);
+    }
+}
+
 }  // namespace
 
-bool Write(const std::string& path, std::string_view text) {
+bool Write(const std::string& path, std::string_view text, int rank) {
     State& state = Current();
-    if (state.batchDepth == 0) return WriteNow(path, text);
-    auto& batched = state.batched;
-    std::erase_if(batched, [&](const auto& entry) { return entry.first == path; });
-    batched.emplace_back(path, std::string(text));
+    if (state.batchDepth > 0)
+        Hold(state.batched, {path, std::string(text), rank});
+    else if (state.frameOpen)
+        Hold(state.frame, {path, std::string(text), rank});
+    else
+        return WriteNow(path, text);
     return true;
+}
+
+void Flush() {
+    State& state = Current();
+    if (!state.frame.empty()) WriteAll(std::exchange(state.frame, {}));
 }
 
 void MarkLoaded(const std::string& path) { Of(path).loaded = true; }
@@ -126,15 +164,33 @@ Batch::~Batch() {
     State& state = Current();
     if (--state.batchDepth > 0) return;
     auto batched = std::exchange(state.batched, {});
-    // A later file may depend on an earlier one (an item file marked migrated on the tiers it
-    // raised): after a failure the rest wait, stale, for their next write.
-    bool failed = false;
-    for (const auto& [path, text] : batched) {
-        if (failed)
-            Of(path).stale = true;
-        else
-            failed = !WriteNow(path, text);
+    if (!state.frameOpen) {
+        WriteAll(std::move(batched));
+        return;
     }
+    for (Waiting& write : batched) Hold(state.frame, std::move(write));
+}
+
+FrameWrites::FrameWrites() {
+    State& state = Current();
+    if (state.frameWrites) engine::Debug::LogError("The save files' frame writes are installed twice; the second does nothing");
+    if (state.frameWrites) return;
+    state.frameWrites = true;
+    start = engine::Application::Join(engine::FrameStage::Input, INT_MIN, [] { Current().frameOpen = true; });
+    end = engine::Application::Join(engine::FrameStage::Destruction, INT_MAX, [] {
+        Flush();
+        Current().frameOpen = false;
+    });
+}
+
+FrameWrites::~FrameWrites() {
+    if (!start.Holds()) return;
+    State& state = Current();
+    start.Release();
+    end.Release();
+    Flush();
+    state.frameOpen = false;
+    state.frameWrites = false;
 }
 
 void SetSync(engine::FileSync sync) { Current().sync = sync; }
@@ -145,6 +201,8 @@ void ForgetAll() {
     State& state = Current();
     state.files.clear();
     state.batched.clear();
+    state.frame.clear();
+    state.frameOpen = false;
 }
 
 }  // namespace SaveFile

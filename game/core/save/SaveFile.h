@@ -9,8 +9,12 @@
 // - a write that failed leaves the previous file in place and marks the file stale (older than
 //   the record in memory), so that the next load writes the record again instead of reading it.
 // A batch holds the writes made during its life and writes each file once, with its last text.
+// While the game runs (FrameWrites), the writes of a frame wait for its end and each file is
+// written once then, in the order of the files' ranks (see Write), so that a kill at any moment
+// finds each file as it was at some frame's end or a state a write order allows.
 // Main thread only.
 
+#include "engine/core/Event.h"
 #include "engine/io/File.h"
 
 #include <cstdint>
@@ -23,10 +27,23 @@ namespace SaveFile {
 inline constexpr std::string_view DAMAGED = "corrupt";
 inline constexpr std::string_view BEFORE_MIGRATION = "before-migration";
 
+// Where several files wait to be written (a batch, a frame), those of a lower rank go first. The
+// game file's rank is below the item file's: every change that spans both books its game-file
+// side first (a refine order before its price leaves the items, a site's progress before the
+// items it took, a pile emptied before its goods are given), so that a kill between the two
+// writes may give something away but never hands it out twice.
+inline constexpr int RANK_SETTINGS = 0;
+inline constexpr int RANK_GAME = 1;
+inline constexpr int RANK_ITEMS = 2;
+
 // Writes the text as the whole file, atomically, following the rules above. False when nothing
 // was written (held, waiting for the copy, or failed); every case but the held write before Load
-// logs "Couldn't save file to {0}! Exception: {1}" and marks the path stale.
-bool Write(const std::string& path, std::string_view text);
+// logs "Couldn't save file to {0}! Exception: {1}" and marks the path stale. In a batch or a
+// frame the write waits and counts as done.
+bool Write(const std::string& path, std::string_view text, int rank = RANK_SETTINGS);
+
+// Writes what waits for the frame's end now (before a file is read, and at the frame's end).
+void Flush();
 
 // Called by a record's Load before it reads its file: from now on the file may be written.
 void MarkLoaded(const std::string& path);
@@ -40,14 +57,30 @@ bool IsStale(const std::string& path);
 void KeepBeforeNextWrite(const std::string& path, std::string_view reason);
 
 // Holds every write made while it lives; at its end each file written is written once, with the
-// text of its last write, in the order of those last writes; when one fails, the files after it
-// are not written (they count as stale). Batches nest (the outermost writes).
+// text of its last write, by rank and then in the order of those last writes (inside a frame they
+// join the frame's writes instead); when one fails, the files after it are not written (they count
+// as stale). Batches nest (the outermost writes).
 class Batch {
 public:
     Batch();
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
+};
+
+// While it lives, the writes made during each frame of the application loop wait for the frame's
+// end: a pickup, a harvest hit and a refinery's unit in one frame write the item file once. Its
+// end writes what still waits. One at a time.
+class FrameWrites {
+public:
+    FrameWrites();
+    ~FrameWrites();
+    FrameWrites(const FrameWrites&) = delete;
+    FrameWrites& operator=(const FrameWrites&) = delete;
+
+private:
+    engine::Subscription start;
+    engine::Subscription end;
 };
 
 // Whether writes wait for the disk (Full, the default). Benchmarks skip the sync.

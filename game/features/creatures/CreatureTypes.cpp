@@ -1,7 +1,7 @@
 #include "features/creatures/CreatureTypes.h"
 
 #include "engine/animation/AnimationEventRegistry.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeRegistration.h"
 #include "features/creatures/Kraken.h"
 #include "features/creatures/KrakenData.h"
 #include "features/creatures/KrakenLeg.h"
@@ -11,8 +11,6 @@
 #include "features/creatures/SharkFin.h"
 #include "presentation/camera/CameraShake.h"
 #include "world/level/AuthoredEvent.h"
-#include "world/level/Gib.h"
-#include "world/pawns/Player.h"
 
 void RegisterCreatureTypes() {
     using engine::TypeRegistry;

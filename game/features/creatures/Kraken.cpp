@@ -188,3 +188,6 @@ engine::Routine Kraken::ColorFade(engine::Ref<Kraken> self, engine::Color target
         co_await engine::NextFrame{};
     }
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Kraken)

@@ -195,3 +195,6 @@ void KrakenLeg::ToggleAttackableColliders(bool enable, bool force) {
     for (const auto& ref : attackableColliders)
         if (engine::Collider* c = ref.Get()) c->SetEnabled(enable);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(KrakenLeg)

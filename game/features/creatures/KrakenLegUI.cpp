@@ -34,3 +34,6 @@ void KrakenLegUI::OnCut() {
     ToggleHealthBar(false, true, false);
     SetHealth(0);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(KrakenLegUI)

@@ -63,3 +63,6 @@ engine::Routine RocketLauncher::RocketLaunchSequence(engine::Ref<RocketLauncher>
         if (PawnSkin* skin = walker->Skin()) skin->gameObject()->SetActive(false);
     self->onLaunchEvent.Invoke();
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(RocketLauncher)

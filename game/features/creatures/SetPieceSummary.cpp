@@ -27,6 +27,7 @@ nlohmann::ordered_json SetPieceSummary(Level* level) {
     bool offered = false;
     bool riding = false;
     nlohmann::ordered_json ridden;
+    nlohmann::ordered_json raftsAt = nlohmann::ordered_json::array();
     const Player* player = level->Player<Player>();
     for (const engine::Ref<ILevelElement>& element : level->LevelElements()) {
         ILevelElement* e = element.Get();
@@ -59,6 +60,7 @@ nlohmann::ordered_json SetPieceSummary(Level* level) {
         } else if (const auto* raft = dynamic_cast<const Mountable*>(e)) {
             if (!raft->gameObject()->ActiveInHierarchy()) continue;
             ++rafts;
+            raftsAt.push_back(At(raft->transform()->Position()));
             if (raft->InteractionStateEnabled()) offered = true;
             if (raft->Active() && player && raft->Pawn() == player) {
                 riding = true;
@@ -71,6 +73,7 @@ nlohmann::ordered_json SetPieceSummary(Level* level) {
             out["rocket"] = {{"started", rocket->Started()}};
     if (const auto* shark = dynamic_cast<const Shark*>(level->Shark()))
         out["shark"] = {{"enabled", shark->Enabled()}, {"attacking", shark->Attacking()}};
-    if (rafts > 0 || riding) out["rafts"] = {{"count", rafts}, {"offered", offered}, {"ridden", riding}, {"riddenAt", ridden}};
+    if (rafts > 0 || riding) out["rafts"] = {{"count", rafts}, {"offered", offered}, {"ridden", riding}, {"riddenAt", ridden},
+                                  {"positions", raftsAt}};
     return out;
 }

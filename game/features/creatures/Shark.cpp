@@ -116,3 +116,6 @@ void Shark::Respawn() {
 void Shark::AppearSound() { CreatureServices::Sounds().SharksAppear(0); }
 void Shark::CloseinSound() { CreatureServices::Sounds().SharksAppear(1); }
 void Shark::WaterSound() { CreatureServices::Sounds().WaterSplash(); }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Shark)

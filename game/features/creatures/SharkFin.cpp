@@ -10,3 +10,6 @@ void SharkFin::Toggle(bool enable, bool animate, bool force) {
     if (animate) a->SetTrigger(enable ? AnimHash::APPEAR : AnimHash::DISAPPEAR);
     a->SetBool(AnimHash::VISIBLE, enable);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(SharkFin)

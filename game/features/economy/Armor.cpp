@@ -37,3 +37,6 @@ void Armor::OnReturn() {
     Toggle(false, false, true);
     pawn = nullptr;
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Armor)

@@ -24,3 +24,6 @@ void ArmorRefineryUI::UpdateProducts() {
     }
     UpdateRequirementRows(requirementTexts);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(ArmorRefineryUI)

@@ -371,3 +371,6 @@ void Construction::TrackChunkCompleted() {
     record->SetChunk(gameObject()->name);
     Remotes::TrackChunkStarted(record->GetCurrentChunkName(), record->CurrentChunk() + 1);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Construction)

@@ -57,3 +57,6 @@ void ConstructionUI::UpdateRequirementsUI() {
         if (engine::GameObject* panel = self.Get()) panel->SetActive(false);
     }, HIDE_DELAY);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(ConstructionUI)

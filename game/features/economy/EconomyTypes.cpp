@@ -1,6 +1,6 @@
 #include "features/economy/EconomyTypes.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeRegistration.h"
 #include "features/economy/Armor.h"
 #include "features/economy/ArmorRefineryUI.h"
 #include "features/economy/Construction.h"

@@ -6,6 +6,7 @@
 #include "core/assets/AssetManager.h"
 #include "core/assets/LevelAssetsData.h"
 #include "core/save/Save.h"
+#include "core/save/SaveFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -246,6 +247,9 @@ void Pickup::OnInteractionExit(Pawn* pawn) {
 
 void Pickup::ExecutePickup(Pawn* pawn) {
     if (empty || !pawn) return;
+    // The emptied pile reaches the game file before its goods reach the item file: a kill between
+    // the two never hands the pile out twice.
+    SaveFile::Batch batch;
     if (pickupAmountTotal > 1) {
         Play(EconomySound::Kind::GibStack);
     } else {
@@ -342,3 +346,6 @@ void Pickup::OnFirstStackArrived() {
     engine::Animator* anim = animator.Get();
     if (!anim || !anim->HasController()) TrashManager::Trash(gameObject(), true);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Pickup)

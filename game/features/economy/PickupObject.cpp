@@ -106,3 +106,6 @@ engine::Routine PickupObject::AnimateRoutine(engine::Ref<PickupObject> self, eng
         }
     }
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(PickupObject)

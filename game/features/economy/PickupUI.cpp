@@ -97,3 +97,6 @@ void PickupUI::PickupAdButton() {
             if (popup) WorldServices::ShowInfoPopup(popup.Get(), {});
         });
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(PickupUI)

@@ -31,6 +31,7 @@
 #include "world/pawns/Player.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -286,8 +287,8 @@ void Refinery::StartOrder(int amount) {
         auto levelRecord = Save::GameData().CurrentLevelData();
         auto record = levelRecord->GetRefinerySaveData(elementIndex);
         // Production never counts time from before the order.
-        if (record->ProductQueue().empty()) record->SetPreviousRefinedTime(LocalClock::NowTicks());
-        for (int i = 0; i < amount; ++i) levelRecord->EnqueueRefineryProducts(elementIndex, currentlyRefinedTier, 1);
+        if (record->QueuedUnits() == 0) record->SetPreviousRefinedTime(LocalClock::NowTicks());
+        levelRecord->EnqueueRefineryProducts(elementIndex, currentlyRefinedTier, 1, amount);
         amountQueued += amount;
         Save::GameData().IncreaseRefineryTier(type);  // writes the game file, queue included
         SetAmountOnUI();
@@ -484,7 +485,7 @@ void Refinery::DeliverProduct(const ProductInfo& product, int total, int index) 
 void Refinery::CalculateIdleRefineAmount(bool force) {
     if (!EconomyServices::GameStarted() && !force) return;
     auto record = Save::GameData().CurrentLevelData()->GetRefinerySaveData(elementIndex);
-    const int queued = static_cast<int>(record->ProductQueue().size());
+    const int queued = record->QueuedUnits();
     if (queued == 0) return;
     const double elapsed =
         static_cast<double>(LocalClock::NowTicks() - record->PreviousRefinedTime()) / static_cast<double>(LocalClock::TICKS_PER_SECOND);
@@ -497,21 +498,19 @@ void Refinery::CalculateIdleRefineAmount(bool force) {
 void Refinery::CollectIdleRefine() {
     if (!EconomyServices::GameStarted() || idleRefinedAmount <= 0 || !refineryData) return;
     auto record = Save::GameData().CurrentLevelData()->GetRefinerySaveData(elementIndex);
-    auto& queue = record->ProductQueue();
-    const int taken = std::min<int>(idleRefinedAmount, static_cast<int>(queue.size()));
-    std::vector<std::pair<const std::vector<ProductInfo>*, int>> sums;
-    for (int i = 0; i < taken; ++i) {
-        const auto& entry = queue[static_cast<std::size_t>(i)];
-        const std::vector<ProductInfo>* products = entry ? refineryData->GetProducts(entry->Tier()) : nullptr;
+    const int taken = std::min(idleRefinedAmount, record->QueuedUnits());
+    std::vector<std::pair<const std::vector<ProductInfo>*, long long>> sums;
+    for (const auto& run : record->TakeUnits(taken)) {
+        const std::vector<ProductInfo>* products = refineryData->GetProducts(run.Tier());
         if (!products) continue;
+        const long long amount = static_cast<long long>(run.Amount()) * run.Count();
         auto it = std::find_if(sums.begin(), sums.end(), [products](const auto& s) { return s.first == products; });
         if (it == sums.end())
-            sums.emplace_back(products, entry->Amount());
+            sums.emplace_back(products, amount);
         else
-            it->second += entry->Amount();
+            it->second += amount;
     }
     idleRefinedAmount = 0;
-    queue.erase(queue.begin(), queue.begin() + taken);
     // The units came out one refining duration after another, from the last one out.
     const double duration = refineryData->RefiningDuration();
     record->SetPreviousRefinedTime(record->PreviousRefinedTime() +
@@ -519,7 +518,10 @@ void Refinery::CollectIdleRefine() {
     Save::GameData().Save();
     for (const auto& [products, sum] : sums) {
         const std::vector<ProductInfo> copy = *products;
-        Refined(copy, sum, true, false, false);
+        Refined(copy, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)), true, false, false);
     }
     SetAmountOnUI();
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Refinery)

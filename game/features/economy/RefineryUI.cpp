@@ -334,3 +334,6 @@ void RefineryUI::RefineAdButton() {
         },
         [popup] { Show(popup.Get()); });
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(RefineryUI)

@@ -213,3 +213,6 @@ engine::Routine Resource::RegenerationSequence() {
     co_await engine::WaitForSeconds{length};
     if (engine::Animator* later = animator.Get()) later->SetEnabled(false);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Resource)

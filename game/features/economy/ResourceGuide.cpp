@@ -149,3 +149,6 @@ void ResourceGuide::OnLateUpdate(float deltaTime) {
     arrow->SetRotation(engine::Quaternion::Slerp(arrow->Rotation(), arrowRotation, std::clamp(arrowRotationSpeed * deltaTime, 0.0f, 1.0f)));
     arrow->SetLocalPosition(arrowOrientation.Offset());
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(ResourceGuide)

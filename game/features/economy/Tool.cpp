@@ -97,3 +97,6 @@ void Tool::OnReturn() {
         if (RedirectOnTriggerEnter* redirector = detector.redirector.Get()) redirector->Event().Clear();
     pawn = nullptr;
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Tool)

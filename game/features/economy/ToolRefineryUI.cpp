@@ -27,3 +27,6 @@ void ToolRefineryUI::UpdateProducts() {
     }
     UpdateRequirementRows(requirementTexts);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(ToolRefineryUI)

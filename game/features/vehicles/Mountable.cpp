@@ -87,6 +87,11 @@ engine::Transform* Mountable::PawnPoint() const {
 
 const MovementData* Mountable::CurrentMovementData() const { return movement ? movement->MovementData() : nullptr; }
 
+bool Mountable::Moving() const {
+    const MountableMovement* move = movement.Get();
+    return move && (move->MoveVelocity() != engine::Vector3::Zero() || move->LocalVelocity().Magnitude() > 0.1f);
+}
+
 void Mountable::MoveInDirection(engine::Vector3 localDirection, float speedMultiplier) {
     if (movement) movement->MoveInDirection(localDirection, speedMultiplier);
 }
@@ -113,7 +118,8 @@ void Mountable::OnInteractionStay(::Pawn* who) {
 void Mountable::ToggleInteractionState(bool enable, bool force) {
     if (enable == interactionStateEnabled && !force) return;
     interactionStateEnabled = enable;
-    if (ui) ui->ToggleButtons(enable, false);
+    // A ridden raft shows its button ("Dismount") only while it stands still.
+    if (ui) ui->ToggleButtons(enable && (!active || idle), false);
     if (interactionInactiveCollider) interactionInactiveCollider->SetEnabled(!enable);
     if (interactionActiveCollider) interactionActiveCollider->SetEnabled(enable);
 }
@@ -224,3 +230,6 @@ void Mountable::OnFixedUpdate(float fixedDeltaTime) {
     for (auto i = components.size(); i-- > 0;)
         if (MountableComponent* part = components[i].Get()) part->OnFixedUpdate(fixedDeltaTime);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Mountable)

@@ -39,7 +39,12 @@ void MountableRefineryUI::UpdateProducts() {
 void MountableRefineryUI::UpdateButtons() {
     RefineryUI::UpdateButtons();
     const MountableSpawner* spawner = mountableSpawner.Get();
-    const bool available = !spawner || spawner->SpawnerAvailable();
-    if (engine::GameObject* single = refineSingleButton.Get()) single->SetActive(available);
-    if (engine::GameObject* ad = refineAdButton.Get()) ad->SetActive(available);
+    // A raft parked at the spawner holds the single and ad buttons back; otherwise they stay as
+    // the base set them (so never shown while the player is away, where pressing does nothing).
+    if (!spawner || spawner->SpawnerAvailable()) return;
+    if (engine::GameObject* single = refineSingleButton.Get()) single->SetActive(false);
+    if (engine::GameObject* ad = refineAdButton.Get()) ad->SetActive(false);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(MountableRefineryUI)

@@ -81,3 +81,6 @@ void MountableSkin::OnLateUpdate(float deltaTime) {
         CreatureServices::Sounds().RaftStop();
     }
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(MountableSkin)

@@ -77,3 +77,6 @@ bool MountableSpawner::SpawnerAvailable() const {
             return false;
     return true;
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(MountableSpawner)

@@ -48,3 +48,6 @@ void MountableUI::Mount() {
     raft->Activate(player);
     SetText("Dismount");
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(MountableUI)

@@ -139,3 +139,6 @@ engine::Routine Vehicle::Voyage(engine::Ref<Vehicle> self, std::vector<Vector3> 
     self->sailing = false;
     if (self->interaction) self->interaction->SetActive(true);
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(Vehicle)

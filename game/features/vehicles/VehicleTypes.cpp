@@ -1,6 +1,6 @@
 #include "features/vehicles/VehicleTypes.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeRegistration.h"
 #include "features/vehicles/Mountable.h"
 #include "features/vehicles/MountableData.h"
 #include "features/vehicles/MountableMovement.h"

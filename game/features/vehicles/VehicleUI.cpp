@@ -97,3 +97,6 @@ void VehicleUI::MoveButton() {
     CreatureServices::Sounds().ShipDepart(travelButtonObject.Get(), 0);
     if (Vehicle* ship = vehicle.Get()) ship->Move();
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(VehicleUI)

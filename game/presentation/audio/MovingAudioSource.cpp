@@ -24,3 +24,6 @@ void MovingAudioSource::AbandonHost() {
     if (SoundSourcePooler* pooler = SoundSourcePooler::I()) transform()->SetParent(pooler->transform(), false);
     status = MovingAudioSourceStatus::Roaming;
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(MovingAudioSource)

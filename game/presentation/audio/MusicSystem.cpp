@@ -235,3 +235,6 @@ engine::Routine MusicSystem::SharkAttackEnd(MusicSystem* self) {
     co_await FadeSources(self, current1, current2, self->mainMenuVolume, self->gameplayVolume, SHARK_FADE_IN);
     self->musicFadeRoutine = {};
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(MusicSystem)

@@ -18,3 +18,8 @@ SoundData::Clip SoundData::GetClip() {
     lastClip = clipToPlay;
     return clipToPlay;
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(SoundData)
+QV_TYPE_FIELDS(SoundDataSet)
+QV_TYPE_FIELDS(ResourceSound)

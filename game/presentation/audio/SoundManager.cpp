@@ -446,3 +446,6 @@ void SoundManager::PawnHook::GibDrop(int resourceType, int count) {
 void SoundManager::PawnHook::PlayerAudioListener(Pawn* player) {
     if (SoundManager* m = I()) m->PlayerAudioListener(dynamic_cast<Player*>(player));
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(SoundManager)

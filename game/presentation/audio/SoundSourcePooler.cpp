@@ -16,3 +16,6 @@ void SoundSourcePooler::ResetSourcePool() {
     for (auto& ref : sourcePool)
         if (MovingAudioSource* source = ref.Get()) source->AbandonHost();
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(SoundSourcePooler)

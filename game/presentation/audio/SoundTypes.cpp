@@ -1,6 +1,6 @@
 #include "presentation/audio/SoundTypes.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeRegistration.h"
 #include "presentation/audio/MovingAudioSource.h"
 #include "presentation/audio/MusicData.h"
 #include "presentation/audio/MusicSystem.h"

@@ -32,3 +32,6 @@ void CameraManager::LateUpdate() {
 void CameraManager::FixedUpdate() {
     if (GameCamera* camera = worldCamera.Get()) camera->OnFixedUpdate(engine::Time::FixedDeltaTime());
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(CameraManager)

@@ -24,3 +24,6 @@ void CameraShake::Shake() {
 void CameraDepthTextureMode::Apply() {
     if (engine::Camera* camera = gameObject()->GetComponent<engine::Camera>()) camera->depthTextureMode = depthTextureMode;
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(CameraShake)

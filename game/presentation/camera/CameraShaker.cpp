@@ -91,3 +91,6 @@ engine::Routine CameraShaker::ShakeJob(CameraShaker* self) {
     self->shaking = true;
     while (self->Step()) co_await engine::NextFrame{};
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(CameraShaker)

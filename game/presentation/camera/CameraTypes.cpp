@@ -1,6 +1,6 @@
 #include "presentation/camera/CameraTypes.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeRegistration.h"
 #include "presentation/camera/CameraDepthTextureMode.h"
 #include "presentation/camera/CameraManager.h"
 #include "presentation/camera/CameraShake.h"

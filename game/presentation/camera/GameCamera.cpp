@@ -152,3 +152,6 @@ void GameCamera::UpdateSkybox() {
     engine::Shader::SetGlobalVector(ShaderHash::CAMERA_UP, engine::Vector4{up.x, up.y, up.z, 0});
     engine::Shader::SetGlobalVector(ShaderHash::CAMERA_FORWARD, engine::Vector4{forward.x, forward.y, forward.z, 0});
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(GameCamera)

@@ -72,3 +72,6 @@ void CameraStates::SetVirtualCamera(GameState state, VirtualCamera* camera) {
         entry->camera = engine::Ref<VirtualCamera>(rig ? rig->DefaultCameras().GetVirtualCamera(state) : nullptr);
     }));
 }
+
+#include "engine/assets/TypeRegistry.h"
+QV_TYPE_FIELDS(VirtualCamera)

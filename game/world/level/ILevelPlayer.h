@@ -22,4 +22,6 @@ public:
     virtual engine::Vector3 InputDirection() const { return engine::Vector3::Zero(); }
     // The player's own move velocity; zero while it stands.
     virtual engine::Vector3 MoveVelocity() const { return engine::Vector3::Zero(); }
+    // Carried along while standing: on a raft that is steered or under way, or on a sailing ship.
+    virtual bool Carried() const { return false; }
 };

@@ -15,6 +15,8 @@ public:
     // Engine time the raft was boarded.
     virtual float ActivationTime() const = 0;
     virtual const MovementData* CurrentMovementData() const = 0;
+    // The raft is steered or still under way (its rider is carried).
+    virtual bool Moving() const = 0;
     virtual void MoveInDirection(engine::Vector3 localDirection, float speedMultiplier) = 0;
     virtual void MoveInDirectionRelativeToPoint(engine::Vector3 localDirection, engine::Vector3 point,
                                                 float speedMultiplier) = 0;
@@ -27,4 +29,6 @@ class IPawnVehicle {
 public:
     virtual ~IPawnVehicle() = default;
     virtual engine::Transform* VehicleTransform() const = 0;
+    // The vehicle is under way (the pawns on its deck are carried).
+    virtual bool Moving() const { return false; }
 };

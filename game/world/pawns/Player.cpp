@@ -33,6 +33,16 @@ engine::Vector3 Player::MoveVelocity() const {
     return movement ? movement->MoveVelocity() : engine::Vector3::Zero();
 }
 
+bool Player::Carried() const {
+    if (Mounted()) {
+        const IPawnMount* mount = CurrentMountable();
+        return mount && mount->Moving();
+    }
+    const PawnMovement* movement = Movement();
+    const IPawnVehicle* vehicle = movement ? movement->CurrentVehicle() : nullptr;
+    return vehicle && vehicle->Moving();
+}
+
 void Player::SetViews() {
     actionsView = dynamic_cast<PlayerActions*>(Actions());
     movementView = dynamic_cast<PlayerMovement*>(Movement());

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace qv::playthrough {
@@ -39,6 +40,7 @@ nlohmann::json SavedLevel(const std::filesystem::path& data) {
 double Radius(const nlohmann::json& at) { return Distance(at, {0.0, 0.0, 0.0}); }
 
 constexpr int WOOD = 1;
+constexpr int PLANK = 3;
 const nlohmann::json SEA_SPAWN = {0.0, 22.2, 0.0};
 
 class SetPiecePlaythrough : public ::testing::Test {
@@ -171,47 +173,120 @@ TEST_F(SetPiecePlaythrough, TheShipCarriesThePlayerForItsFareAndTheSharkTakesThe
     });
 }
 
-// SeaPlanet with a raft saved at the dock (as the raft refinery leaves one): the level brings it
-// back at its saved pose, the player walks to it, presses "Mount", steers it out over the sea and
-// back up onto the land; its saved pose stays as it was while it is ridden.
-TEST_F(SetPiecePlaythrough, ARaftComesBackWhereItWasSavedAndIsRiddenOverWaterAndLand) {
-    const nlohmann::json savedPose = {12.435, 15.203, 1.532};
-    const auto poseKept = [&](const std::filesystem::path& data) {
-        const nlohmann::json level = SavedLevel(data);
-        ASSERT_EQ(level["m"].size(), 1u);
-        EXPECT_EQ(level["m"][0]["i"], 1);
-        EXPECT_NEAR(level["m"][0]["p"]["x"].get<double>(), 12.435, 1e-3);
-        EXPECT_NEAR(level["m"][0]["p"]["y"].get<double>(), 15.203, 1e-3);
-        EXPECT_EQ(level["ms"][0]["m"], nlohmann::json::array({1}));
+// SeaPlanet from a save with planks: the player buys a raft at the raft refinery with its single
+// button, the raft comes out at the dock (and holds the button back while it lies there), the
+// player mounts it with its button, rides it over the sea and up onto the land and leaves it
+// there with "Dismount"; started again from that data folder, the level brings the raft back where
+// it was left.
+TEST_F(SetPiecePlaythrough, ARaftIsRefinedRiddenOverTheSeaLeftOnLandAndComesBackThere) {
+    const nlohmann::json dock = {12.435, 15.203, 1.532};
+    const auto rafts = [](const nlohmann::json& s) { return s["setPieces"]["rafts"]; };
+    const auto offersSingle = [](const nlohmann::json& s) {
+        for (const auto& button : s["buttons"])
+            if (button["name"] == "Single") return true;
+        return false;
     };
-    Play("SeaPlanetRaftRide.replay", "SeaPlanetRaft", {
-        {660, "the saved raft is back at its pose and offered to the player beside it",
-         [&](const nlohmann::json& s, const std::filesystem::path& data) {
-             const nlohmann::json& rafts = s["setPieces"]["rafts"];
-             EXPECT_EQ(rafts["count"], 1);
-             EXPECT_TRUE(rafts["offered"].get<bool>());
-             EXPECT_FALSE(rafts["ridden"].get<bool>());
-             EXPECT_LT(Distance(s["player"]["position"], savedPose), 1.5);
-             poseKept(data);
-         }},
-        {808, "the button seated the player; the raft is steered far out over the sea",
-         [&](const nlohmann::json& s, const std::filesystem::path& data) {
-             const nlohmann::json& rafts = s["setPieces"]["rafts"];
-             ASSERT_TRUE(rafts["ridden"].get<bool>());
-             EXPECT_GT(Distance(rafts["riddenAt"], savedPose), 6);
-             EXPECT_LT(Radius(rafts["riddenAt"]), 19.8) << "on the water, below the shore";
-             EXPECT_LT(Distance(s["player"]["position"], rafts["riddenAt"]), 1.5) << "the rider sits on it";
-             poseKept(data);
-         }},
-        {1100, "steered back up onto the land, still ridden",
-         [&](const nlohmann::json& s, const std::filesystem::path& data) {
-             const nlohmann::json& rafts = s["setPieces"]["rafts"];
-             ASSERT_TRUE(rafts["ridden"].get<bool>());
-             EXPECT_GT(Radius(rafts["riddenAt"]), 20.0) << "on the land above the sea";
-             EXPECT_TRUE(s["player"]["alive"].get<bool>());
-             poseKept(data);
-         }},
-    });
+    const auto savedRaft = [](const std::filesystem::path& data) {
+        const nlohmann::json level = SavedLevel(data);
+        EXPECT_EQ(level["ms"][0]["m"], nlohmann::json::array({1})) << "the dock's spawner keeps raft 1";
+        if (!level["m"].is_array() || level["m"].size() != 1u) {
+            ADD_FAILURE() << "one raft record: " << level.dump();
+            return nlohmann::json();
+        }
+        EXPECT_EQ(level["m"][0]["i"], 1);
+        const nlohmann::json& p = level["m"][0]["p"];
+        return nlohmann::json{p["x"], p["y"], p["z"]};
+    };
+
+    RunOptions options;
+    options.replay = Recording("SeaPlanetRaftFromTheRefinery.plan");
+    options.dataDir = temp.Path() / "refined";
+    options.frames = 660;
+    PrepareSave("saves/SeaPlanet", options.dataDir);
+    std::string log;
+    ASSERT_TRUE(RunGame(options, &log).is_object()) << log;
+    EXPECT_EQ(Saved(options.dataDir, PLANK), 14) << "the raft's price is paid";
+    EXPECT_LT(Distance(savedRaft(options.dataDir), dock), 0.01) << "saved where it came out";
+
+    options.dataDir = temp.Path() / "ridden";
+    options.frames = 1200;
+    options.summaryAt = {640, 660, 740, 800, 900, 1100, 1140};
+    PrepareSave("saves/SeaPlanet", options.dataDir);
+    const std::map<int, nlohmann::json> at = RunGameAt(options, &log);
+    ASSERT_EQ(at.size(), 8u) << log;
+    for (const auto& [frame, s] : at) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(s["levelObject"], "ManualLevel_SeaPlanet (2)");
+        EXPECT_TRUE(s["player"]["alive"].get<bool>());
+    }
+    {
+        SCOPED_TRACE("640: at the refinery, its single button offered, no raft yet");
+        const nlohmann::json& s = at.at(640);
+        EXPECT_TRUE(offersSingle(s));
+        EXPECT_FALSE(s["setPieces"].contains("rafts"));
+        EXPECT_EQ(s["resources"]["3"], 20);
+    }
+    {
+        SCOPED_TRACE("660: paid; the raft lies at the dock, so the button is held back");
+        const nlohmann::json& s = at.at(660);
+        EXPECT_EQ(s["resources"]["3"], 14);
+        EXPECT_EQ(rafts(s)["count"], 1);
+        EXPECT_LT(Distance(rafts(s)["positions"][0], dock), 0.01);
+        EXPECT_FALSE(rafts(s)["ridden"].get<bool>());
+        EXPECT_FALSE(offersSingle(s));
+    }
+    {
+        SCOPED_TRACE("740: beside the raft, which offers itself");
+        const nlohmann::json& s = at.at(740);
+        EXPECT_TRUE(rafts(s)["offered"].get<bool>());
+        EXPECT_FALSE(rafts(s)["ridden"].get<bool>());
+        EXPECT_LT(Distance(s["player"]["position"], dock), 1.5);
+    }
+    {
+        SCOPED_TRACE("800: the Mount button seated the player");
+        const nlohmann::json& s = at.at(800);
+        ASSERT_TRUE(rafts(s)["ridden"].get<bool>());
+        EXPECT_LT(Distance(s["player"]["position"], rafts(s)["riddenAt"]), 1.0) << "the rider sits on it";
+    }
+    {
+        SCOPED_TRACE("900: steered far out over the sea");
+        const nlohmann::json& s = at.at(900);
+        ASSERT_TRUE(rafts(s)["ridden"].get<bool>());
+        EXPECT_GT(Distance(rafts(s)["riddenAt"], dock), 8);
+        EXPECT_NEAR(Radius(rafts(s)["riddenAt"]), 19.7, 0.15) << "afloat on the water";
+        EXPECT_LT(Distance(s["player"]["position"], rafts(s)["riddenAt"]), 1.0);
+    }
+    nlohmann::json onLand;
+    {
+        SCOPED_TRACE("1100: up on the land and standing still, still ridden");
+        const nlohmann::json& s = at.at(1100);
+        ASSERT_TRUE(rafts(s)["ridden"].get<bool>());
+        onLand = rafts(s)["riddenAt"];
+        EXPECT_GT(Radius(onLand), 20.1) << "above the shore line";
+        EXPECT_GT(Distance(onLand, dock), 5) << "beyond the dock";
+    }
+    {
+        SCOPED_TRACE("1140: Dismount left the raft where it stood");
+        const nlohmann::json& s = at.at(1140);
+        EXPECT_FALSE(rafts(s)["ridden"].get<bool>());
+        EXPECT_LT(Distance(rafts(s)["positions"][0], onLand), 0.01);
+        EXPECT_LT(Distance(s["player"]["position"], onLand), 2.5);
+        EXPECT_GT(Radius(s["player"]["position"]), 20.0) << "the player stands on the land";
+    }
+    EXPECT_LT(Distance(savedRaft(options.dataDir), onLand), 0.01) << "its pose was saved when it was left";
+    EXPECT_EQ(Saved(options.dataDir, PLANK), 14);
+
+    RunOptions again;
+    again.replay = Recording("StartAndWait.plan");
+    again.dataDir = options.dataDir;
+    again.frames = 601;
+    const nlohmann::json restarted = RunGame(again, &log);
+    ASSERT_TRUE(restarted.is_object()) << log;
+    EXPECT_EQ(restarted["gameState"], "Gameplay");
+    ASSERT_EQ(rafts(restarted)["count"], 1) << "started again, the level brings the raft back";
+    EXPECT_LT(Distance(rafts(restarted)["positions"][0], onLand), 0.01);
+    EXPECT_FALSE(rafts(restarted)["ridden"].get<bool>());
+    EXPECT_TRUE(DamagedCopies(options.dataDir).empty());
 }
 
 }  // namespace

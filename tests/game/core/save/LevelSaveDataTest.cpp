@@ -114,6 +114,47 @@ TEST_F(LevelSaveDataTest, DequeueTakesTheFirstEntryAndStampsTheLocalTime) {
     EXPECT_NE(Read("/SaveData.json").find(R"({"i":2,"t":638712345678901234,"q":[{"t":2,"a":1}]})"), std::string::npos);
 }
 
+TEST_F(LevelSaveDataTest, AQueueKeepsRunsOfUnitsAndReadsTheOneEntryPerUnitForm) {
+    // A file from before runs were kept: one entry per unit; a damaged count holds no unit.
+    std::string file = qv::test::DEFAULT_GAME_FILE;
+    const std::string empty = R"("r":[])";
+    file.replace(file.find(empty), empty.size(),
+                 R"("r":[{"i":3,"t":5,"q":[{"t":1,"a":1},{"t":1,"a":1},{"t":2,"a":4,"n":-3},{"t":2,"a":4}]}])");
+    Write("/SaveData.json", file);
+    Restart();
+    auto record = Level().GetRefinerySaveData(3);
+    EXPECT_EQ(record->QueuedUnits(), 3);
+
+    // Orders join the last run when they are of its kind.
+    Level().EnqueueRefineryProducts(3, 2, 4, 200);
+    Level().EnqueueRefineryProducts(3, 2, 4);
+    Level().EnqueueRefineryProducts(3, 3, 1, 0);  // nothing
+    EXPECT_EQ(record->QueuedUnits(), 204);
+    ASSERT_EQ(record->ProductQueue().size(), 4u);
+
+    struct Out {
+        int tier, amount;
+    };
+    for (const Out expected : {Out{1, 1}, Out{1, 1}, Out{2, 4}}) {
+        const auto unit = Level().DequeueRefineryProducts(3);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->Tier(), expected.tier);
+        EXPECT_EQ(unit->Amount(), expected.amount);
+        EXPECT_EQ(unit->Count(), 1);
+    }
+    EXPECT_EQ(record->QueuedUnits(), 201);
+    EXPECT_NE(Read("/SaveData.json").find(R"({"i":3,"t":638712345678901234,"q":[{"t":2,"a":4,"n":201}]})"), std::string::npos);
+
+    // Taking many at once gives them as runs and leaves the rest.
+    const auto taken = record->TakeUnits(200);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].Count(), 200);
+    Save::GameData().Save();
+    EXPECT_NE(Read("/SaveData.json").find(R"("q":[{"t":2,"a":4}])"), std::string::npos);  // one unit: the old form
+    EXPECT_EQ(record->TakeUnits(5).size(), 1u);
+    EXPECT_EQ(Level().DequeueRefineryProducts(3), nullptr);
+}
+
 TEST_F(LevelSaveDataTest, EnqueueIntoANewRecordWritesOnlyTheNewRecord) {
     Level().EnqueueRefineryProducts(5, 3, 2);
     EXPECT_NE(Read("/SaveData.json").find(R"({"i":5,"t":0,"q":[]})"), std::string::npos);

@@ -2,6 +2,8 @@
 // counting amounts, collection booked into the item save with the objects flying to the player,
 // completable piles gone on later loads, and pads keeping what was delivered across a reload.
 #include "EconomyWorld.h"
+#include "core/save/SaveFile.h"
+#include "engine/io/File.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,22 @@ TEST_F(PickupTest, CollectingBooksEverythingAtOnceAndACompletablePileIsGoneOnLat
     EXPECT_EQ(laterCalls, 1);
     again->OnInteractionEnter(player);
     EXPECT_EQ(Held(ResourceType::Wood), 15);
+}
+
+TEST_F(PickupTest, TheEmptiedPileIsWrittenBeforeItsGoodsSoAFailedWriteLosesNothing) {
+    Pickup* pile = Start(Pile(4, 10), planet.level);
+    Player* player = MakeHolder(5, axe);
+    // The pile's write fails; the goods must then stay off the item file too, or they are lost.
+    engine::File::FailNextWriteAfter(0);
+    pile->OnInteractionEnter(player);
+    EXPECT_EQ(Held(ResourceType::Wood), 10);
+
+    SaveFile::ForgetAll();  // a new process, on what the disk holds
+    ReloadSaves();
+    EXPECT_EQ(Held(ResourceType::Wood), 0);
+    Pickup* again = Start(Pile(4, 10), planet.level);
+    again->OnInteractionEnter(player);
+    EXPECT_EQ(Held(ResourceType::Wood), 10);
 }
 
 TEST_F(PickupTest, APadKeepsDeliveredProductsAcrossAReloadAndRefillsAfterCollection) {

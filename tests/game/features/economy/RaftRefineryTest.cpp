@@ -42,8 +42,10 @@ protected:
         refinery->refineryData = builder;
         refinery->elementIndex = 7;
         refinery->interactable = Child("Interactable", object);
-        auto* ui = Child("Panel", object)->AddComponent<MountableRefineryUI>();
+        engine::GameObject* panel = Child("Panel", object);
+        auto* ui = panel->AddComponent<MountableRefineryUI>();
         ui->mountableSpawner = spawner;
+        ui->refineSingleButton = Child("Single", panel);
         refinery->refineryUI = ui;
         if (withPad) {
             engine::GameObject* padObject = Child("Pad", planet.root);
@@ -89,6 +91,36 @@ TEST_F(RaftRefineryTest, WithAPadTheRaftsComeOutWhenTheirObjectsReachIt) {
     EXPECT_EQ(Flying(), 0) << "the objects went back to their pool";
     EXPECT_TRUE(pad->Pickups().empty()) << "the pile holds nothing of a raft";
     EXPECT_EQ(LevelRecord()->GetMountableSpawnerSaveData(3)->MountableIndexes(), (std::vector<int>{1, 2}));
+}
+
+// The single button shows only while the player is at the refinery and no raft of its spawner is
+// parked within reach; refreshing the panel while the player is away never brings it back.
+TEST_F(RaftRefineryTest, TheSingleButtonWaitsForThePlayerAndForTheDockToBeClear) {
+    Refinery* refinery = MakeBuilder(false);
+    auto* ui = dynamic_cast<MountableRefineryUI*>(refinery->refineryUI.Get());
+    ASSERT_NE(ui, nullptr);
+    engine::GameObject* single = ui->refineSingleButton.Get();
+    EXPECT_FALSE(single->ActiveSelf()) << "initialised";
+    ui->UpdateButtons();
+    EXPECT_FALSE(single->ActiveSelf()) << "the player is away";
+
+    ui->ToggleButtons(true, false);
+    EXPECT_TRUE(single->ActiveSelf());
+
+    spawner->SpawnMountable();
+    ASSERT_EQ(spawner->Mountables().size(), 1u);
+    ui->UpdateButtons();
+    EXPECT_FALSE(single->ActiveSelf()) << "a raft is parked at the spawner";
+
+    Mountable* raft = spawner->Mountables().begin()->second.Get();
+    raft->transform()->SetPosition(Above(-TileDirection(5), 0.3f));  // the far side
+    ui->UpdateButtons();
+    EXPECT_TRUE(single->ActiveSelf()) << "the raft was taken away";
+
+    ui->ToggleButtons(false, false);
+    RunUntil(engine::Time::Time() + 0.6f);
+    ui->UpdateButtons();
+    EXPECT_FALSE(single->ActiveSelf()) << "the player left";
 }
 
 }  // namespace

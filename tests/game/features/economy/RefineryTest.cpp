@@ -38,7 +38,7 @@ protected:
 
     static int Tier(RefineryType type) { return Save::GameData().GetRefineryTierSaveData(type)->TierCurrent(); }
     static std::size_t Queue(int elementIndex) {
-        return Save::GameData().CurrentLevelData()->GetRefinerySaveData(elementIndex)->ProductQueue().size();
+        return static_cast<std::size_t>(Save::GameData().CurrentLevelData()->GetRefinerySaveData(elementIndex)->QueuedUnits());
     }
     static void Give(ResourceType type, int amount) { Save::ItemData().AddResource(type, amount, true); }
     void Pay(Refinery* refinery, int orders) { refinery->Refine(nullptr, refinery->UI()->Requirements(), orders); }

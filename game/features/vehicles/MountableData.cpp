@@ -1,0 +1,5 @@
+#include "features/vehicles/MountableData.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+QV_TYPE_FIELDS(MountableData)

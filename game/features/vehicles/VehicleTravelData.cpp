@@ -1,0 +1,5 @@
+#include "features/vehicles/VehicleTravelData.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+QV_TYPE_FIELDS(VehicleTravelData)

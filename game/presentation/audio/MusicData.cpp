@@ -1,0 +1,5 @@
+#include "presentation/audio/MusicData.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+QV_TYPE_FIELDS(MusicData)

@@ -1,0 +1,5 @@
+#include "presentation/camera/CameraDepthTextureMode.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+QV_TYPE_FIELDS(CameraDepthTextureMode)

@@ -1,0 +1,5 @@
+#include "presentation/camera/CameraShakeImpactData.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+QV_TYPE_FIELDS(CameraShakeImpactData)
