@@ -205,7 +205,7 @@ TEST_F(SetPiecePlaythrough, ARaftIsRefinedRiddenOverTheSeaLeftOnLandAndComesBack
     PrepareSave("saves/SeaPlanet", options.dataDir);
     std::string log;
     ASSERT_TRUE(RunGame(options, &log).is_object()) << log;
-    EXPECT_EQ(Saved(options.dataDir, PLANK), 14) << "the raft's price is paid";
+    EXPECT_EQ(SavedResource(options.dataDir, PLANK), 14) << "the raft's price is paid";
     EXPECT_LT(Distance(savedRaft(options.dataDir), dock), 0.01) << "saved where it came out";
 
     options.dataDir = temp.Path() / "ridden";
@@ -274,7 +274,7 @@ TEST_F(SetPiecePlaythrough, ARaftIsRefinedRiddenOverTheSeaLeftOnLandAndComesBack
         EXPECT_GT(Radius(s["player"]["position"]), 20.0) << "the player stands on the land";
     }
     EXPECT_LT(Distance(savedRaft(options.dataDir), onLand), 0.01) << "its pose was saved when it was left";
-    EXPECT_EQ(Saved(options.dataDir, PLANK), 14);
+    EXPECT_EQ(SavedResource(options.dataDir, PLANK), 14);
 
     RunOptions again;
     again.replay = Recording("StartAndWait.plan");
