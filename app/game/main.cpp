@@ -44,7 +44,8 @@ constexpr const char* USAGE =
     "  --seed N            seeds the random generator\n"
     "  --data-dir PATH     folder for the player's data\n"
     "  --replay FILE       recorded input, one JSON object per frame, or a plan of steps (wait, hold,\n"
-    "                      tap, drag, ...); in the window the frames then run on the virtual clock at\n"
+    "                      tap, drag, ...: its counts are frames of 1/60 s, played for the same time at\n"
+    "                      another --fixed-dt); in the window the frames then run on the virtual clock at\n"
     "                      --fixed-dt, as headless (default: its length)\n"
     "  --skip-missing-buttons  a recording's tap of a button by name that is not on the screen is\n"
     "                      left out (a recording replayed over its own progress) instead of stopping\n"
@@ -194,7 +195,7 @@ bool LoadReplay(const Options& options, GameBoot& boot) {
     boot.SkipMissingButtons(options.skipMissingButtons);
     const engine::TextResult replay = engine::File::ReadAllText(options.replay);
     std::string error;
-    if (replay && boot.LoadReplay(replay.text, &error)) return true;
+    if (replay && boot.LoadReplay(replay.text, &error, options.frameDelta)) return true;
     std::fprintf(stderr, "quorvane: cannot replay %s: %s\n", options.replay.c_str(),
                  replay ? error.c_str() : replay.error.c_str());
     return false;

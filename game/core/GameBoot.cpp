@@ -198,10 +198,10 @@ GameBoot::~GameBoot() {
     if (engine::Input::Source() == &replay) engine::Input::SetSource(nullptr);
 }
 
-bool GameBoot::LoadReplay(std::string_view text, std::string* error) {
+bool GameBoot::LoadReplay(std::string_view text, std::string* error, float frameLength) {
     std::string expanded;
     if (replayplan::IsPlan(text)) {
-        if (!replayplan::Expand(text, expanded, error)) return false;
+        if (!replayplan::Expand(text, expanded, error, frameLength)) return false;
         text = expanded;
     }
     std::istringstream lines{std::string(text)};

@@ -55,9 +55,9 @@ public:
     // The game's sound: the SDL2 device in a window, the null device headless.
     engine::AudioSystem& Audio() { return *audio; }
 
-    // Queues a recorded input file's frames (or a plan's, see ReplayPlan.h); false with the
-    // reason when a line is not understood.
-    bool LoadReplay(std::string_view text, std::string* error);
+    // Queues a recorded input file's frames (or a plan's, see ReplayPlan.h, expanded for frames of
+    // `frameLength` seconds); false with the reason when a line is not understood.
+    bool LoadReplay(std::string_view text, std::string* error, float frameLength = 1.0f / 60.0f);
     // The last frame the loaded recordings give input for (0 before any).
     int ReplayFrames() const { return replayFrames; }
 

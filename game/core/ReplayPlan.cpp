@@ -24,7 +24,9 @@ constexpr double STICK_X = 540, STICK_Y = 150, STICK_REACH = 60;
 class Expander {
 public:
     std::string out;
-    int frame = 0;  // frames written so far
+    int frame = 0;      // frames written so far
+    int planFrame = 0;  // the same in the plan's own frames (of 1/60 s)
+    double scale = 1;   // frames of the run per frame of the plan
     std::string error;
 
     bool Run(const std::vector<Step>& steps, std::size_t& at, bool inRepeat) {
@@ -41,7 +43,7 @@ public:
                 const std::size_t body = at;
                 // Repeated no times, the steps are still read (to their "end"), and then dropped.
                 const std::string written = out;
-                const int writtenFrames = frame;
+                const int writtenFrames = frame, writtenPlanFrames = planFrame;
                 const bool held = holding;
                 for (int i = 0; i < std::max(times, 1); ++i) {
                     at = body;
@@ -50,6 +52,7 @@ public:
                 if (times == 0) {
                     out = written;
                     frame = writtenFrames;
+                    planFrame = writtenPlanFrames;
                     holding = held;
                 }
                 continue;
@@ -127,6 +130,11 @@ public:
 
 private:
 
+    // A count of the plan's frames as frames of the run (at least one where there was one).
+    int Scaled(int frames) const {
+        return frames <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(frames * scale)));
+    }
+
     static nlohmann::json Finger(double x, double y) {
         return {{"touches", nlohmann::json::array({{{"id", 0}, {"x", x}, {"y", y}}})}};
     }
@@ -138,6 +146,8 @@ private:
             if (!Number(step, step.words[i + 1], v[i])) return false;
         int frames = 0;
         if (!Integer(step, step.words[5], frames, 1)) return false;
+        planFrame += frames + 1;
+        frames = Scaled(frames);
         for (int i = 0; i < frames; ++i) {
             const double t = frames == 1 ? 1.0 : static_cast<double>(i) / (frames - 1);
             const double x = std::round(v[0] + (v[2] - v[0]) * t), y = std::round(v[1] + (v[3] - v[1]) * t);
@@ -153,26 +163,30 @@ private:
         int n = 0;
         if (verb == "wait") {
             if (!Count(step, 1, n, 0)) return false;
-            Write(nothing, n);
+            Write(nothing, Scaled(n));
+            planFrame += n;
         } else if (verb == "until") {
             if (!Count(step, 1, n, 1)) return false;
-            if (n <= frame) return Fail(step, "frame " + std::to_string(n) + " has passed (the next step starts at " +
-                                                  std::to_string(frame + 1) + ")");
-            Write(nothing, n - 1 - frame);
+            if (n <= planFrame) return Fail(step, "frame " + std::to_string(n) + " has passed (the next step starts at " +
+                                                      std::to_string(planFrame + 1) + ")");
+            Write(nothing, std::max(0, static_cast<int>(std::lround((n - 1) * scale)) - frame));
+            planFrame = n - 1;
         } else if (verb == "hold" || verb == "press") {
             nlohmann::json keys;
             if (!Arguments(step, verb == "hold" ? 2 : 1) || !Keys(step, step.words[1], keys)) return false;
             if (verb == "hold" && !Integer(step, step.words[2], n, 1)) return false;
-            Write({{"keys", keys}}, verb == "hold" ? n : 1);
+            Write({{"keys", keys}}, verb == "hold" ? Scaled(n) : 1);
             if (verb == "press") Write(nothing);
+            planFrame += verb == "hold" ? n : 2;
         } else if (verb == "tap" || verb == "touch") {
             double x = 0, y = 0;
             if (!Arguments(step, verb == "tap" ? 2 : 3) || !Number(step, step.words[1], x) ||
                 !Number(step, step.words[2], y))
                 return false;
             if (verb == "touch" && !Integer(step, step.words[3], n, 1)) return false;
-            Write(Finger(x, y), verb == "tap" ? 1 : n);
+            Write(Finger(x, y), verb == "tap" ? 1 : Scaled(n));
             Write(nothing);
+            planFrame += (verb == "tap" ? 1 : n) + 1;
         } else if (verb == "steer") {
             // The joystick: a finger down low in the middle of the screen (below the world's
             // panels, which would take it), then held a little way off in that direction.
@@ -182,8 +196,10 @@ private:
             if (step.words.size() == 5 && (!Number(step, step.words[3], x) || !Number(step, step.words[4], y))) return false;
             const double radians = degrees * 3.14159265358979323846 / 180.0;
             Write(Finger(x, y));
-            Write(Finger(std::round(x + STICK_REACH * std::cos(radians)), std::round(y + STICK_REACH * std::sin(radians))), n - 1);
+            Write(Finger(std::round(x + STICK_REACH * std::cos(radians)), std::round(y + STICK_REACH * std::sin(radians))),
+                  Scaled(n) - 1);
             Write(nothing);
+            planFrame += n + 1;
         } else if (verb == "tapbutton") {
             // Found on the screen when its frame comes (GameBoot::LoadReplay), by the button's
             // object name or its label; the plan's line goes along for the message when it is not.
@@ -192,6 +208,7 @@ private:
             for (std::size_t i = 2; i < step.words.size(); ++i) name += " " + step.words[i];
             Write({{"tapButton", name}, {"line", step.line}});
             Write(nothing);
+            planFrame += 2;
         } else if (verb == "drag" || verb == "mousedrag") {
             return Drag(step, verb == "mousedrag");
         } else {
@@ -208,7 +225,7 @@ bool IsPlan(std::string_view text) {
     return first != std::string_view::npos && text[first] != '{';
 }
 
-bool Expand(std::string_view plan, std::string& replay, std::string* error) {
+bool Expand(std::string_view plan, std::string& replay, std::string* error, float frameLength) {
     std::vector<Step> steps;
     std::istringstream lines{std::string(plan)};
     std::string line;
@@ -221,6 +238,8 @@ bool Expand(std::string_view plan, std::string& replay, std::string* error) {
         if (!step.words.empty()) steps.push_back(std::move(step));
     }
     Expander expander;
+    // Rounded, so that a frame length given as a float (1/30 is 0.033333335) halves exactly.
+    if (frameLength > 0) expander.scale = std::round(1e6 / (60.0 * frameLength)) / 1e6;
     std::size_t at = 0;
     if (!expander.Run(steps, at, false)) {
         if (error) *error = expander.error;

@@ -19,7 +19,9 @@
 //   mousedrag X1 Y1 X2 Y2 N   the same with the mouse's left button
 //   repeat N ... end          the steps between, N times
 //
-// A plan file starts with a step or a comment; a recording starts with "{".
+// Counts of frames are frames of 1/60 s: a run at another frame length plays each step for the
+// same game time (taps and presses stay one frame). A plan file starts with a step or a comment;
+// a recording starts with "{".
 
 #include <string>
 #include <string_view>
@@ -29,7 +31,8 @@ namespace replayplan {
 // True when the text is a plan rather than a recording.
 bool IsPlan(std::string_view text);
 
-// The recording the plan expands to; false with "line N: reason" when a step is not understood.
-bool Expand(std::string_view plan, std::string& replay, std::string* error);
+// The recording the plan expands to for runs of `frameLength` seconds a frame; false with
+// "line N: reason" when a step is not understood.
+bool Expand(std::string_view plan, std::string& replay, std::string* error, float frameLength = 1.0f / 60.0f);
 
 }  // namespace replayplan

@@ -170,4 +170,39 @@ TEST(LevelBaker, ADescriptionWithoutAPlanetOrWithABadElementIsRefused) {
     EXPECT_NE(error.find("no \"object\""), std::string::npos);
 }
 
+// Hand-set tiles: a lagoon carved into the land keeps its own height and colour, and the land
+// around it turns to shore; an unknown role or tile is refused.
+TEST(LevelBaker, TileOverridesCarveALagoonWithItsOwnHeightAndShore) {
+    BakedPlanet plain;
+    std::string error;
+    ASSERT_TRUE(BakePlanet(Description(), plain, error)) << error;
+    int centre = -1;
+    for (const BakedTile& tile : plain.tiles) {
+        bool inland = tile.biome != 7 && tile.biome != 47;
+        for (int n : tile.neighbours) inland = inland && plain.tiles[static_cast<std::size_t>(n)].biome != 7;
+        if (inland) {
+            centre = tile.index;
+            break;
+        }
+    }
+    ASSERT_GE(centre, 0);
+    nlohmann::json description = Description();
+    description["tileOverrides"] = {{{"tiles", {centre}}, {"role", "sea"}, {"height", 0.0}, {"color", {10, 20, 30}}}};
+    BakedPlanet planet;
+    ASSERT_TRUE(BakePlanet(description, planet, error)) << error;
+    const BakedTile& lagoon = planet.tiles[static_cast<std::size_t>(centre)];
+    EXPECT_EQ(lagoon.biome, 7);
+    EXPECT_EQ(lagoon.height, 0.0f);
+    EXPECT_TRUE(lagoon.hasColor);
+    EXPECT_TRUE(lagoon.pathNodes.empty());
+    for (int n : lagoon.neighbours) EXPECT_EQ(planet.tiles[static_cast<std::size_t>(n)].biome, 47) << n;
+
+    description["tileOverrides"] = {{{"tiles", {centre}}, {"role", "swamp"}}};
+    EXPECT_FALSE(BakePlanet(description, planet, error));
+    EXPECT_NE(error.find("swamp"), std::string::npos);
+    description["tileOverrides"] = {{{"tiles", {9999}}, {"role", "sea"}}};
+    EXPECT_FALSE(BakePlanet(description, planet, error));
+    EXPECT_NE(error.find("9999"), std::string::npos);
+}
+
 }  // namespace

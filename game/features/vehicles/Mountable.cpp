@@ -87,7 +87,10 @@ engine::Transform* Mountable::PawnPoint() const {
 
 const MovementData* Mountable::CurrentMovementData() const { return movement ? movement->MovementData() : nullptr; }
 
-engine::Vector3 Mountable::MoveVelocity() const { return movement ? movement->MoveVelocity() : engine::Vector3::Zero(); }
+bool Mountable::Moving() const {
+    const MountableMovement* move = movement.Get();
+    return move && (move->MoveVelocity() != engine::Vector3::Zero() || move->LocalVelocity().Magnitude() > 0.1f);
+}
 
 void Mountable::MoveInDirection(engine::Vector3 localDirection, float speedMultiplier) {
     if (movement) movement->MoveInDirection(localDirection, speedMultiplier);

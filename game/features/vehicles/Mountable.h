@@ -69,7 +69,7 @@ public:
     engine::Transform* PawnPoint() const override;
     float ActivationTime() const override { return activationTime; }
     const ::MovementData* CurrentMovementData() const override;
-    engine::Vector3 MoveVelocity() const override;
+    bool Moving() const override;
     void MoveInDirection(engine::Vector3 localDirection, float speedMultiplier) override;
     void MoveInDirectionRelativeToPoint(engine::Vector3 localDirection, engine::Vector3 point, float speedMultiplier) override;
     void ToggleInteractionState(bool enable, bool force) override;

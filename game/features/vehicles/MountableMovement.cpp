@@ -161,26 +161,15 @@ bool MountableMovement::EvaluateGround() {
         raft->Kill(true);
         return false;
     }
-    if (health) {
-        if (InMask(groundLayer, layers.lava)) health->ActivateDebuff(PawnDebuffType::Fire);
-        else if (InMask(groundLayer, layers.poison)) health->ActivateDebuff(PawnDebuffType::Poison);
-    }
+    ApplyGroundDebuffs(health, groundLayer, layers);
     if (InMask(groundLayer, layers.water)) {
         SetMovementType(MovementType::Swimming, false);
         if (health) health->DeactivateDebuff(PawnDebuffType::Fire);
         return true;
     }
     if (engine::Time::Time() < movementTypeChangeAvailableTime) return true;
-    const int l = groundLayer;
-    if (InMask(l, layers.hill)) SetMovementType(MovementType::HillClimbing, false);
-    else if (InMask(l, layers.mountain)) SetMovementType(MovementType::MountainClimbing, false);
-    else if (InMask(l, layers.mountainTop)) SetMovementType(MovementType::MountainTopClimbing, false);
-    else if (InMask(l, layers.cave)) SetMovementType(MovementType::CaveExploring, false);
-    else if (InMask(l, layers.lava)) SetMovementType(MovementType::Lava, false);
-    else if (InMask(l, layers.swamp) || InMask(l, layers.poison)) SetMovementType(MovementType::Swamp, false);
-    else if (InMask(l, layers.dungeon)) SetMovementType(MovementType::Dungeon, false);
-    else if (InMask(l, layers.underwater)) SetMovementType(MovementType::Underwater, false);
-    else if (!InMask(l, layers.vehicle)) SetMovementType(MovementType::Grounded, false);
+    if (const std::optional<MovementType> type = LandMovementType(groundLayer, layers))
+        SetMovementType(*type, false);
     else if (const engine::Collider* deck = groundHit.collider.Get(); deck && deck->GetComponentInParent<Vehicle>(true))
         raft->Deactivate();  // a raft that reaches a ship's deck drops its rider
     return true;

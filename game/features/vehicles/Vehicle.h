@@ -43,6 +43,7 @@ public:
     void OnInteractionExit(Pawn* pawn) override;
     ActionTargetKind TargetKind() const override { return ActionTargetKind::Vehicle; }
     engine::Transform* VehicleTransform() const override { return transform(); }
+    bool Moving() const override { return sailing; }
 
     // Pays the fare and sails (out, or back from the far berth).
     void Move();

@@ -20,6 +20,8 @@ public:
     virtual const MovementData* CameraMovementData() const { return nullptr; }
     // The player's own movement input (x right, z forward), also while mounted.
     virtual engine::Vector3 InputDirection() const { return engine::Vector3::Zero(); }
-    // The player's move velocity (the ridden raft's while mounted); zero while it stands.
+    // The player's own move velocity; zero while it stands.
     virtual engine::Vector3 MoveVelocity() const { return engine::Vector3::Zero(); }
+    // Carried along while standing: on a raft that is steered or under way, or on a sailing ship.
+    virtual bool Carried() const { return false; }
 };

@@ -273,7 +273,8 @@ void Level::TurnCameraPivot(float deltaTime) {
             pivot->SetUp(playerUp);
             break;
         case LevelCameraType::Correcting:
-            if (player->MoveVelocity() == engine::Vector3::Zero()) {
+            // A player carried by a raft or a ship is followed as one that walks.
+            if (player->MoveVelocity() == engine::Vector3::Zero() && !player->Carried()) {
                 // Standing: ease toward the frame given by the player's up alone, and remember
                 // how far that leaves the pivot from the player's heading.
                 const engine::Quaternion remembered = pivot->Rotation();

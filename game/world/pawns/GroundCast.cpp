@@ -5,6 +5,9 @@
 #include "engine/physics/Physics.h"
 #include "world/level/Planet.h"
 #include "world/pawns/MovementData.h"
+#include "world/pawns/MovementType.h"
+#include "world/pawns/Pawn.h"
+#include "world/pawns/PawnHealth.h"
 
 #include <limits>
 
@@ -70,4 +73,24 @@ Vector3 StepOverPlanet(engine::Rigidbody& body, const engine::Transform& frame, 
     const engine::Quaternion target = engine::Quaternion::FromToRotation(frame.Up(), normal) * rotation;
     body.SetRotation(engine::Quaternion::Slerp(rotation, target, data.AlignmentSpeed() * dt));
     return next;
+}
+
+std::optional<MovementType> LandMovementType(int layer, const AssetData::LayerMasks& layers) {
+    const auto in = [layer](std::int32_t mask) { return (mask & (1 << layer)) != 0; };
+    if (in(layers.hill)) return MovementType::HillClimbing;
+    if (in(layers.mountain)) return MovementType::MountainClimbing;
+    if (in(layers.mountainTop)) return MovementType::MountainTopClimbing;
+    if (in(layers.cave)) return MovementType::CaveExploring;
+    if (in(layers.lava)) return MovementType::Lava;
+    if (in(layers.swamp) || in(layers.poison)) return MovementType::Swamp;
+    if (in(layers.dungeon)) return MovementType::Dungeon;
+    if (in(layers.underwater)) return MovementType::Underwater;
+    if (in(layers.vehicle)) return std::nullopt;
+    return MovementType::Grounded;
+}
+
+void ApplyGroundDebuffs(PawnHealth* health, int layer, const AssetData::LayerMasks& layers) {
+    if (!health) return;
+    if ((layers.lava & (1 << layer)) != 0) health->ActivateDebuff(PawnDebuffType::Fire);
+    else if ((layers.poison & (1 << layer)) != 0) health->ActivateDebuff(PawnDebuffType::Poison);
 }

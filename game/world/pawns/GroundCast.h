@@ -5,16 +5,20 @@
 // collider; and the rest of a fixed step, which damps, adds the input, caps the speed, snaps to
 // the ground or falls, and turns the body upright.
 
+#include "core/assets/AssetData.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class MovementData;
+class PawnHealth;
 class Planet;
+enum class MovementType : std::int32_t;
 
 struct GroundCastResult {
     int count = 0;                        // hits of the cast
@@ -33,3 +37,12 @@ GroundCastResult CastForGround(const engine::Transform& body, engine::Vector3 or
 engine::Vector3 StepOverPlanet(engine::Rigidbody& body, const engine::Transform& frame, const Planet& planet,
                                const MovementData& data, engine::Vector3 normal, const engine::RaycastHit* ground,
                                engine::Vector3 input, bool inputAllowed, float groundClippingRadius, float dt);
+
+// The movement type that ground of this layer (not water) asks for, the first matching layer
+// mask deciding: hills, mountains, mountain tops, caves, lava, swamp or poison (Swamp), dungeons,
+// underwater, else Grounded. None for a ship's deck (the vehicle layer), which each body handles.
+std::optional<MovementType> LandMovementType(int layer, const AssetData::LayerMasks& layers);
+
+// Ground of the lava layer sets the Fire debuff on `health`, else of the poison layer the Poison
+// debuff; nothing without a health.
+void ApplyGroundDebuffs(PawnHealth* health, int layer, const AssetData::LayerMasks& layers);

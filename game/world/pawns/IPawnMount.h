@@ -15,8 +15,8 @@ public:
     // Engine time the raft was boarded.
     virtual float ActivationTime() const = 0;
     virtual const MovementData* CurrentMovementData() const = 0;
-    // The raft's move request of this frame (local); zero while it is not steered.
-    virtual engine::Vector3 MoveVelocity() const = 0;
+    // The raft is steered or still under way (its rider is carried).
+    virtual bool Moving() const = 0;
     virtual void MoveInDirection(engine::Vector3 localDirection, float speedMultiplier) = 0;
     virtual void MoveInDirectionRelativeToPoint(engine::Vector3 localDirection, engine::Vector3 point,
                                                 float speedMultiplier) = 0;
@@ -29,4 +29,6 @@ class IPawnVehicle {
 public:
     virtual ~IPawnVehicle() = default;
     virtual engine::Transform* VehicleTransform() const = 0;
+    // The vehicle is under way (the pawns on its deck are carried).
+    virtual bool Moving() const { return false; }
 };

@@ -215,28 +215,13 @@ void PawnMovement::EvaluateGround() {
     const int layer = c->gameObject()->Layer();
     if (InMask(layer, layers.death)) pawn->Kill();
     PawnHealth* health = pawn->Health();
-    if (health) {
-        if (InMask(layer, layers.lava))
-            health->ActivateDebuff(PawnDebuffType::Fire);
-        else if (InMask(layer, layers.poison))
-            health->ActivateDebuff(PawnDebuffType::Poison);
-    }
+    ApplyGroundDebuffs(health, layer, layers);
     if (InMask(layer, layers.water)) {
         SetMovementType(MovementType::Swimming, false);
         if (health) health->DeactivateDebuff(PawnDebuffType::Fire);
     } else if (engine::Time::Time() >= movementTypeChangeAvailableTime) {
-        MovementType type = MovementType::Grounded;
-        bool vehicle = false;
-        if (InMask(layer, layers.hill)) type = MovementType::HillClimbing;
-        else if (InMask(layer, layers.mountain)) type = MovementType::MountainClimbing;
-        else if (InMask(layer, layers.mountainTop)) type = MovementType::MountainTopClimbing;
-        else if (InMask(layer, layers.cave)) type = MovementType::CaveExploring;
-        else if (InMask(layer, layers.lava)) type = MovementType::Lava;
-        else if (InMask(layer, layers.swamp) || InMask(layer, layers.poison)) type = MovementType::Swamp;
-        else if (InMask(layer, layers.dungeon)) type = MovementType::Dungeon;
-        else if (InMask(layer, layers.underwater)) type = MovementType::Underwater;
-        else if (InMask(layer, layers.vehicle)) vehicle = true;
-        if (vehicle) {
+        const std::optional<MovementType> type = LandMovementType(layer, layers);
+        if (!type) {
             engine::Collider* deck = groundHit.collider.Get();
             IPawnVehicle* found = deck ? deck->GetComponentInParent<IPawnVehicle>(true) : nullptr;
             SetMovementType(MovementType::Vehicle, false);
@@ -246,7 +231,7 @@ void PawnMovement::EvaluateGround() {
                 DetachFromVehicle();
             return;
         }
-        SetMovementType(type, false);
+        SetMovementType(*type, false);
     }
     DetachFromVehicle();
 }

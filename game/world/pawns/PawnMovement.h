@@ -56,6 +56,8 @@ public:
     engine::Vector3 InputDirection() const { return inputDirection; }
     engine::Vector3 LocalDirection() const { return localDirection; }
     bool AttachedToVehicle() const { return atachedToVehicle; }
+    // The ship whose deck carries the pawn; none when there is none or it is gone.
+    IPawnVehicle* CurrentVehicle() const { return currentVehicleLife ? currentVehicle : nullptr; }
     const engine::RaycastHit& GroundHit() const { return groundHit; }
 
 protected:

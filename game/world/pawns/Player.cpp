@@ -29,11 +29,18 @@ engine::Vector3 Player::InputDirection() const {
 }
 
 engine::Vector3 Player::MoveVelocity() const {
-    // A rider's own requests go to the raft: it moves as the raft is steered.
-    if (Mounted())
-        if (const IPawnMount* mount = CurrentMountable()) return mount->MoveVelocity();
     const PawnMovement* movement = Movement();
     return movement ? movement->MoveVelocity() : engine::Vector3::Zero();
+}
+
+bool Player::Carried() const {
+    if (Mounted()) {
+        const IPawnMount* mount = CurrentMountable();
+        return mount && mount->Moving();
+    }
+    const PawnMovement* movement = Movement();
+    const IPawnVehicle* vehicle = movement ? movement->CurrentVehicle() : nullptr;
+    return vehicle && vehicle->Moving();
 }
 
 void Player::SetViews() {

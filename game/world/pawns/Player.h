@@ -26,6 +26,7 @@ public:
     const MovementData* CameraMovementData() const override;
     engine::Vector3 InputDirection() const override;
     engine::Vector3 MoveVelocity() const override;
+    bool Carried() const override;
     void Initialize(Level* level) override;
     void OnUpdate(float deltaTime) override;
     void OnLateUpdate(float deltaTime) override;

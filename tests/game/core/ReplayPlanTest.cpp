@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +55,24 @@ TEST(ReplayPlan, ExpandsEachStepToTheFramesItHolds) {
         SCOPED_TRACE(c.plan);
         EXPECT_EQ(Frames(c.plan), c.frames);
     }
+}
+
+// Counts are frames of 1/60 s: at 1/30 s a frame each step lasts as long in game time, while a
+// tap or a press stays one frame and the frame numbers of "until" stay the plan's own.
+TEST(ReplayPlan, AtAnotherFrameLengthEachStepLastsTheSameTime) {
+    const std::string touch = R"({"touches":[{"id":0,"x":540.0,"y":700.0}]})";
+    const auto frames = [](const std::string& plan) {
+        std::string replay, error;
+        EXPECT_TRUE(replayplan::Expand(plan, replay, &error, 1.0f / 30.0f)) << error;
+        return static_cast<int>(std::count(replay.begin(), replay.end(), '\n'));
+    };
+    EXPECT_EQ(frames("wait 60"), 30);
+    EXPECT_EQ(frames("hold A 61"), 31 + 1);
+    EXPECT_EQ(frames("wait 1\ntap 540 700"), 1 + 2);
+    EXPECT_EQ(frames("steer 90 20\nuntil 101\npress A"), 10 + 1 + 39 + 2) << "until 101 starts at the run's frame 51";
+    std::string replay, error;
+    EXPECT_FALSE(replayplan::Expand("wait 20\nuntil 15", replay, &error, 1.0f / 30.0f));
+    EXPECT_EQ(error, "line 2: frame 15 has passed (the next step starts at 21)");
 }
 
 TEST(ReplayPlan, RefusesWhatItCannotUnderstandWithItsLine) {

@@ -182,6 +182,19 @@ std::string Behind(const Progress& earlier, const Progress& later) {
     return behind;
 }
 
+nlohmann::json ReadSaveFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+int SavedResource(const std::filesystem::path& dataDir, int type) {
+    const nlohmann::json items = ReadSaveFile(dataDir / "ItemSaveData.json");
+    if (items.is_object() && items.contains("resources"))
+        for (const auto& r : items["resources"])
+            if (r.value("type", -1) == type) return r.value("amount", 0);
+    return 0;
+}
+
 std::vector<std::string> DamagedCopies(const std::filesystem::path& dataDir) {
     std::vector<std::string> damaged;
     if (!std::filesystem::is_directory(dataDir)) return damaged;

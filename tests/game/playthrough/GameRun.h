@@ -71,6 +71,12 @@ Progress ReadProgress(const std::filesystem::path& dataDir);
 // pickups) or a refinery tier changed with them.
 std::string Behind(const Progress& earlier, const Progress& later);
 
+// A save file read whole as JSON (discarded when it cannot be read).
+nlohmann::json ReadSaveFile(const std::filesystem::path& file);
+
+// The saved amount of one resource type in the data folder's item record (0 when it has none).
+int SavedResource(const std::filesystem::path& dataDir, int type);
+
 // Files the save loader kept aside as damaged ("...corrupt-...").
 std::vector<std::string> DamagedCopies(const std::filesystem::path& dataDir);
 

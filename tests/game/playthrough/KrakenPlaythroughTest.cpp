@@ -13,19 +13,6 @@
 namespace qv::playthrough {
 namespace {
 
-nlohmann::json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-int Saved(const std::filesystem::path& data, int type) {
-    const nlohmann::json items = ReadJson(data / "ItemSaveData.json");
-    if (items.is_object() && items.contains("resources"))
-        for (const auto& r : items["resources"])
-            if (r.value("type", -1) == type) return r.value("amount", 0);
-    return 0;
-}
-
 double Health(const nlohmann::json& kraken, int leg) { return kraken["legs"][leg]["health"].get<double>(); }
 
 constexpr int WOOD = 1;
@@ -98,16 +85,17 @@ TEST_F(KrakenPlaythrough, ThePortalOfTheFarContinentLeadsToASleepingKrakenThatWa
     const Progress saved = ReadProgress(data);
     EXPECT_EQ(saved.level, 3);
     EXPECT_EQ(saved.planet, 3);
-    EXPECT_EQ(Saved(data, WOOD), 15) << "the fare paid on SeaPlanet stays paid";
+    EXPECT_EQ(SavedResource(data, WOOD), 15) << "the fare paid on SeaPlanet stays paid";
 }
 
 // KrakenPlanet with the first planet's tools (Sword2, Axe3, Pickaxe2): the player goes from leg to
-// leg with the sword while the legs slam and the poisoned lagoon burns; worn down, the player
-// respawns and the kraken keeps its cut legs; when the last leg is cut the kraken dies and its
-// lagoon turns safe. Nothing of the kraken is saved.
+// leg with the sword, stepping aside along the shore when the legs slam, while the poisoned
+// lagoon burns whoever stands in it; worn down, the player respawns and the kraken keeps its
+// wounds; when the last leg is cut the kraken dies and its lagoon turns safe. Nothing of the
+// kraken is saved.
 TEST_F(KrakenPlaythrough, EveryLegIsCutAndTheKrakensDeathClearsThePoison) {
     std::filesystem::path data;
-    auto at = Play("KrakenPlanetCutEveryLeg.plan", "saves/KrakenPlanet", {400, 600, 800, 1000, 3400, 3600}, data);
+    auto at = Play("KrakenPlanetCutEveryLeg.plan", "saves/KrakenPlanet", {400, 700, 1500, 3200, 4500, 4700}, data);
     ASSERT_EQ(at.size(), 6u);
     {
         SCOPED_TRACE("at the spawn: the kraken sleeps in its poisoned lagoon");
@@ -121,37 +109,38 @@ TEST_F(KrakenPlaythrough, EveryLegIsCutAndTheKrakensDeathClearsThePoison) {
         EXPECT_EQ(kraken["seaColor"], DANGEROUS);
     }
     {
-        SCOPED_TRACE("at the first leg: awake, the sword wounds it");
-        const nlohmann::json& kraken = at[600]["setPieces"]["kraken"];
+        SCOPED_TRACE("at the first leg: awake, the sword wounds it, the slams and the poison hurt");
+        const nlohmann::json& kraken = at[700]["setPieces"]["kraken"];
         EXPECT_TRUE(kraken["activated"].get<bool>());
         EXPECT_LT(Health(kraken, 0), LEG_HEALTH);
         EXPECT_GT(Health(kraken, 0), 0);
-        EXPECT_LT(at[600]["player"]["health"].get<double>(), 120) << "the slams and the poison hurt";
+        EXPECT_LT(at[700]["player"]["health"].get<double>(), 120);
+    }
+    {
+        SCOPED_TRACE("worn down once, the player is back and whole; the kraken keeps its wounds");
+        const nlohmann::json& s = at[1500];
+        EXPECT_TRUE(s["player"]["alive"].get<bool>());
+        EXPECT_EQ(s["player"]["health"].get<double>(), 120);
+        EXPECT_LT(Health(s["setPieces"]["kraken"], 0), LEG_HEALTH);
+        EXPECT_TRUE(s["setPieces"]["kraken"]["alive"].get<bool>());
     }
     {
         SCOPED_TRACE("the first leg is cut");
-        const nlohmann::json& kraken = at[800]["setPieces"]["kraken"];
-        EXPECT_EQ(Health(kraken, 0), 0);
+        const nlohmann::json& kraken = at[3200]["setPieces"]["kraken"];
+        EXPECT_EQ(Health(kraken, 5), 0);
         EXPECT_EQ(kraken["legsAlive"], 5);
         EXPECT_TRUE(kraken["alive"].get<bool>());
     }
     {
-        SCOPED_TRACE("worn down, the player is back at the spawn; the cut leg stays cut");
-        const nlohmann::json& s = at[1000];
-        EXPECT_TRUE(s["player"]["alive"].get<bool>());
-        EXPECT_EQ(s["player"]["health"].get<double>(), 120);
-        EXPECT_EQ(Health(s["setPieces"]["kraken"], 0), 0);
-    }
-    {
-        SCOPED_TRACE("two legs left, the lagoon still poisoned");
-        const nlohmann::json& kraken = at[3400]["setPieces"]["kraken"];
-        EXPECT_EQ(kraken["legsAlive"], 2);
+        SCOPED_TRACE("one leg left, the lagoon still poisoned");
+        const nlohmann::json& kraken = at[4500]["setPieces"]["kraken"];
+        EXPECT_EQ(kraken["legsAlive"], 1);
         EXPECT_TRUE(kraken["alive"].get<bool>());
         EXPECT_TRUE(kraken["poisoned"].get<bool>());
     }
     {
         SCOPED_TRACE("the last leg cut: the kraken is dead and its lagoon safe");
-        const nlohmann::json& s = at[3600];
+        const nlohmann::json& s = at[4700];
         OnKrakenPlanet(s);
         const nlohmann::json& kraken = s["setPieces"]["kraken"];
         EXPECT_FALSE(kraken["alive"].get<bool>());
@@ -163,7 +152,7 @@ TEST_F(KrakenPlaythrough, EveryLegIsCutAndTheKrakensDeathClearsThePoison) {
         EXPECT_TRUE(s["player"]["alive"].get<bool>());
     }
     // The level's record holds nothing of the kraken; the tools and resources are as they were.
-    const nlohmann::json game = ReadJson(data / "SaveData.json");
+    const nlohmann::json game = ReadSaveFile(data / "SaveData.json");
     EXPECT_EQ(game["currentLevel"], 3);
     nlohmann::json level;
     for (const auto& record : game["levels"])
@@ -172,7 +161,7 @@ TEST_F(KrakenPlaythrough, EveryLegIsCutAndTheKrakensDeathClearsThePoison) {
     for (const char* list : {"p", "r", "c", "s", "m", "ms"}) EXPECT_TRUE(level[list].empty()) << list;
     const Progress saved = ReadProgress(data);
     EXPECT_EQ(saved.tools, (std::vector<std::string>{"Axe3", "Pickaxe2", "Sword2"}));
-    EXPECT_EQ(Saved(data, WOOD), 15);
+    EXPECT_EQ(SavedResource(data, WOOD), 15);
 }
 
 }  // namespace

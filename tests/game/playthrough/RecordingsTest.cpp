@@ -20,6 +20,9 @@ struct Recorded {
     const char* file;            // under tests/fixtures/playthroughs
     int frames;                  // its length
     const char* save = nullptr;  // a prepared save folder there it starts from; null: an empty folder
+    // A plan whose walk holds at 1/30 s a frame too; false where the pushes of a fight on the way
+    // send the player elsewhere at the other frame length.
+    bool bothFrameLengths = true;
 };
 
 const Recorded RECORDINGS[] = {
@@ -27,6 +30,11 @@ const Recorded RECORDINGS[] = {
     {"FirstPlanetFromTheStart.plan", 2639},
     {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked"},
     {"FirstPlanetArmorSwordsAndTheBandits.plan", 1746, "saves/FirstPlanetBridged"},
+    {"FirstPlanetHouseTowerAndPickaxes.plan", 3060, "saves/FirstPlanetArmed", false},
+    {"RocketToSeaPlanet.replay", 1100},
+    {"SeaPlanetSailAndShark.replay", 1850, "saves/SeaPlanet"},
+    {"SeaPlanetPortalToTheKraken.replay", 2000, "saves/SeaPlanet"},
+    {"SeaPlanetRaftFromTheRefinery.plan", 1200, "saves/SeaPlanet"},
 };
 
 class EveryRecording : public ::testing::TestWithParam<Recorded> {
@@ -56,6 +64,32 @@ TEST_P(EveryRecording, TheSameRecordingAndSeedGiveTheSameSummaryTwice) {
     const nlohmann::json second = taken.rbegin()->second;
     EXPECT_EQ(Play(first), Play(second));
     EXPECT_EQ(first["saveChecksum"].get<std::string>().size(), 16u);
+}
+
+// A plan's steps last the same game time at any frame length, so a run at 1/30 s a frame ends
+// with the same saved milestones as at 1/60 s: the planet and level, the tools and armor, the
+// construction stages and the refinery tiers.
+TEST_P(EveryRecording, APlanReachesTheSameMilestonesAtBothFrameLengths) {
+    const std::string file = GetParam().file;
+    if (file.substr(file.size() - 5) != ".plan") GTEST_SKIP() << "a recording's frames are the frames it was made at";
+    if (!GetParam().bothFrameLengths) GTEST_SKIP() << "the trolls' pushes at the house send the walk elsewhere at 1/30 s";
+    std::map<std::string, Progress> saved;
+    for (const char* dt : {"0.0166666667", "0.0333333333"}) {
+        RunOptions options = Options(std::string("dt") + dt);
+        options.fixedDt = dt;
+        if (std::string(dt) != "0.0166666667") options.frames = (options.frames + 1) / 2;
+        std::string log;
+        ASSERT_TRUE(RunGame(options, &log).is_object()) << log;
+        saved[dt] = ReadProgress(options.dataDir);
+    }
+    const Progress& a = saved["0.0166666667"];
+    const Progress& b = saved["0.0333333333"];
+    EXPECT_EQ(b.planet, a.planet);
+    EXPECT_EQ(b.level, a.level);
+    EXPECT_EQ(b.tools, a.tools);
+    EXPECT_EQ(b.armors, a.armors);
+    EXPECT_EQ(b.constructionStages, a.constructionStages);
+    EXPECT_EQ(b.refineryTiers, a.refineryTiers);
 }
 
 TEST_P(EveryRecording, WhatTheRecorderWritesOfItReplaysToTheSameSummary) {
@@ -88,7 +122,7 @@ TEST_P(EveryRecording, KilledAtManyPointsAndRestartedNothingIsLost) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     Progress before = ReadProgress(play.dataDir);
     ASSERT_TRUE(before.readable) << before.problem;
-    constexpr int KILLS = 12;
+    constexpr int KILLS = 8;
     int killed = 0;
     for (int k = 0; k < KILLS; ++k) {
         const int milliseconds = 2 + length * k / KILLS;

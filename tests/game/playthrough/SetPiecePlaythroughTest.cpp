@@ -28,23 +28,9 @@ double Distance(const nlohmann::json& a, const nlohmann::json& b) {
     return std::sqrt(sum);
 }
 
-nlohmann::json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-// The saved amount of one resource type (0 when the record has none).
-int Saved(const std::filesystem::path& data, int type) {
-    const nlohmann::json items = ReadJson(data / "ItemSaveData.json");
-    if (items.is_object() && items.contains("resources"))
-        for (const auto& r : items["resources"])
-            if (r.value("type", -1) == type) return r.value("amount", 0);
-    return 0;
-}
-
 // The current level's saved record.
 nlohmann::json SavedLevel(const std::filesystem::path& data) {
-    const nlohmann::json game = ReadJson(data / "SaveData.json");
+    const nlohmann::json game = ReadSaveFile(data / "SaveData.json");
     if (!game.is_object() || !game.contains("levels")) return nlohmann::json::object();
     for (const auto& level : game["levels"])
         if (level.value("i", -1) == game.value("currentLevel", 0)) return level;
@@ -141,7 +127,7 @@ TEST_F(SetPiecePlaythrough, TheShipCarriesThePlayerForItsFareAndTheSharkTakesThe
              EXPECT_FALSE(ship["sailing"].get<bool>());
              EXPECT_FALSE(ship["atFarBerth"].get<bool>());
              EXPECT_LT(Distance(s["player"]["position"], ship["position"]), 3.5);
-             EXPECT_EQ(Saved(data, WOOD), 25);
+             EXPECT_EQ(SavedResource(data, WOOD), 25);
          }},
         {800, "sailing with the player on the deck, the fare taken and saved",
          [&](const nlohmann::json& s, const std::filesystem::path& data) {
@@ -150,7 +136,7 @@ TEST_F(SetPiecePlaythrough, TheShipCarriesThePlayerForItsFareAndTheSharkTakesThe
              EXPECT_FALSE(ship["offered"].get<bool>());
              EXPECT_LT(Distance(s["player"]["position"], ship["position"]), 3.5) << "the deck carries the player";
              EXPECT_GT(Distance(s["player"]["position"], SEA_SPAWN), 14);
-             EXPECT_EQ(Saved(data, WOOD), 15);
+             EXPECT_EQ(SavedResource(data, WOOD), 15);
          }},
         {1000, "arrived at the far berth",
          [&](const nlohmann::json& s, const std::filesystem::path& data) {
@@ -160,7 +146,7 @@ TEST_F(SetPiecePlaythrough, TheShipCarriesThePlayerForItsFareAndTheSharkTakesThe
              EXPECT_LT(Distance(s["player"]["position"], ship["position"]), 3.5);
              EXPECT_GT(Distance(ship["position"], {9.85, 15.938, 6.088}), 15) << "far from the near berth";
              EXPECT_TRUE(s["player"]["alive"].get<bool>());
-             EXPECT_EQ(Saved(data, WOOD), 15);
+             EXPECT_EQ(SavedResource(data, WOOD), 15);
          }},
         {1400, "swimming: the shark's fins circle the player",
          [&](const nlohmann::json& s, const std::filesystem::path&) {
@@ -182,7 +168,7 @@ TEST_F(SetPiecePlaythrough, TheShipCarriesThePlayerForItsFareAndTheSharkTakesThe
              EXPECT_FALSE(s["setPieces"]["shark"]["attacking"].get<bool>());
              EXPECT_FALSE(s["setPieces"]["ship"]["atFarBerth"].get<bool>());
              EXPECT_LT(Distance(s["setPieces"]["ship"]["position"], {9.85, 15.938, 6.088}), 0.01);
-             EXPECT_EQ(Saved(data, WOOD), 15) << "a death takes no resources back";
+             EXPECT_EQ(SavedResource(data, WOOD), 15) << "a death takes no resources back";
          }},
     });
 }

@@ -133,6 +133,7 @@ TEST_F(MountableTest, ARiddenRaftOffersDismountHalfASecondAfterItStopsAndSavesIt
         Step();
         if (i > 0) {
             EXPECT_FALSE(raft->Idle()) << i;  // the first request is latched at the end of its frame
+            EXPECT_TRUE(player->Carried()) << i;  // the level's camera follows it as one that walks
         }
     }
     EXPECT_GT((raft->transform()->Position() - start).Magnitude(), 0.5f);
@@ -149,6 +150,9 @@ TEST_F(MountableTest, ARiddenRaftOffersDismountHalfASecondAfterItStopsAndSavesIt
     EXPECT_EQ(raft->ui->mountButtonText->text(), "Dismount");
     // At rest, the rider sits on the seat of the visual.
     EXPECT_LT((player->transform()->Position() - raft->PawnPoint()->Position()).Magnitude(), 0.05f);
+
+    RunUntil(engine::Time::Time() + 1.0f);
+    EXPECT_FALSE(player->Carried()) << "the raft has come to rest";
 
     raft->ui->Mount();  // the button leaves the raft
     EXPECT_FALSE(raft->Active());

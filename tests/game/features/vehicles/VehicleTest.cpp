@@ -144,6 +144,12 @@ TEST_F(VehicleTest, ARaftReachingTheDeckDropsItsRider) {
     RunUntil(engine::Time::Time() + 0.5f);
     EXPECT_FALSE(raft->Active());
     EXPECT_FALSE(player->Mounted());
+    // Standing on the deck of the ship under way, the player is carried (the camera follows).
+    RunUntil(engine::Time::Time() + 0.3f);
+    EXPECT_FALSE(player->Carried());
+    ship->Move();
+    Step(3);
+    EXPECT_TRUE(player->Carried());
 }
 
 }  // namespace

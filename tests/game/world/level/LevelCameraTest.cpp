@@ -28,11 +28,13 @@ public:
     const MovementData* movementData = nullptr;
     Vector3 input = Vector3::Zero();
     Vector3 velocity = Vector3::Zero();
+    bool carried = false;
 
     void SetData(PawnData*) override {}
     const MovementData* CameraMovementData() const override { return movementData; }
     Vector3 InputDirection() const override { return input; }
     Vector3 MoveVelocity() const override { return velocity; }
+    bool Carried() const override { return carried; }
 };
 
 float Angle(Quaternion a, Quaternion b) { return Quaternion::Angle(a, b); }
@@ -223,6 +225,22 @@ TEST_F(LevelCameraTest, TheCorrectingPivotEasesWhileThePlayerStandsAndSnapsToThe
         Quaternion::AngleAxis(offset, up) * Quaternion::LookRotation(turned * Vector3::Forward(), up);
     EXPECT_LT(Angle(pivot->Rotation(), expected), 0.05f);
     EXPECT_NEAR(level->CameraRotationOffset(), offset, 1e-4f) << "the angle is kept while moving";
+}
+
+// A player carried by a raft or a ship, with no move request of its own, is followed at once
+// like one that walks, not eased toward.
+TEST_F(LevelCameraTest, TheCorrectingPivotFollowsACarriedPlayerAtOnce) {
+    MakeLevel(true);
+    pivot->SetRotation(Quaternion::Identity());
+    Step();  // standing: the offset from the heading is taken
+    const float offset = level->CameraRotationOffset();
+    player->carried = true;
+    const Vector3 up = Vector3{1, 1, 0}.Normalized();
+    const Quaternion carriedTo = Quaternion::FromToRotation(Vector3::Up(), up);
+    player->transform()->SetRotation(carriedTo);
+    Step();
+    const Quaternion expected = Quaternion::AngleAxis(offset, up) * Quaternion::LookRotation(carriedTo * Vector3::Forward(), up);
+    EXPECT_LT(Angle(pivot->Rotation(), expected), 0.05f);
 }
 
 TEST_F(LevelCameraTest, ALevelWithoutAGameplayCameraInitialisesAndRunsWithTheRigsDefaults) {
