@@ -48,20 +48,7 @@ bool CapsuleMeshAlgorithm::Handles(const btCollisionObjectWrapper* mesh) { retur
 CapsuleMeshAlgorithm::CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                            const btCollisionObjectWrapper* capsule,
                                            const btCollisionObjectWrapper* mesh, bool isSwapped)
-    : btCollisionAlgorithm(ci), manifold(ci.m_manifold), swapped(isSwapped) {
-    if (!manifold) {
-        manifold = m_dispatcher->getNewManifold(capsule->getCollisionObject(), mesh->getCollisionObject());
-        ownManifold = true;
-    }
-}
-
-CapsuleMeshAlgorithm::~CapsuleMeshAlgorithm() {
-    if (ownManifold && manifold) m_dispatcher->releaseManifold(manifold);
-}
-
-void CapsuleMeshAlgorithm::getAllContactManifolds(btManifoldArray& manifoldArray) {
-    if (manifold && ownManifold) manifoldArray.push_back(manifold);
-}
+    : ManifoldAlgorithm(ci, capsule, mesh), swapped(isSwapped) {}
 
 void CapsuleMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0Wrap,
                                             const btCollisionObjectWrapper* body1Wrap, const btDispatcherInfo&,

@@ -5,26 +5,19 @@
 // closest points. Larger meshes keep Bullet's own tree walk (with CapsuleTriangleAlgorithm per
 // triangle).
 
-#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
-class btPersistentManifold;
+#include "engine/physics/ManifoldAlgorithm.h"
 
 namespace engine::detail {
 
-class CapsuleMeshAlgorithm final : public btCollisionAlgorithm {
+class CapsuleMeshAlgorithm final : public ManifoldAlgorithm {
 public:
     CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* capsule,
                          const btCollisionObjectWrapper* mesh, bool swapped);
-    ~CapsuleMeshAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-    void getAllContactManifolds(btManifoldArray& manifoldArray) override;
 
     // Whether the wrapped shape is a mesh collider small enough for this algorithm.
     static bool Handles(const btCollisionObjectWrapper* mesh);
@@ -38,8 +31,6 @@ public:
     };
 
 private:
-    btPersistentManifold* manifold = nullptr;
-    bool ownManifold = false;
     bool swapped = false;  // the mesh is the first of the pair
 };
 

@@ -40,20 +40,7 @@ SphereBoxContact SphereInBoxContact(DVec3 centre, double radius, DVec3 halfExten
 SphereBoxTriggerAlgorithm::SphereBoxTriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                                      const btCollisionObjectWrapper* body0,
                                                      const btCollisionObjectWrapper* body1, bool isSwapped)
-    : btCollisionAlgorithm(ci), manifold(ci.m_manifold), swapped(isSwapped) {
-    if (!manifold) {
-        manifold = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold = true;
-    }
-}
-
-SphereBoxTriggerAlgorithm::~SphereBoxTriggerAlgorithm() {
-    if (ownManifold && manifold) m_dispatcher->releaseManifold(manifold);
-}
-
-void SphereBoxTriggerAlgorithm::getAllContactManifolds(btManifoldArray& manifoldArray) {
-    if (manifold && ownManifold) manifoldArray.push_back(manifold);
-}
+    : ManifoldAlgorithm(ci, body0, body1), swapped(isSwapped) {}
 
 void SphereBoxTriggerAlgorithm::processCollision(const btCollisionObjectWrapper* body0Wrap,
                                                  const btCollisionObjectWrapper* body1Wrap, const btDispatcherInfo&,

@@ -5,12 +5,10 @@
 // pieces of a harvested rock do in their pile's trigger. Solid pairs keep Bullet's test, so that
 // bodies push each other as they always did.
 
-#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
+#include "engine/physics/ManifoldAlgorithm.h"
 #include "engine/physics/QueryGeometry.h"
-
-class btPersistentManifold;
 
 namespace engine::detail {
 
@@ -23,19 +21,13 @@ struct SphereBoxContact {
 };
 SphereBoxContact SphereInBoxContact(DVec3 centre, double radius, DVec3 halfExtents);
 
-class SphereBoxTriggerAlgorithm final : public btCollisionAlgorithm {
+class SphereBoxTriggerAlgorithm final : public ManifoldAlgorithm {
 public:
     SphereBoxTriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
                               const btCollisionObjectWrapper* body1, bool swapped);
-    ~SphereBoxTriggerAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-    void getAllContactManifolds(btManifoldArray& manifoldArray) override;
 
     // Creates this algorithm for a pair with a trigger and Bullet's own (`fallback`) for the others.
     struct CreateFunc final : btCollisionAlgorithmCreateFunc {
@@ -46,8 +38,6 @@ public:
     };
 
 private:
-    btPersistentManifold* manifold = nullptr;
-    bool ownManifold = false;
     bool swapped = false;  // the box is the first of the pair
 };
 
