@@ -23,12 +23,6 @@ constexpr int LENGTH = 2639;       // frames of the plan
 constexpr int ORDERED = 842;       // both plank orders are in by this frame
 constexpr int WOOD = 1, PLANK = 3;  // resource type numbers
 
-int Held(const nlohmann::json& summary, int type) {
-    const nlohmann::json& resources = summary["resources"];
-    const std::string key = std::to_string(type);
-    return resources.contains(key) ? resources[key].get<int>() : 0;
-}
-
 bool Equipped(const nlohmann::json& summary, const std::string& tool) {
     for (const auto& key : summary["tools"])
         if (key == tool) return true;

@@ -19,12 +19,6 @@ namespace {
 
 constexpr int WOOD = 1, ROCK = 2, PLANK = 3, STEEL = 4, AZURITE = 8;  // resource type numbers
 
-int Held(const nlohmann::json& summary, int type) {
-    const nlohmann::json& resources = summary["resources"];
-    const std::string key = std::to_string(type);
-    return resources.contains(key) ? resources[key].get<int>() : 0;
-}
-
 // The NPCs of that record's name alive in the summary.
 std::vector<nlohmann::json> Alive(const nlohmann::json& summary, const std::string& name) {
     std::vector<nlohmann::json> alive;

@@ -22,16 +22,6 @@ namespace {
 
 constexpr int WOOD = 1, ROCK = 2, PLANK = 3, STEEL = 4, AZURITE = 8, AMETHYST = 9;  // resource type numbers
 
-int Held(const nlohmann::json& summary, int type) {
-    const nlohmann::json& resources = summary["resources"];
-    const std::string key = std::to_string(type);
-    return resources.contains(key) ? resources[key].get<int>() : 0;
-}
-
-bool Holds(const nlohmann::json& list, const std::string& key) {
-    return std::find(list.begin(), list.end(), key) != list.end();
-}
-
 // One play of the plan from a fresh copy of the prepared save (GameRun's PlayFromSave); at each
 // summary the game is played on the first planet with the player alive. Empty (after a failure)
 // when the run failed.

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,14 +20,6 @@ namespace {
 constexpr int WOOD = 1, PLANK = 3, STEEL = 4, AMETHYST = 9;  // resource type numbers
 constexpr int LENGTH = 1250;                                  // frames of the plan
 
-int Held(const nlohmann::json& summary, int type) {
-    const nlohmann::json& resources = summary["resources"];
-    const std::string key = std::to_string(type);
-    return resources.contains(key) ? resources[key].get<int>() : 0;
-}
-
-bool Holds(const nlohmann::json& list, const std::string& key) { return std::find(list.begin(), list.end(), key) != list.end(); }
-
 // The label of the crafter's single-order button on screen (its product's icon), or empty.
 std::string Offered(const nlohmann::json& summary) {
     for (const nlohmann::json& button : summary["buttons"])
@@ -38,15 +29,11 @@ std::string Offered(const nlohmann::json& summary) {
 
 TEST(FirstPlanetThirdTier, CraftsTheThirdAxeMinesAmethystAndWearsTheSecondArmor) {
     qv::test::TempFolder temp;
-    RunOptions options;
-    options.replay = Recording("FirstPlanetThirdAxeAmethystAndArmor.plan");
-    options.dataDir = temp.Path() / "play";
-    options.frames = LENGTH;
-    options.summaryAt = {399, 516, 520, 599, 880, 960, 1119, 1122, 1164};
-    PrepareSave("saves/FirstPlanetTowered", options.dataDir);
+    const std::filesystem::path data = temp.Path() / "play";
     std::string log;
-    std::map<int, nlohmann::json> at = RunGameAt(options, &log);
-    ASSERT_EQ(at.size(), options.summaryAt.size() + 1) << log;
+    std::map<int, nlohmann::json> at = PlayFromSave("FirstPlanetThirdAxeAmethystAndArmor.plan", "saves/FirstPlanetTowered", LENGTH,
+                                                    {399, 516, 520, 599, 880, 960, 1119, 1122, 1164}, data, &log);
+    ASSERT_FALSE(at.empty()) << log;
     for (const auto& [frame, summary] : at) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         EXPECT_EQ(summary["gameState"], "Gameplay");
@@ -88,12 +75,12 @@ TEST(FirstPlanetThirdTier, CraftsTheThirdAxeMinesAmethystAndWearsTheSecondArmor)
     EXPECT_EQ(health(1164), health(520) + 30);
     EXPECT_EQ(Offered(at[1164]), "") << "the armor crafter has made its last piece";
 
-    const Progress saved = ReadProgress(options.dataDir);
+    const Progress saved = ReadProgress(data);
     ASSERT_TRUE(saved.readable) << saved.problem;
     EXPECT_EQ(saved.tools, (std::vector<std::string>{"Axe2", "Axe3", "Pickaxe1", "Pickaxe2", "Sword1", "Sword2"}));
     EXPECT_EQ(saved.armors, (std::vector<std::string>{"Chestplate1", "Chestplate2", "Helmet1", "Helmet2"}));
     EXPECT_EQ(saved.refineryTiers, 11 + 1 + 2) << "an order at the axe crafter and two at the armor crafter";
-    const nlohmann::json items = ReadSaveFile(options.dataDir / "ItemSaveData.json");
+    const nlohmann::json items = ReadSaveFile(data / "ItemSaveData.json");
     ASSERT_TRUE(items.is_object());
     EXPECT_EQ(items["equippedArmors"], nlohmann::json::parse(R"([{"key":"Chestplate2","type":1},{"key":"Helmet2","type":2}])"));
     EXPECT_TRUE(Holds(at[LENGTH]["tools"], "Axe3"));

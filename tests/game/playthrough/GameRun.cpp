@@ -112,6 +112,14 @@ std::map<int, nlohmann::json> PlayFromSave(const std::string& plan, const std::s
     return at;
 }
 
+int Held(const nlohmann::json& summary, int type) {
+    const nlohmann::json& resources = summary["resources"];
+    const std::string key = std::to_string(type);
+    return resources.contains(key) ? resources[key].get<int>() : 0;
+}
+
+bool Holds(const nlohmann::json& list, const std::string& key) { return std::find(list.begin(), list.end(), key) != list.end(); }
+
 bool RunAndKill(const RunOptions& options, int milliseconds) {
     std::filesystem::create_directories(options.dataDir);
     const std::filesystem::path output = options.dataDir.parent_path() / (options.dataDir.filename().string() + ".log");

@@ -48,6 +48,11 @@ std::map<int, nlohmann::json> PlayFromSave(const std::string& plan, const std::s
                                            std::vector<int> summaryAt, const std::filesystem::path& dataDir,
                                            std::string* log = nullptr);
 
+// The amount of a resource type (by its number) a summary says the player holds; 0 when none.
+int Held(const nlohmann::json& summary, int type);
+// True when the summary's list (tools, armors) names the key.
+bool Holds(const nlohmann::json& list, const std::string& key);
+
 // Starts the run and kills it after `milliseconds` of wall time (or lets it end, when it ends
 // first). True when it was killed.
 bool RunAndKill(const RunOptions& options, int milliseconds);
