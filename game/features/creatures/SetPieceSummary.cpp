@@ -2,6 +2,7 @@
 
 #include "features/creatures/Kraken.h"
 #include "features/creatures/KrakenLeg.h"
+#include "features/creatures/KrakenLegUI.h"
 #include "features/creatures/RocketLauncher.h"
 #include "features/creatures/Shark.h"
 #include "features/vehicles/Mountable.h"
@@ -37,10 +38,17 @@ nlohmann::ordered_json SetPieceSummary(Level* level) {
             for (const engine::Ref<KrakenLeg>& leg : kraken->krakenLegs) {
                 if (!leg) continue;
                 if (leg->Alive()) ++legs;
-                each.push_back({{"health", Rounded(leg->HealthCurrent())},
-                                {"position", At(leg->transform()->Position())},
-                                {"attacking", leg->Attacking()},
-                                {"open", leg->AttackableCollidersEnabled()}});
+                nlohmann::ordered_json entry = {{"health", Rounded(leg->HealthCurrent())},
+                                                {"position", At(leg->transform()->Position())},
+                                                {"attacking", leg->Attacking()},
+                                                {"open", leg->AttackableCollidersEnabled()}};
+                // Where its health bar is, above the leg's foot along the leg's up.
+                if (const engine::Transform* bar = leg->billboard.Get()) {
+                    const engine::Transform* foot = leg->transform();
+                    entry["barShown"] = leg->ui && leg->ui->HealthBarEnabled();
+                    entry["barHeight"] = Rounded(engine::Vector3::Dot(bar->Position() - foot->Position(), foot->Up()));
+                }
+                each.push_back(entry);
             }
             const ::GroundTile* sea = kraken->poisonTiles.empty() ? nullptr : kraken->poisonTiles.front().Get();
             const engine::ParticleSystem* mist = kraken->poisonEffect.Get();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -88,15 +89,19 @@ TEST_F(KrakenPlaythrough, ThePortalOfTheFarContinentLeadsToASleepingKrakenThatWa
     EXPECT_EQ(SavedResource(data, WOOD), 15) << "the fare paid on SeaPlanet stays paid";
 }
 
-// KrakenPlanet with the first planet's tools (Sword2, Axe3, Pickaxe2): the player goes from leg to
-// leg with the sword, stepping aside along the shore when the legs slam, while the poisoned
-// lagoon burns whoever stands in it; worn down, the player respawns and the kraken keeps its
-// wounds; when the last leg is cut the kraken dies and its lagoon turns safe. Nothing of the
-// kraken is saved.
+// KrakenPlanet with the first planet's tools (Sword2, Axe3, Pickaxe2): the player keeps to the
+// sand in front of a leg and hits it with the sword, follows the legs round when they turn and
+// steps aside off the warned tiles before each slam, never into the poisoned lagoon, so the
+// player is never worn down; when the last leg is cut the kraken dies and its lagoon turns safe.
+// Nothing of the kraken is saved.
 TEST_F(KrakenPlaythrough, EveryLegIsCutAndTheKrakensDeathClearsThePoison) {
     std::filesystem::path data;
-    auto at = Play("KrakenPlanetCutEveryLeg.plan", "saves/KrakenPlanet", {400, 700, 1500, 3200, 4500, 4700}, data);
-    ASSERT_EQ(at.size(), 6u);
+    std::vector<int> frames = {400, 2900, 4200};
+    for (int f = 800; f < 4400; f += 400) frames.push_back(f);
+    std::sort(frames.begin(), frames.end());
+    frames.push_back(4450);
+    auto at = Play("KrakenPlanetCutEveryLeg.plan", "saves/KrakenPlanet", frames, data);
+    ASSERT_EQ(at.size(), frames.size());
     {
         SCOPED_TRACE("at the spawn: the kraken sleeps in its poisoned lagoon");
         const nlohmann::json& s = at[400];
@@ -109,38 +114,42 @@ TEST_F(KrakenPlaythrough, EveryLegIsCutAndTheKrakensDeathClearsThePoison) {
         EXPECT_EQ(kraken["seaColor"], DANGEROUS);
     }
     {
-        SCOPED_TRACE("at the first leg: awake, the sword wounds it, the slams and the poison hurt");
-        const nlohmann::json& kraken = at[700]["setPieces"]["kraken"];
+        SCOPED_TRACE("at the first leg: awake, the sword wounds it, and its bar shows along the leg");
+        const nlohmann::json& kraken = at[800]["setPieces"]["kraken"];
         EXPECT_TRUE(kraken["activated"].get<bool>());
         EXPECT_LT(Health(kraken, 0), LEG_HEALTH);
         EXPECT_GT(Health(kraken, 0), 0);
-        EXPECT_LT(at[700]["player"]["health"].get<double>(), 120);
+        const nlohmann::json& leg = kraken["legs"][0];
+        EXPECT_TRUE(leg["barShown"].get<bool>());
+        // Between the legs, a leg standing: within its height (it stands 6 tall), not floating above
+        // it out of the close camera's view (the bar rides on the leg, down to the sand in a slam).
+        EXPECT_GT(leg["barHeight"].get<double>(), 1.5);
+        EXPECT_LT(leg["barHeight"].get<double>(), 4.5);
+        EXPECT_FALSE(kraken["legs"][1]["barShown"].get<bool>()) << "an unhurt leg shows no bar";
     }
-    {
-        SCOPED_TRACE("worn down once, the player is back and whole; the kraken keeps its wounds");
-        const nlohmann::json& s = at[1500];
+    for (const auto& [frame, s] : at) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + ": the player is never worn down");
         EXPECT_TRUE(s["player"]["alive"].get<bool>());
-        EXPECT_EQ(s["player"]["health"].get<double>(), 120);
-        EXPECT_LT(Health(s["setPieces"]["kraken"], 0), LEG_HEALTH);
-        EXPECT_TRUE(s["setPieces"]["kraken"]["alive"].get<bool>());
+        EXPECT_GT(s["player"]["health"].get<double>(), 60);
     }
     {
         SCOPED_TRACE("the first leg is cut");
-        const nlohmann::json& kraken = at[3200]["setPieces"]["kraken"];
-        EXPECT_EQ(Health(kraken, 5), 0);
+        const nlohmann::json& kraken = at[2900]["setPieces"]["kraken"];
+        EXPECT_EQ(Health(kraken, 1), 0);
         EXPECT_EQ(kraken["legsAlive"], 5);
+        EXPECT_FALSE(kraken["legs"][1]["barShown"].get<bool>()) << "a cut leg's bar hides";
         EXPECT_TRUE(kraken["alive"].get<bool>());
     }
     {
         SCOPED_TRACE("one leg left, the lagoon still poisoned");
-        const nlohmann::json& kraken = at[4500]["setPieces"]["kraken"];
+        const nlohmann::json& kraken = at[4200]["setPieces"]["kraken"];
         EXPECT_EQ(kraken["legsAlive"], 1);
         EXPECT_TRUE(kraken["alive"].get<bool>());
         EXPECT_TRUE(kraken["poisoned"].get<bool>());
     }
     {
         SCOPED_TRACE("the last leg cut: the kraken is dead and its lagoon safe");
-        const nlohmann::json& s = at[4700];
+        const nlohmann::json& s = at[4450];
         OnKrakenPlanet(s);
         const nlohmann::json& kraken = s["setPieces"]["kraken"];
         EXPECT_FALSE(kraken["alive"].get<bool>());
@@ -149,7 +158,6 @@ TEST_F(KrakenPlaythrough, EveryLegIsCutAndTheKrakensDeathClearsThePoison) {
         EXPECT_FALSE(kraken["poisoned"].get<bool>());
         EXPECT_FALSE(kraken["poisonEmitting"].get<bool>());
         EXPECT_EQ(kraken["seaColor"], SAFE);
-        EXPECT_TRUE(s["player"]["alive"].get<bool>());
     }
     // The level's record holds nothing of the kraken; the tools and resources are as they were.
     const nlohmann::json game = ReadSaveFile(data / "SaveData.json");

@@ -20,9 +20,10 @@ struct Recorded {
     const char* file;            // under tests/fixtures/playthroughs
     int frames;                  // its length
     const char* save = nullptr;  // a prepared save folder there it starts from; null: an empty folder
-    // A plan whose walk holds at 1/30 s a frame too; false where the pushes of a fight on the way
-    // send the player elsewhere at the other frame length.
-    bool bothFrameLengths = true;
+    // Why a plan is not also played at 1/30 s a frame (null: it is). At 1/30 s a steer's touch-down
+    // and lift take a whole frame each and the stick acts a frame later, so a walk lies a few
+    // tenths of a unit off its 1/60 s path from its first steps; a fight decides by such tenths.
+    const char* notAtBothFrameLengths = nullptr;
 };
 
 const Recorded RECORDINGS[] = {
@@ -30,8 +31,10 @@ const Recorded RECORDINGS[] = {
     {"FirstPlanetFromTheStart.plan", 2639},
     {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked"},
     {"FirstPlanetArmorSwordsAndTheBandits.plan", 1746, "saves/FirstPlanetBridged"},
-    {"FirstPlanetHouseTowerAndPickaxes.plan", 3060, "saves/FirstPlanetArmed", false},
-    {"FirstPlanetThirdAxeAmethystAndArmor.plan", 1250, "saves/FirstPlanetTowered", false},
+    {"FirstPlanetHouseTowerAndPickaxes.plan", 3060, "saves/FirstPlanetArmed",
+     "the trolls fight the player at the house: a few tenths of a unit decide who is hit and pushed, and the walk parts"},
+    {"FirstPlanetThirdAxeAmethystAndArmor.plan", 1250, "saves/FirstPlanetTowered",
+     "its walks between the crafters lie a few tenths of a unit off at 1/30 s and miss a panel's reach"},
     {"RocketToSeaPlanet.replay", 1100},
     {"SeaPlanetSailAndShark.replay", 1850, "saves/SeaPlanet"},
     {"SeaPlanetPortalToTheKraken.replay", 2000, "saves/SeaPlanet"},
@@ -72,8 +75,12 @@ TEST_P(EveryRecording, TheSameRecordingAndSeedGiveTheSameSummaryTwice) {
 // construction stages and the refinery tiers.
 TEST_P(EveryRecording, APlanReachesTheSameMilestonesAtBothFrameLengths) {
     const std::string file = GetParam().file;
+    // A recording holds one input a frame at the length it was made at: played at 1/30 s each one
+    // lasts twice the game time, so every tap and steer comes at twice its moment and a walk goes
+    // twice as far; and dropping every other frame would lose the one-frame touches (a tap, the
+    // touch-down the stick takes as its centre). Only a plan's steps know their game time.
     if (file.substr(file.size() - 5) != ".plan") GTEST_SKIP() << "a recording's frames are the frames it was made at";
-    if (!GetParam().bothFrameLengths) GTEST_SKIP() << "the pushes of a fight on the way send the walk elsewhere at 1/30 s";
+    if (GetParam().notAtBothFrameLengths) GTEST_SKIP() << GetParam().notAtBothFrameLengths;
     std::map<std::string, Progress> saved;
     for (const char* dt : {"0.0166666667", "0.0333333333"}) {
         RunOptions options = Options(std::string("dt") + dt);
