@@ -33,6 +33,8 @@ const Recorded RECORDINGS[] = {
     {"FirstPlanetArmorSwordsAndTheBandits.plan", 1746, "saves/FirstPlanetBridged"},
     {"FirstPlanetHouseTowerAndPickaxes.plan", 3060, "saves/FirstPlanetArmed",
      "the trolls fight the player at the house: a few tenths of a unit decide who is hit and pushed, and the walk parts"},
+    {"FirstPlanetThirdAxeAmethystAndArmor.plan", 1250, "saves/FirstPlanetTowered",
+     "the walk to the armor crafter, a bandit at the player's back, ends beside its buttons at 1/30 s"},
     {"RocketToSeaPlanet.replay", 1100},
     {"SeaPlanetSailAndShark.replay", 1850, "saves/SeaPlanet"},
     {"SeaPlanetPortalToTheKraken.replay", 2000, "saves/SeaPlanet"},
