@@ -95,10 +95,17 @@ BENCHMARK(BM_AddResourceWithWrite)->Arg(1)->ArgName("synced")->Unit(benchmark::k
 
 // The item record's text alone, without the file: for information (the rest of the write is the
 // kernel's create, write and rename).
+// The record makes its text where its field list is (its own source), for its file only: the
+// benchmark reaches that through a class that makes it public.
+struct ItemRecordText : Save::ItemSaveData {
+    using Save::ItemSaveData::ToText;
+};
+
 void BM_ItemRecordText(benchmark::State& state) {
     UseBenchFolder();
     FillItems();
-    for (auto _ : state) benchmark::DoNotOptimize(engine::ToJson(Save::ItemData()));
+    const auto text = &ItemRecordText::ToText;
+    for (auto _ : state) benchmark::DoNotOptimize((Save::ItemData().*text)());
 }
 BENCHMARK(BM_ItemRecordText)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
+constexpr auto engine::ClipChannel::Fields() {
+    using C = ClipChannel;
+    return FieldList(Field("path", &C::path), Field("property", &C::property), Field("interpolation", &C::interpolation),
+                     Field("times", &C::times), Field("values", &C::values));
+}
+
+constexpr auto engine::AnimationClip::Fields() {
+    using C = AnimationClip;
+    return FieldList(Field("channels", &C::channels), Field("events", &C::events));
+}
+
 namespace engine {
 
 void AnimationClip::RecalculateLength() {

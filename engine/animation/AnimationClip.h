@@ -68,11 +68,8 @@ struct ClipChannel {
     std::vector<float> times;     // rising
     std::vector<Vector4> values;  // xyz, or a rotation's x, y, z, w
 
-    static constexpr auto Fields() {
-        using C = ClipChannel;
-        return FieldList(Field("path", &C::path), Field("property", &C::property), Field("interpolation", &C::interpolation),
-                         Field("times", &C::times), Field("values", &C::values));
-    }
+    static constexpr auto Fields();  // listed in AnimationClip.cpp
+    using FieldsInSource = void;
 };
 
 class AnimationClip : public DataAsset {
@@ -84,10 +81,8 @@ public:
     // Sent by the animator states that play the clip; times in seconds into the clip.
     std::vector<AnimationEvent> events;
 
-    static constexpr auto Fields() {
-        using C = AnimationClip;
-        return FieldList(Field("channels", &C::channels), Field("events", &C::events));
-    }
+    static constexpr auto Fields();  // listed in AnimationClip.cpp
+    using FieldsInSource = void;
 
     // The time of the last key of any channel (0 without keys).
     float Length() const { return length; }

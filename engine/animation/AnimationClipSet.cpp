@@ -12,6 +12,8 @@
 #include <cmath>
 #include <unordered_map>
 
+constexpr auto engine::AnimationClipSet::Fields() { return FieldList(Field("clips", &AnimationClipSet::clips)); }
+
 namespace engine {
 namespace {
 

@@ -33,7 +33,8 @@ public:
     std::vector<Ref<AnimationClip>> clips;
 
     // Copied with the object (the clips stay their owner's: the model's or the catalogue's).
-    static constexpr auto Fields() { return FieldList(Field("clips", &AnimationClipSet::clips)); }
+    static constexpr auto Fields();  // listed in AnimationClipSet.cpp
+    using FieldsInSource = void;
 
     // Where the clips leave an object that a blend does not fully cover: its values as they were
     // before the clips first moved it.

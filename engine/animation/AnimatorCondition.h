@@ -27,10 +27,8 @@ struct AnimatorCondition {
     std::string parameter;
     float threshold = 0;
 
-    static constexpr auto Fields() {
-        using C = AnimatorCondition;
-        return FieldList(Field("mode", &C::mode), Field("parameter", &C::parameter), Field("threshold", &C::threshold));
-    }
+    static constexpr auto Fields();  // listed in AnimatorController.cpp
+    using FieldsInSource = void;
 };
 
 }  // namespace engine

@@ -9,6 +9,43 @@
 #include <unordered_map>
 #include <unordered_set>
 
+constexpr auto engine::AnimatorControllerParameter::Fields() {
+    using P = AnimatorControllerParameter;
+    return FieldList(Field("name", &P::name), Field("type", &P::type), Field("defaultFloat", &P::defaultFloat),
+                     Field("defaultInt", &P::defaultInt), Field("defaultBool", &P::defaultBool));
+}
+
+constexpr auto engine::AnimatorState::Fields() {
+    using S = AnimatorState;
+    return FieldList(Field("name", &S::name), Field("clip", &S::clip), Field("length", &S::length),
+                     Field("loop", &S::loop), Field("speed", &S::speed), Field("events", &S::events),
+                     Field("transitions", &S::transitions));
+}
+
+constexpr auto engine::AnimatorControllerLayer::Fields() {
+    using L = AnimatorControllerLayer;
+    return FieldList(Field("name", &L::name), Field("defaultState", &L::defaultState), Field("states", &L::states),
+                     Field("anyStateTransitions", &L::anyStateTransitions));
+}
+
+constexpr auto engine::AnimatorCondition::Fields() {
+    using C = AnimatorCondition;
+    return FieldList(Field("mode", &C::mode), Field("parameter", &C::parameter), Field("threshold", &C::threshold));
+}
+
+constexpr auto engine::AnimatorStateTransition::Fields() {
+    using T = AnimatorStateTransition;
+    return FieldList(Field("destination", &T::destination), Field("conditions", &T::conditions),
+                     Field("hasExitTime", &T::hasExitTime), Field("exitTime", &T::exitTime),
+                     Field("duration", &T::duration), Field("interruptible", &T::interruptible),
+                     Field("canTransitionToSelf", &T::canTransitionToSelf));
+}
+
+constexpr auto engine::AnimatorController::Fields() {
+    using C = AnimatorController;
+    return FieldList(Field("parameters", &C::parameters), Field("layers", &C::layers), Field("clips", &C::clips));
+}
+
 namespace engine {
 namespace {
 

@@ -47,10 +47,8 @@ public:
     std::vector<AnimatorControllerLayer> layers;
     std::vector<Ref<AnimationClip>> clips;
 
-    static constexpr auto Fields() {
-        using C = AnimatorController;
-        return FieldList(Field("parameters", &C::parameters), Field("layers", &C::layers), Field("clips", &C::clips));
-    }
+    static constexpr auto Fields();  // listed in AnimatorController.cpp
+    using FieldsInSource = void;
 
     // The authored clip of that name; null when there is none (or it was freed).
     AnimationClip* FindClip(std::string_view clipName) const;

@@ -17,11 +17,8 @@ struct AnimatorControllerLayer {
     std::vector<AnimatorState> states;
     std::vector<AnimatorStateTransition> anyStateTransitions;
 
-    static constexpr auto Fields() {
-        using L = AnimatorControllerLayer;
-        return FieldList(Field("name", &L::name), Field("defaultState", &L::defaultState), Field("states", &L::states),
-                         Field("anyStateTransitions", &L::anyStateTransitions));
-    }
+    static constexpr auto Fields();  // listed in AnimatorController.cpp
+    using FieldsInSource = void;
 };
 
 }  // namespace engine

@@ -28,11 +28,8 @@ struct AnimatorControllerParameter {
     int defaultInt = 0;
     bool defaultBool = false;  // bools and triggers
 
-    static constexpr auto Fields() {
-        using P = AnimatorControllerParameter;
-        return FieldList(Field("name", &P::name), Field("type", &P::type), Field("defaultFloat", &P::defaultFloat),
-                         Field("defaultInt", &P::defaultInt), Field("defaultBool", &P::defaultBool));
-    }
+    static constexpr auto Fields();  // listed in AnimatorController.cpp
+    using FieldsInSource = void;
 };
 
 }  // namespace engine

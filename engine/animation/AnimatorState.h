@@ -23,12 +23,8 @@ struct AnimatorState {
     std::vector<AnimationEvent> events;
     std::vector<AnimatorStateTransition> transitions;
 
-    static constexpr auto Fields() {
-        using S = AnimatorState;
-        return FieldList(Field("name", &S::name), Field("clip", &S::clip), Field("length", &S::length),
-                         Field("loop", &S::loop), Field("speed", &S::speed), Field("events", &S::events),
-                         Field("transitions", &S::transitions));
-    }
+    static constexpr auto Fields();  // listed in AnimatorController.cpp
+    using FieldsInSource = void;
 };
 
 }  // namespace engine

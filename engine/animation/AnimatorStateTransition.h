@@ -29,13 +29,8 @@ struct AnimatorStateTransition {
     bool interruptible = false;
     bool canTransitionToSelf = false;
 
-    static constexpr auto Fields() {
-        using T = AnimatorStateTransition;
-        return FieldList(Field("destination", &T::destination), Field("conditions", &T::conditions),
-                         Field("hasExitTime", &T::hasExitTime), Field("exitTime", &T::exitTime),
-                         Field("duration", &T::duration), Field("interruptible", &T::interruptible),
-                         Field("canTransitionToSelf", &T::canTransitionToSelf));
-    }
+    static constexpr auto Fields();  // listed in AnimatorController.cpp
+    using FieldsInSource = void;
 };
 
 }  // namespace engine

@@ -5,6 +5,22 @@
 
 #include <algorithm>
 
+constexpr auto engine::SequenceClip::Fields() {
+    using C = SequenceClip;
+    return FieldList(Field("start", &C::start), Field("duration", &C::duration), Field("state", &C::state),
+                     Field("layer", &C::layer));
+}
+
+constexpr auto engine::SequenceTrack::Fields() {
+    using T = SequenceTrack;
+    return FieldList(Field("name", &T::name), Field("clips", &T::clips));
+}
+
+constexpr auto engine::Sequence::Fields() {
+    using S = Sequence;
+    return FieldList(Field("duration", &S::duration), Field("tracks", &S::tracks));
+}
+
 namespace engine {
 
 std::unique_ptr<Sequence> Sequence::FromJson(std::string_view text, JsonReadResult* result) {

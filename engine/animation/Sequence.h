@@ -27,10 +27,8 @@ public:
     float duration = 0;
     std::vector<SequenceTrack> tracks;
 
-    static constexpr auto Fields() {
-        using S = Sequence;
-        return FieldList(Field("duration", &S::duration), Field("tracks", &S::tracks));
-    }
+    static constexpr auto Fields();  // listed in Sequence.cpp
+    using FieldsInSource = void;
 
     Sequence() = default;
 

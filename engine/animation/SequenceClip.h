@@ -15,11 +15,8 @@ struct SequenceClip {
     std::string state;
     int layer = -1;
 
-    static constexpr auto Fields() {
-        using C = SequenceClip;
-        return FieldList(Field("start", &C::start), Field("duration", &C::duration), Field("state", &C::state),
-                         Field("layer", &C::layer));
-    }
+    static constexpr auto Fields();  // listed in Sequence.cpp
+    using FieldsInSource = void;
 };
 
 }  // namespace engine

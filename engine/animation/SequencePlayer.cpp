@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+constexpr auto engine::SequencePlayer::Fields() {
+    using P = SequencePlayer;
+    return FieldList(Field("playableAsset", &P::asset), Field("playOnAwake", &P::playOnAwake),
+                     Field("extrapolationMode", &P::extrapolationMode), Field("timeUpdateMode", &P::timeUpdateMode),
+                     Field("initialTime", &P::initialTime));
+}
+
 namespace engine {
 
 namespace {

@@ -70,12 +70,8 @@ public:
     void Advance(double deltaTime);
 
     // Authored fields.
-    static constexpr auto Fields() {
-        using P = SequencePlayer;
-        return FieldList(Field("playableAsset", &P::asset), Field("playOnAwake", &P::playOnAwake),
-                         Field("extrapolationMode", &P::extrapolationMode), Field("timeUpdateMode", &P::timeUpdateMode),
-                         Field("initialTime", &P::initialTime));
-    }
+    static constexpr auto Fields();  // listed in SequencePlayer.cpp
+    using FieldsInSource = void;
 
 protected:
     void OnEnable() override;

@@ -13,10 +13,8 @@ struct SequenceTrack {
     std::string name;
     std::vector<SequenceClip> clips;
 
-    static constexpr auto Fields() {
-        using T = SequenceTrack;
-        return FieldList(Field("name", &T::name), Field("clips", &T::clips));
-    }
+    static constexpr auto Fields();  // listed in Sequence.cpp
+    using FieldsInSource = void;
 };
 
 }  // namespace engine

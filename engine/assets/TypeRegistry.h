@@ -22,7 +22,9 @@
 // type's own source file by QV_TYPE_FIELDS(T), which lets the registration function include only
 // engine/assets/TypeRegistration.h (the way to keep registration files small and quick). A type
 // without Fields() registers with no authored fields. A derived type lists its base's fields with
-// std::tuple_cat(Base::Fields(), engine::FieldList(...)).
+// std::tuple_cat(Base::Fields(), engine::FieldList(...)). A type that lists its fields in its own
+// source (see RecordField.h) is registered where only TypeRegistration.h is seen, or, where this
+// header is, after `extern template struct engine::TypeFields<T>;`.
 //
 // The transform is not registered: its local position, rotation and scale are the object's own
 // keys in documents and are copied with every object. A specialised transform (RectTransform) is

@@ -4,6 +4,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 
+constexpr auto engine::AudioSource::Fields() {
+    return FieldList(Field("clip", &AudioSource::clip), Field("volume", &AudioSource::volume),
+                     Field("pitch", &AudioSource::pitch), Field("loop", &AudioSource::loop),
+                     Field("spatialBlend", &AudioSource::spatialBlend), Field("rolloffMode", &AudioSource::rolloffMode),
+                     Field("minDistance", &AudioSource::minDistance), Field("maxDistance", &AudioSource::maxDistance),
+                     Field("customRolloffCurve", &AudioSource::customRolloffCurve), Field("spread", &AudioSource::spread),
+                     Field("dopplerLevel", &AudioSource::dopplerLevel));
+}
+
 namespace engine {
 
 AudioSource::~AudioSource() { Release(); }

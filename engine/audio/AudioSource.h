@@ -37,14 +37,8 @@ public:
 
     // Authored fields. Documents name the clip by its sound's address (engine/assets/AudioClipCodec.h).
     // The output group is not authored: mixers are built in code, so a source is routed there.
-    static constexpr auto Fields() {
-        return FieldList(Field("clip", &AudioSource::clip), Field("volume", &AudioSource::volume),
-                         Field("pitch", &AudioSource::pitch), Field("loop", &AudioSource::loop),
-                         Field("spatialBlend", &AudioSource::spatialBlend), Field("rolloffMode", &AudioSource::rolloffMode),
-                         Field("minDistance", &AudioSource::minDistance), Field("maxDistance", &AudioSource::maxDistance),
-                         Field("customRolloffCurve", &AudioSource::customRolloffCurve), Field("spread", &AudioSource::spread),
-                         Field("dopplerLevel", &AudioSource::dopplerLevel));
-    }
+    static constexpr auto Fields();  // listed in AudioSource.cpp
+    using FieldsInSource = void;
 
     ~AudioSource() override;
 

@@ -14,6 +14,19 @@
 // A member of a base class may be listed (`&Settings::baseMember`). For a type whose definition
 // cannot carry `Fields()`, specialise `engine::ExternalFields<T>` with the same static function.
 //
+// A type whose fields are read, written or copied only in its own source file keeps the list
+// there, so that the files that merely include its header do not compile it:
+//
+//     // Settings.h, in the class
+//     static constexpr auto Fields();  // listed in Settings.cpp
+//     using FieldsInSource = void;
+//
+//     // Settings.cpp, before the code that reads or writes the record
+//     constexpr auto Settings::Fields() { return engine::FieldList(...); }
+//
+// The second line keeps the type a record everywhere: code that walks its fields where the list is
+// not in view fails to compile instead of taking the type for one without fields.
+//
 // A value kept behind a getter and a setter with logic (a collider's radius rebuilds its shape) is
 // listed as an accessor field: `engine::Property("radius", &SphereCollider::Radius,
 // &SphereCollider::SetRadius)`. Code that walks fields reads any field with `field.Get(owner)`
@@ -93,13 +106,18 @@ template <class T>
 struct ExternalFields;
 
 template <class T>
-concept HasFields = requires { T::Fields(); } || requires { ExternalFields<T>::Fields(); };
+concept HasFields = requires { T::Fields(); } || requires { ExternalFields<T>::Fields(); } ||
+                    requires { typename T::FieldsInSource; };
+
+template <class T>
+inline constexpr bool FieldsInView = requires { T::Fields(); } || requires { ExternalFields<T>::Fields(); };
 
 template <HasFields T>
 constexpr auto FieldsOf() {
+    static_assert(FieldsInView<T>, "the type lists its fields in its own source file: walk them there");
     if constexpr (requires { T::Fields(); })
         return T::Fields();
-    else
+    else if constexpr (requires { ExternalFields<T>::Fields(); })
         return ExternalFields<T>::Fields();
 }
 

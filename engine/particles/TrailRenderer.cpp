@@ -7,6 +7,15 @@
 
 #include <algorithm>
 
+constexpr auto engine::TrailRenderer::Fields() {
+    using T = TrailRenderer;
+    return std::tuple_cat(Renderer::Fields(),
+                          FieldList(Field("time", &T::time), Field("emitting", &T::emitting),
+                                    Field("minVertexDistance", &T::minVertexDistance), Field("startWidth", &T::startWidth),
+                                    Field("endWidth", &T::endWidth), Field("widthMultiplier", &T::widthMultiplier),
+                                    Field("startColor", &T::startColor), Field("endColor", &T::endColor)));
+}
+
 namespace engine {
 
 TrailRenderer::TrailRenderer() : Renderer(RendererKind::Trail) { ParticleSimulation::Add(this); }

@@ -38,14 +38,8 @@ public:
     float GetPointTime(int index) const;
 
     // Authored fields.
-    static constexpr auto Fields() {
-        using T = TrailRenderer;
-        return std::tuple_cat(Renderer::Fields(),
-                              FieldList(Field("time", &T::time), Field("emitting", &T::emitting),
-                                        Field("minVertexDistance", &T::minVertexDistance), Field("startWidth", &T::startWidth),
-                                        Field("endWidth", &T::endWidth), Field("widthMultiplier", &T::widthMultiplier),
-                                        Field("startColor", &T::startColor), Field("endColor", &T::endColor)));
-    }
+    static constexpr auto Fields();  // listed in TrailRenderer.cpp
+    using FieldsInSource = void;
 
 protected:
     Bounds LocalBounds() const override { return {}; }

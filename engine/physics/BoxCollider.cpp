@@ -3,6 +3,12 @@
 
 #include <cmath>
 
+constexpr auto engine::BoxCollider::Fields() {
+    return std::tuple_cat(Collider::Fields(),
+                          FieldList(Property("center", &BoxCollider::Center, &BoxCollider::SetCenter),
+                                    Property("size", &BoxCollider::Size, &BoxCollider::SetSize)));
+}
+
 namespace engine {
 
 void BoxCollider::SetCenter(Vector3 value) {

@@ -13,11 +13,8 @@ public:
     // Negative sizes count by their magnitude.
     void SetSize(Vector3 value);
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(Collider::Fields(),
-                              FieldList(Property("center", &BoxCollider::Center, &BoxCollider::SetCenter),
-                                        Property("size", &BoxCollider::Size, &BoxCollider::SetSize)));
-    }
+    static constexpr auto Fields();  // listed in BoxCollider.cpp
+    using FieldsInSource = void;
 
 protected:
     void Describe(detail::ShapeDesc& out) const override;

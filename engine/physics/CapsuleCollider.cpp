@@ -5,6 +5,14 @@
 
 #include <algorithm>
 
+constexpr auto engine::CapsuleCollider::Fields() {
+    return std::tuple_cat(Collider::Fields(),
+                          FieldList(Property("center", &CapsuleCollider::Center, &CapsuleCollider::SetCenter),
+                                    Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius),
+                                    Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight),
+                                    Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection)));
+}
+
 namespace engine {
 
 void CapsuleCollider::SetCenter(Vector3 value) {

@@ -21,13 +21,8 @@ public:
     // 0, 1 or 2; anything else is logged and ignored.
     void SetDirection(int value);
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(Collider::Fields(),
-                              FieldList(Property("center", &CapsuleCollider::Center, &CapsuleCollider::SetCenter),
-                                        Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius),
-                                        Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight),
-                                        Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection)));
-    }
+    static constexpr auto Fields();  // listed in CapsuleCollider.cpp
+    using FieldsInSource = void;
 
 protected:
     void Describe(detail::ShapeDesc& out) const override;

@@ -4,7 +4,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SmallMeshShape.h"
 
-#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -43,18 +42,19 @@ const ColliderProxy* MeshProxy(const btCollisionObjectWrapper* mesh) {
 
 }  // namespace
 
-bool CapsuleMeshAlgorithm::Handles(const btCollisionObjectWrapper* mesh) { return MeshProxy(mesh) != nullptr; }
+bool CapsuleMeshAlgorithm::Takes(const btCollisionObjectWrapper*, const btCollisionObjectWrapper* mesh) {
+    return MeshProxy(mesh) != nullptr;
+}
 
 CapsuleMeshAlgorithm::CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                                           const btCollisionObjectWrapper* capsule,
-                                           const btCollisionObjectWrapper* mesh, bool isSwapped)
-    : ManifoldAlgorithm(ci, capsule, mesh), swapped(isSwapped) {}
+                                           const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                           bool isSwapped)
+    : ManifoldAlgorithm(ci, body0, body1, isSwapped, ManifoldOrder::Own) {}
 
 void CapsuleMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0Wrap,
                                             const btCollisionObjectWrapper* body1Wrap, const btDispatcherInfo&,
                                             btManifoldResult* resultOut) {
-    const btCollisionObjectWrapper* capsuleWrap = swapped ? body1Wrap : body0Wrap;
-    const btCollisionObjectWrapper* meshWrap = swapped ? body0Wrap : body1Wrap;
+    const auto [capsuleWrap, meshWrap] = InOwnOrder(body0Wrap, body1Wrap);
     resultOut->setPersistentManifold(manifold);
     const ColliderProxy* mesh = MeshProxy(meshWrap);
     if (!mesh) {
@@ -127,16 +127,6 @@ void CapsuleMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body
         for (int k = 0; k < count; ++k) emit(contacts[k]);
     }
     resultOut->refreshContactPoints();
-}
-
-btCollisionAlgorithm* CapsuleMeshAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
-    const btCollisionObjectWrapper* body1Wrap) {
-    const btCollisionObjectWrapper* mesh = m_swapped ? body0Wrap : body1Wrap;
-    const btCollisionObjectWrapper* capsule = m_swapped ? body1Wrap : body0Wrap;
-    if (!Handles(mesh)) return fallback->CreateCollisionAlgorithm(ci, body0Wrap, body1Wrap);
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleMeshAlgorithm));
-    return new (mem) CapsuleMeshAlgorithm(ci, capsule, mesh, m_swapped);
 }
 
 }  // namespace engine::detail

@@ -5,33 +5,23 @@
 // closest points. Larger meshes keep Bullet's own tree walk (with CapsuleTriangleAlgorithm per
 // triangle).
 
-#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
-
 #include "engine/physics/ManifoldAlgorithm.h"
 
 namespace engine::detail {
 
 class CapsuleMeshAlgorithm final : public ManifoldAlgorithm {
 public:
-    CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* capsule,
-                         const btCollisionObjectWrapper* mesh, bool swapped);
+    // The algorithm's own order is the capsule, then the mesh.
+    CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                         const btCollisionObjectWrapper* body1, bool isSwapped);
 
     void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
 
-    // Whether the wrapped shape is a mesh collider small enough for this algorithm.
-    static bool Handles(const btCollisionObjectWrapper* mesh);
+    // Whether the mesh is a mesh collider small enough for this algorithm.
+    static bool Takes(const btCollisionObjectWrapper* capsule, const btCollisionObjectWrapper* mesh);
 
-    // Creates this algorithm for small meshes and Bullet's own (`fallback`) for the others.
-    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithmCreateFunc* fallback = nullptr;
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                       const btCollisionObjectWrapper* body0Wrap,
-                                                       const btCollisionObjectWrapper* body1Wrap) override;
-    };
-
-private:
-    bool swapped = false;  // the mesh is the first of the pair
+    using CreateFunc = ManifoldAlgorithm::CreateFunc<CapsuleMeshAlgorithm>;
 };
 
 }  // namespace engine::detail

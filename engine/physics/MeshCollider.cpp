@@ -1,6 +1,11 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/assets/TypeRegistry.h"
 
+constexpr auto engine::MeshCollider::Fields() {
+    return std::tuple_cat(Collider::Fields(),
+                          FieldList(Property("sharedMesh", &MeshCollider::MeshSource, &MeshCollider::SetMeshSource)));
+}
+
 namespace engine {
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const TriangleMesh> value) {

@@ -25,10 +25,8 @@ public:
     Ref<Mesh> MeshSource() const { return source; }
     void SetMeshSource(Ref<Mesh> value);
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(Collider::Fields(),
-                              FieldList(Property("sharedMesh", &MeshCollider::MeshSource, &MeshCollider::SetMeshSource)));
-    }
+    static constexpr auto Fields();  // listed in MeshCollider.cpp
+    using FieldsInSource = void;
 
 protected:
     void Describe(detail::ShapeDesc& out) const override;

@@ -6,6 +6,15 @@
 
 #include <algorithm>
 
+constexpr auto engine::Rigidbody::Fields() {
+    return FieldList(Property("mass", &Rigidbody::Mass, &Rigidbody::SetMass),
+                     Property("drag", &Rigidbody::Drag, &Rigidbody::SetDrag),
+                     Property("angularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag),
+                     Property("useGravity", &Rigidbody::UseGravity, &Rigidbody::SetUseGravity),
+                     Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetIsKinematic),
+                     Property("constraints", &Rigidbody::Constraints, &Rigidbody::SetConstraints));
+}
+
 namespace engine {
 
 using detail::PhysicsWorld;

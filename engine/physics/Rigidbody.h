@@ -71,14 +71,8 @@ public:
     void SetConstraints(RigidbodyConstraints value);
 
     // Authored fields; the constraints as the integer of their flags.
-    static constexpr auto Fields() {
-        return FieldList(Property("mass", &Rigidbody::Mass, &Rigidbody::SetMass),
-                         Property("drag", &Rigidbody::Drag, &Rigidbody::SetDrag),
-                         Property("angularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag),
-                         Property("useGravity", &Rigidbody::UseGravity, &Rigidbody::SetUseGravity),
-                         Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetIsKinematic),
-                         Property("constraints", &Rigidbody::Constraints, &Rigidbody::SetConstraints));
-    }
+    static constexpr auto Fields();  // listed in Rigidbody.cpp
+    using FieldsInSource = void;
 
     // Linear velocity of the centre of mass; angular velocity in radians per second.
     Vector3 Velocity() const;

@@ -1,6 +1,5 @@
 #include "engine/physics/SphereBoxTriggerAlgorithm.h"
 
-#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -40,13 +39,17 @@ SphereBoxContact SphereInBoxContact(DVec3 centre, double radius, DVec3 halfExten
 SphereBoxTriggerAlgorithm::SphereBoxTriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                                      const btCollisionObjectWrapper* body0,
                                                      const btCollisionObjectWrapper* body1, bool isSwapped)
-    : ManifoldAlgorithm(ci, body0, body1), swapped(isSwapped) {}
+    : ManifoldAlgorithm(ci, body0, body1, isSwapped, ManifoldOrder::Pair) {}
+
+bool SphereBoxTriggerAlgorithm::Takes(const btCollisionObjectWrapper* sphere, const btCollisionObjectWrapper* box) {
+    const auto trigger = [](const btCollisionObjectWrapper* w) { return !w->getCollisionObject()->hasContactResponse(); };
+    return trigger(sphere) || trigger(box);
+}
 
 void SphereBoxTriggerAlgorithm::processCollision(const btCollisionObjectWrapper* body0Wrap,
                                                  const btCollisionObjectWrapper* body1Wrap, const btDispatcherInfo&,
                                                  btManifoldResult* resultOut) {
-    const btCollisionObjectWrapper* sphereWrap = swapped ? body1Wrap : body0Wrap;
-    const btCollisionObjectWrapper* boxWrap = swapped ? body0Wrap : body1Wrap;
+    const auto [sphereWrap, boxWrap] = InOwnOrder(body0Wrap, body1Wrap);
     resultOut->setPersistentManifold(manifold);
     const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
     const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
@@ -62,15 +65,6 @@ void SphereBoxTriggerAlgorithm::processCollision(const btCollisionObjectWrapper*
             resultOut->addContactPoint(normal, boxPose * Bt(k.point), static_cast<btScalar>(k.separation));
     }
     if (ownManifold) resultOut->refreshContactPoints();
-}
-
-btCollisionAlgorithm* SphereBoxTriggerAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
-    const btCollisionObjectWrapper* body1Wrap) {
-    const auto trigger = [](const btCollisionObjectWrapper* w) { return !w->getCollisionObject()->hasContactResponse(); };
-    if (!trigger(body0Wrap) && !trigger(body1Wrap)) return fallback->CreateCollisionAlgorithm(ci, body0Wrap, body1Wrap);
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereBoxTriggerAlgorithm));
-    return new (mem) SphereBoxTriggerAlgorithm(ci, body0Wrap, body1Wrap, m_swapped);
 }
 
 }  // namespace engine::detail

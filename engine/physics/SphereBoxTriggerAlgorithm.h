@@ -5,8 +5,6 @@
 // pieces of a harvested rock do in their pile's trigger. Solid pairs keep Bullet's test, so that
 // bodies push each other as they always did.
 
-#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
-
 #include "engine/physics/ManifoldAlgorithm.h"
 #include "engine/physics/QueryGeometry.h"
 
@@ -23,22 +21,17 @@ SphereBoxContact SphereInBoxContact(DVec3 centre, double radius, DVec3 halfExten
 
 class SphereBoxTriggerAlgorithm final : public ManifoldAlgorithm {
 public:
+    // The algorithm's own order is the sphere, then the box.
     SphereBoxTriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                              const btCollisionObjectWrapper* body1, bool swapped);
+                              const btCollisionObjectWrapper* body1, bool isSwapped);
 
     void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
 
-    // Creates this algorithm for a pair with a trigger and Bullet's own (`fallback`) for the others.
-    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithmCreateFunc* fallback = nullptr;
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                       const btCollisionObjectWrapper* body0Wrap,
-                                                       const btCollisionObjectWrapper* body1Wrap) override;
-    };
+    // Whether one of the two is a trigger.
+    static bool Takes(const btCollisionObjectWrapper* sphere, const btCollisionObjectWrapper* box);
 
-private:
-    bool swapped = false;  // the box is the first of the pair
+    using CreateFunc = ManifoldAlgorithm::CreateFunc<SphereBoxTriggerAlgorithm>;
 };
 
 }  // namespace engine::detail

@@ -3,6 +3,12 @@
 
 #include <algorithm>
 
+constexpr auto engine::SphereCollider::Fields() {
+    return std::tuple_cat(Collider::Fields(),
+                          FieldList(Property("center", &SphereCollider::Center, &SphereCollider::SetCenter),
+                                    Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius)));
+}
+
 namespace engine {
 
 void SphereCollider::SetCenter(Vector3 value) {

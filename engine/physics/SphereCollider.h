@@ -14,11 +14,8 @@ public:
     // Negative values count as 0.
     void SetRadius(float value);
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(Collider::Fields(),
-                              FieldList(Property("center", &SphereCollider::Center, &SphereCollider::SetCenter),
-                                        Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius)));
-    }
+    static constexpr auto Fields();  // listed in SphereCollider.cpp
+    using FieldsInSource = void;
 
 protected:
     void Describe(detail::ShapeDesc& out) const override;

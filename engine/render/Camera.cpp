@@ -11,6 +11,15 @@
 #include <algorithm>
 #include <cmath>
 
+constexpr auto engine::Camera::Fields() {
+    using C = Camera;
+    return FieldList(Field("fieldOfView", &C::fieldOfView), Field("orthographic", &C::orthographic),
+                     Field("orthographicSize", &C::orthographicSize), Field("nearClipPlane", &C::nearClipPlane),
+                     Field("farClipPlane", &C::farClipPlane), Field("backgroundColor", &C::backgroundColor),
+                     Field("clearFlags", &C::clearFlags), Field("rect", &C::rect), Field("depth", &C::depth),
+                     Field("cullingMask", &C::cullingMask), Field("targetTexture", &C::targetTexture));
+}
+
 namespace engine {
 namespace {
 

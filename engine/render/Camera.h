@@ -77,14 +77,8 @@ public:
     void Render();
 
     // Authored fields.
-    static constexpr auto Fields() {
-        using C = Camera;
-        return FieldList(Field("fieldOfView", &C::fieldOfView), Field("orthographic", &C::orthographic),
-                         Field("orthographicSize", &C::orthographicSize), Field("nearClipPlane", &C::nearClipPlane),
-                         Field("farClipPlane", &C::farClipPlane), Field("backgroundColor", &C::backgroundColor),
-                         Field("clearFlags", &C::clearFlags), Field("rect", &C::rect), Field("depth", &C::depth),
-                         Field("cullingMask", &C::cullingMask), Field("targetTexture", &C::targetTexture));
-    }
+    static constexpr auto Fields();  // listed in Camera.cpp
+    using FieldsInSource = void;
 
     // The first running camera whose object is tagged "MainCamera" (null when none).
     static Camera* Main();

@@ -3,6 +3,13 @@
 
 #include "engine/render/SlotList.h"
 
+constexpr auto engine::Light::Fields() {
+    using L = Light;
+    return FieldList(Field("type", &L::type), Field("color", &L::color), Field("intensity", &L::intensity),
+                     Field("shadows", &L::shadows), Field("shadowStrength", &L::shadowStrength), Field("range", &L::range),
+                     Field("spotAngle", &L::spotAngle), Field("cullingMask", &L::cullingMask));
+}
+
 namespace engine {
 namespace {
 

@@ -27,12 +27,8 @@ public:
     ~Light() override;
 
     // Authored fields.
-    static constexpr auto Fields() {
-        using L = Light;
-        return FieldList(Field("type", &L::type), Field("color", &L::color), Field("intensity", &L::intensity),
-                         Field("shadows", &L::shadows), Field("shadowStrength", &L::shadowStrength), Field("range", &L::range),
-                         Field("spotAngle", &L::spotAngle), Field("cullingMask", &L::cullingMask));
-    }
+    static constexpr auto Fields();  // listed in Light.cpp
+    using FieldsInSource = void;
 
     // Running lights, in the order they started running.
     static std::vector<Light*> ActiveLights();

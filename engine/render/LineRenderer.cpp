@@ -5,6 +5,15 @@
 
 #include <algorithm>
 
+constexpr auto engine::LineRenderer::Fields() {
+    using L = LineRenderer;
+    return std::tuple_cat(Renderer::Fields(),
+                          FieldList(Field("positions", &L::positions), Field("useWorldSpace", &L::useWorldSpace),
+                                    Field("loop", &L::loop), Field("startWidth", &L::startWidth),
+                                    Field("endWidth", &L::endWidth), Field("widthMultiplier", &L::widthMultiplier),
+                                    Field("startColor", &L::startColor), Field("endColor", &L::endColor)));
+}
+
 namespace engine {
 
 void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<std::size_t>(std::max(count, 0)), Vector3::Zero()); }

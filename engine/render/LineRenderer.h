@@ -33,14 +33,8 @@ public:
     const std::vector<Vector3>& GetPositions() const { return positions; }
 
     // Authored fields.
-    static constexpr auto Fields() {
-        using L = LineRenderer;
-        return std::tuple_cat(Renderer::Fields(),
-                              FieldList(Field("positions", &L::positions), Field("useWorldSpace", &L::useWorldSpace),
-                                        Field("loop", &L::loop), Field("startWidth", &L::startWidth),
-                                        Field("endWidth", &L::endWidth), Field("widthMultiplier", &L::widthMultiplier),
-                                        Field("startColor", &L::startColor), Field("endColor", &L::endColor)));
-    }
+    static constexpr auto Fields();  // listed in LineRenderer.cpp
+    using FieldsInSource = void;
 
 protected:
     // Around the points, grown by half the widest width.

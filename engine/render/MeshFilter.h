@@ -34,7 +34,8 @@ public:
     }
 
     // Authored fields (documents name the mesh by address).
-    static constexpr auto Fields() { return FieldList(Field("mesh", &MeshFilter::shared)); }
+    static constexpr auto Fields();  // listed in MeshRenderer.cpp
+    using FieldsInSource = void;
 
 private:
     Ref<Mesh> shared;

@@ -3,6 +3,8 @@
 
 #include "engine/render/MeshFilter.h"
 
+constexpr auto engine::MeshFilter::Fields() { return FieldList(Field("mesh", &MeshFilter::shared)); }
+
 namespace engine {
 
 Bounds MeshRenderer::LocalBounds() const {

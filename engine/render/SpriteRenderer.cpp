@@ -1,6 +1,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/assets/TypeRegistry.h"
 
+constexpr auto engine::SpriteRenderer::Fields() {
+    using S = SpriteRenderer;
+    return std::tuple_cat(Renderer::Fields(), FieldList(Field("sprite", &S::sprite), Field("color", &S::color),
+                                                        Field("flipX", &S::flipX), Field("flipY", &S::flipY)));
+}
+
 namespace engine {
 
 Bounds SpriteRenderer::LocalBounds() const {

@@ -22,11 +22,8 @@ public:
     bool flipY = false;
 
     // Authored fields.
-    static constexpr auto Fields() {
-        using S = SpriteRenderer;
-        return std::tuple_cat(Renderer::Fields(), FieldList(Field("sprite", &S::sprite), Field("color", &S::color),
-                                                            Field("flipX", &S::flipX), Field("flipY", &S::flipY)));
-    }
+    static constexpr auto Fields();  // listed in SpriteRenderer.cpp
+    using FieldsInSource = void;
 
 protected:
     Bounds LocalBounds() const override;

@@ -1,6 +1,8 @@
 #include "engine/ui/Button.h"
 #include "engine/assets/TypeRegistry.h"
 
+constexpr auto engine::Button::Fields() { return Selectable::Fields(); }
+
 namespace engine {
 
 void Button::Press() {

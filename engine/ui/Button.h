@@ -16,7 +16,8 @@ public:
     Event<> onClick;
 
     // Listeners are added in code.
-    static constexpr auto Fields() { return Selectable::Fields(); }
+    static constexpr auto Fields();  // listed in Button.cpp
+    using FieldsInSource = void;
 
     // Clicks the button as a pointer would: raises onClick when it is interactable.
     void Press();

@@ -12,6 +12,14 @@
 #include <typeinfo>
 #include <unordered_map>
 
+constexpr auto engine::Canvas::Fields() {
+    return FieldList(Field("renderMode", &Canvas::renderMode), Field("sortingOrder", &Canvas::sortingOrder),
+                     Field("scaleMode", &Canvas::scaleMode), Field("scaleFactor", &Canvas::scaleFactor),
+                     Field("referenceResolution", &Canvas::referenceResolution),
+                     Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight),
+                     Field("screenMatchMode", &Canvas::screenMatchMode));
+}
+
 namespace engine {
 namespace {
 

@@ -70,13 +70,8 @@ public:
     std::function<CameraView()> worldCamera;
 
     // Authored fields (the world camera is set in code).
-    static constexpr auto Fields() {
-        return FieldList(Field("renderMode", &Canvas::renderMode), Field("sortingOrder", &Canvas::sortingOrder),
-                         Field("scaleMode", &Canvas::scaleMode), Field("scaleFactor", &Canvas::scaleFactor),
-                         Field("referenceResolution", &Canvas::referenceResolution),
-                         Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight),
-                         Field("screenMatchMode", &Canvas::screenMatchMode));
-    }
+    static constexpr auto Fields();  // listed in Canvas.cpp
+    using FieldsInSource = void;
 
     RectTransform* rectTransform() const;
     // The scale factor in force for an overlay canvas (see above); 1 for a world-space canvas.

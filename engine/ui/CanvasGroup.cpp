@@ -4,6 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 
+constexpr auto engine::CanvasGroup::Fields() {
+    return FieldList(Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha),
+                     Field("interactable", &CanvasGroup::interactable), Field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
+                     Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
+}
+
 namespace engine {
 namespace {
 

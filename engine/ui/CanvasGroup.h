@@ -24,11 +24,8 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    static constexpr auto Fields() {
-        return FieldList(Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha),
-                         Field("interactable", &CanvasGroup::interactable), Field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
-                         Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
-    }
+    static constexpr auto Fields();  // listed in CanvasGroup.cpp
+    using FieldsInSource = void;
 
     // The combined effect of the enabled groups on `gameObject` and above it.
     static float GroupAlpha(const GameObject* gameObject);

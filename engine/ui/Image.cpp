@@ -6,6 +6,14 @@
 
 #include <cmath>
 
+constexpr auto engine::Image::Fields() {
+    return std::tuple_cat(Graphic::Fields(),
+                          FieldList(Field("sprite", &Image::sprite), Field("type", &Image::type),
+                                    Field("fillMethod", &Image::fillMethod), Field("fillOrigin", &Image::fillOrigin),
+                                    Field("fillClockwise", &Image::fillClockwise),
+                                    Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)));
+}
+
 namespace engine {
 namespace {
 

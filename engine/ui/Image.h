@@ -40,13 +40,8 @@ public:
     void SetFillAmount(float value);
 
     // The sprite by its address.
-    static constexpr auto Fields() {
-        return std::tuple_cat(Graphic::Fields(),
-                              FieldList(Field("sprite", &Image::sprite), Field("type", &Image::type),
-                                        Field("fillMethod", &Image::fillMethod), Field("fillOrigin", &Image::fillOrigin),
-                                        Field("fillClockwise", &Image::fillClockwise),
-                                        Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)));
-    }
+    static constexpr auto Fields();  // listed in Image.cpp
+    using FieldsInSource = void;
 
     // The drawn outline in the rectangle's own space, as a triangle fan around its first point
     // (the sweep's centre for a radial fill); empty when nothing shows.

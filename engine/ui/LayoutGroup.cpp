@@ -4,6 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
+constexpr auto engine::LayoutGroup::Fields() {
+    return FieldList(Field("axis", &LayoutGroup::axis), Field("spacing", &LayoutGroup::spacing),
+                     Field("padding", &LayoutGroup::padding));
+}
+
 namespace engine {
 
 void LayoutGroup::Layout() {

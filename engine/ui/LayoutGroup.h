@@ -20,10 +20,8 @@ public:
     float spacing = 0;
     Vector2 padding;  // x from the left edge, y from the top edge
 
-    static constexpr auto Fields() {
-        return FieldList(Field("axis", &LayoutGroup::axis), Field("spacing", &LayoutGroup::spacing),
-                         Field("padding", &LayoutGroup::padding));
-    }
+    static constexpr auto Fields();  // listed in LayoutGroup.cpp
+    using FieldsInSource = void;
 
     void Layout();
 

@@ -1,6 +1,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/assets/TypeRegistry.h"
 
+constexpr auto engine::RectTransform::Fields() {
+    return FieldList(Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin),
+                     Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax),
+                     Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot),
+                     Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta),
+                     Property("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition));
+}
+
 namespace engine {
 namespace {
 

@@ -53,13 +53,8 @@ public:
     // Authored fields (a document lists the RectTransform among the object's components; the
     // object's own "position" gives the local z). The anchored position comes last: it is kept
     // through changes of the anchors and pivot, and placed in the final rectangle.
-    static constexpr auto Fields() {
-        return FieldList(Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin),
-                         Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax),
-                         Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot),
-                         Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta),
-                         Property("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition));
-    }
+    static constexpr auto Fields();  // listed in RectTransform.cpp
+    using FieldsInSource = void;
 
     // The rectangle in the element's own space (the pivot at the origin).
     Rect rect() const;

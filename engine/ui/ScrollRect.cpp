@@ -8,6 +8,13 @@
 
 #include <cmath>
 
+constexpr auto engine::ScrollRect::Fields() {
+    return FieldList(Field("content", &ScrollRect::content), Field("viewport", &ScrollRect::viewport),
+                     Field("horizontal", &ScrollRect::horizontal), Field("vertical", &ScrollRect::vertical),
+                     Field("movementType", &ScrollRect::movementType), Field("elasticity", &ScrollRect::elasticity),
+                     Field("inertia", &ScrollRect::inertia), Field("decelerationRate", &ScrollRect::decelerationRate));
+}
+
 namespace engine {
 namespace {
 

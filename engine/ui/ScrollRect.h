@@ -36,12 +36,8 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
 
-    static constexpr auto Fields() {
-        return FieldList(Field("content", &ScrollRect::content), Field("viewport", &ScrollRect::viewport),
-                         Field("horizontal", &ScrollRect::horizontal), Field("vertical", &ScrollRect::vertical),
-                         Field("movementType", &ScrollRect::movementType), Field("elasticity", &ScrollRect::elasticity),
-                         Field("inertia", &ScrollRect::inertia), Field("decelerationRate", &ScrollRect::decelerationRate));
-    }
+    static constexpr auto Fields();  // listed in ScrollRect.cpp
+    using FieldsInSource = void;
 
     // Canvas units per second.
     Vector2 Velocity() const { return velocity; }

@@ -7,6 +7,14 @@
 
 #include <cmath>
 
+constexpr auto engine::Slider::Fields() {
+    return std::tuple_cat(Selectable::Fields(),
+                          FieldList(Field("fillRect", &Slider::fillRect), Field("handleRect", &Slider::handleRect),
+                                    Field("direction", &Slider::direction), Field("minValue", &Slider::minValue),
+                                    Field("maxValue", &Slider::maxValue), Field("wholeNumbers", &Slider::wholeNumbers),
+                                    Property("value", &Slider::Value, &Slider::SetValueWithoutNotify)));
+}
+
 namespace engine {
 
 bool Slider::Reversed() const {

@@ -40,13 +40,8 @@ public:
     void SetNormalizedValue(float v);
 
     // The value after its range, set without notifying (nobody listens while a document loads).
-    static constexpr auto Fields() {
-        return std::tuple_cat(Selectable::Fields(),
-                              FieldList(Field("fillRect", &Slider::fillRect), Field("handleRect", &Slider::handleRect),
-                                        Field("direction", &Slider::direction), Field("minValue", &Slider::minValue),
-                                        Field("maxValue", &Slider::maxValue), Field("wholeNumbers", &Slider::wholeNumbers),
-                                        Property("value", &Slider::Value, &Slider::SetValueWithoutNotify)));
-    }
+    static constexpr auto Fields();  // listed in Slider.cpp
+    using FieldsInSource = void;
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;

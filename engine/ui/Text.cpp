@@ -4,6 +4,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSheetRegistry.h"
 
+constexpr auto engine::Text::Fields() {
+    return std::tuple_cat(Graphic::Fields(),
+                          FieldList(Property("text", &Text::text, &Text::SetText), Field("fontSize", &Text::fontSize),
+                                    Field("richText", &Text::richText), Field("font", &Text::font),
+                                    Field("alignment", &Text::alignment),
+                                    Field("horizontalOverflow", &Text::horizontalOverflow),
+                                    Field("verticalOverflow", &Text::verticalOverflow),
+                                    Field("lineSpacing", &Text::lineSpacing),
+                                    Field("resizeTextForBestFit", &Text::resizeTextForBestFit),
+                                    Field("resizeTextMinSize", &Text::resizeTextMinSize),
+                                    Field("resizeTextMaxSize", &Text::resizeTextMaxSize)));
+}
+
 namespace engine {
 namespace {
 

@@ -37,18 +37,8 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(Graphic::Fields(),
-                              FieldList(Property("text", &Text::text, &Text::SetText), Field("fontSize", &Text::fontSize),
-                                        Field("richText", &Text::richText), Field("font", &Text::font),
-                                        Field("alignment", &Text::alignment),
-                                        Field("horizontalOverflow", &Text::horizontalOverflow),
-                                        Field("verticalOverflow", &Text::verticalOverflow),
-                                        Field("lineSpacing", &Text::lineSpacing),
-                                        Field("resizeTextForBestFit", &Text::resizeTextForBestFit),
-                                        Field("resizeTextMinSize", &Text::resizeTextMinSize),
-                                        Field("resizeTextMaxSize", &Text::resizeTextMaxSize)));
-    }
+    static constexpr auto Fields();  // listed in Text.cpp
+    using FieldsInSource = void;
 
     // The runs and sprites of the current text.
     const RichText& Parsed() const;

@@ -1,6 +1,12 @@
 #include "engine/ui/Toggle.h"
 #include "engine/assets/TypeRegistry.h"
 
+constexpr auto engine::Toggle::Fields() {
+    return std::tuple_cat(Selectable::Fields(),
+                          FieldList(Field("graphic", &Toggle::graphic),
+                                    Property("isOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify)));
+}
+
 namespace engine {
 
 void Toggle::SetIsOn(bool value) { Set(value, true); }

@@ -23,11 +23,8 @@ public:
     void SetIsOnWithoutNotify(bool value);
 
     // The state after its graphic, set without notifying.
-    static constexpr auto Fields() {
-        return std::tuple_cat(Selectable::Fields(),
-                              FieldList(Field("graphic", &Toggle::graphic),
-                                        Property("isOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify)));
-    }
+    static constexpr auto Fields();  // listed in Toggle.cpp
+    using FieldsInSource = void;
 
     void OnPointerClick(PointerEventData& eventData) override;
 

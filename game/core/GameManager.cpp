@@ -34,6 +34,13 @@
 
 #include <cmath>
 
+constexpr auto GameManager::Fields() {
+    using engine::Field;
+    using G = GameManager;
+    return engine::FieldList(Field("trashHolder", &G::trashHolder), Field("effectHolder", &G::effectHolder),
+                             Field("unparentOnAwake", &G::unparentOnAwake));
+}
+
 namespace {
 
 

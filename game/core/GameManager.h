@@ -59,12 +59,8 @@ public:
     // ceil(default width x multiplier) by ceil(default height x multiplier), in single precision.
     static std::pair<int, int> ResolutionFor(float multiplier);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using G = GameManager;
-        return engine::FieldList(Field("trashHolder", &G::trashHolder), Field("effectHolder", &G::effectHolder),
-                                 Field("unparentOnAwake", &G::unparentOnAwake));
-    }
+    static constexpr auto Fields();  // listed in GameManager.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

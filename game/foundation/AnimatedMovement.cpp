@@ -4,6 +4,16 @@
 
 #include "engine/core/Transform.h"
 
+constexpr auto AnimatedMovement::Fields() {
+    using A = AnimatedMovement;
+    return engine::FieldList(engine::Field("transformToAnimate", &A::transformToAnimate),
+                             engine::Field("startMode", &A::startMode), engine::Field("waypoints", &A::waypoints),
+                             engine::Field("firstPointIsSpecial", &A::firstPointIsSpecial),
+                             engine::Field("playbackModule", &A::playbackModule),
+                             engine::Field("lookAtWaypoints", &A::lookAtWaypoints),
+                             engine::Field("lookSpeed", &A::lookSpeed));
+}
+
 AnimatedMovement::AnimatedMovement() { playbackModule.SetModuleOwner(this); }
 
 void AnimatedMovement::Awake() { playbackModule.SetModuleOwner(this); }

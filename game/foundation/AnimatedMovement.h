@@ -46,15 +46,8 @@ public:
     bool LookAtWaypoints() const { return lookAtWaypoints; }
     float LookSpeed() const { return lookSpeed; }
 
-    static constexpr auto Fields() {
-        using A = AnimatedMovement;
-        return engine::FieldList(engine::Field("transformToAnimate", &A::transformToAnimate),
-                                 engine::Field("startMode", &A::startMode), engine::Field("waypoints", &A::waypoints),
-                                 engine::Field("firstPointIsSpecial", &A::firstPointIsSpecial),
-                                 engine::Field("playbackModule", &A::playbackModule),
-                                 engine::Field("lookAtWaypoints", &A::lookAtWaypoints),
-                                 engine::Field("lookSpeed", &A::lookSpeed));
-    }
+    static constexpr auto Fields();  // listed in AnimatedMovement.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

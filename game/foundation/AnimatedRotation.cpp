@@ -2,6 +2,13 @@
 
 #include "engine/assets/TypeRegistry.h"
 
+constexpr auto AnimatedRotation::Fields() {
+    using A = AnimatedRotation;
+    return engine::FieldList(engine::Field("transformToAnimate", &A::transformToAnimate),
+                             engine::Field("startMode", &A::startMode),
+                             engine::Field("playbackModule", &A::playbackModule));
+}
+
 AnimatedRotation::AnimatedRotation() { playbackModule.SetModuleOwner(this); }
 
 void AnimatedRotation::Awake() { playbackModule.SetModuleOwner(this); }

@@ -32,12 +32,8 @@ public:
     AnimatedRotationCallbackModule& CallbackModule() { return callbackModule; }
     engine::Transform* AnimateTransform() const;
 
-    static constexpr auto Fields() {
-        using A = AnimatedRotation;
-        return engine::FieldList(engine::Field("transformToAnimate", &A::transformToAnimate),
-                                 engine::Field("startMode", &A::startMode),
-                                 engine::Field("playbackModule", &A::playbackModule));
-    }
+    static constexpr auto Fields();  // listed in AnimatedRotation.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

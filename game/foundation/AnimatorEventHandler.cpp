@@ -8,6 +8,10 @@
 #include <charconv>
 #include <string_view>
 
+constexpr auto AnimatorEventHandler::Fields() {
+    return engine::FieldList(engine::Field("animator", &AnimatorEventHandler::animator));
+}
+
 namespace {
 
 // Whole text an integer, as the usual integer parse accepts it: surrounding white space and a

@@ -58,9 +58,8 @@ public:
     // registered name.
     void ResetEvents();
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("animator", &AnimatorEventHandler::animator));
-    }
+    static constexpr auto Fields();  // listed in AnimatorEventHandler.cpp
+    using FieldsInSource = void;
 
 private:
     enum class Match { Yes, Other, None };

@@ -4,6 +4,11 @@
 
 #include "engine/render/StaticBatching.h"
 
+constexpr auto StaticBatcher::Fields() {
+    return engine::FieldList(engine::Field("batchOn", &StaticBatcher::batchOn),
+                             engine::Field("batchRoot", &StaticBatcher::batchRoot));
+}
+
 void StaticBatcher::Batch() {
     engine::GameObject* root = batchRoot.Get();
     engine::StaticBatching::Combine(root ? root : gameObject());

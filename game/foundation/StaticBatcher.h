@@ -18,10 +18,8 @@ public:
 
     void Batch();
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("batchOn", &StaticBatcher::batchOn),
-                                 engine::Field("batchRoot", &StaticBatcher::batchRoot));
-    }
+    static constexpr auto Fields();  // listed in StaticBatcher.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

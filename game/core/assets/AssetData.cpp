@@ -9,6 +9,30 @@
 #include "core/remote/RemoteGameConfig.h"
 #include "core/remote/RemoteTextFormats.h"
 
+constexpr auto AssetData::LayerMasks::Fields() {
+    using engine::Field;
+    using L = LayerMasks;
+    return engine::FieldList(
+        Field("gib", &L::gib), Field("interactable", &L::interactable), Field("attackable", &L::attackable),
+        Field("pawn", &L::pawn), Field("ground", &L::ground), Field("mountableFloor", &L::mountableFloor),
+        Field("lava", &L::lava), Field("poison", &L::poison), Field("land", &L::land), Field("water", &L::water),
+        Field("hill", &L::hill), Field("cave", &L::cave), Field("mountain", &L::mountain),
+        Field("mountainTop", &L::mountainTop), Field("death", &L::death), Field("swamp", &L::swamp),
+        Field("dungeon", &L::dungeon), Field("vehicle", &L::vehicle), Field("underwater", &L::underwater));
+}
+
+constexpr auto AssetData::Fields() {
+    using engine::Field;
+    using A = AssetData;
+    return engine::FieldList(
+        Field("defaultEnvironmentKey", &A::defaultEnvironmentKey), Field("defaultTexture", &A::defaultTexture),
+        Field("playerPrefab", &A::playerPrefab), Field("moneyPrefab", &A::moneyPrefab),
+        Field("worldInfoPrefab", &A::worldInfoPrefab), Field("worldInfoIconPopupPrefab", &A::worldInfoIconPopupPrefab),
+        Field("playerData", &A::playerData), Field("biomes", &A::biomes), Field("layers", &A::layers), Field("tools", &A::tools),
+        Field("armors", &A::armors), Field("environments", &A::environments),
+        Field("constructionResourceCurve", &A::constructionResourceCurve));
+}
+
 namespace {
 
 template <class Data, class Type>

@@ -55,17 +55,8 @@ public:
         std::int32_t vehicle = 0;
         std::int32_t underwater = 0;
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using L = LayerMasks;
-            return engine::FieldList(
-                Field("gib", &L::gib), Field("interactable", &L::interactable), Field("attackable", &L::attackable),
-                Field("pawn", &L::pawn), Field("ground", &L::ground), Field("mountableFloor", &L::mountableFloor),
-                Field("lava", &L::lava), Field("poison", &L::poison), Field("land", &L::land), Field("water", &L::water),
-                Field("hill", &L::hill), Field("cave", &L::cave), Field("mountain", &L::mountain),
-                Field("mountainTop", &L::mountainTop), Field("death", &L::death), Field("swamp", &L::swamp),
-                Field("dungeon", &L::dungeon), Field("vehicle", &L::vehicle), Field("underwater", &L::underwater));
-        }
+        static constexpr auto Fields();  // listed in AssetData.cpp
+        using FieldsInSource = void;
     };
 
     // Authored.
@@ -113,17 +104,8 @@ public:
     ArmorData* GetArmorData(ArmorType type, int level) const;
     EnvironmentData* GetEnvironment(std::string_view key) const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using A = AssetData;
-        return engine::FieldList(
-            Field("defaultEnvironmentKey", &A::defaultEnvironmentKey), Field("defaultTexture", &A::defaultTexture),
-            Field("playerPrefab", &A::playerPrefab), Field("moneyPrefab", &A::moneyPrefab),
-            Field("worldInfoPrefab", &A::worldInfoPrefab), Field("worldInfoIconPopupPrefab", &A::worldInfoIconPopupPrefab),
-            Field("playerData", &A::playerData), Field("biomes", &A::biomes), Field("layers", &A::layers), Field("tools", &A::tools),
-            Field("armors", &A::armors), Field("environments", &A::environments),
-            Field("constructionResourceCurve", &A::constructionResourceCurve));
-    }
+    static constexpr auto Fields();  // listed in AssetData.cpp
+    using FieldsInSource = void;
 
     const RemoteToolStats& RemoteToolStatsDocument() const { return remoteToolStats; }
     const RemoteArmorStats& RemoteArmorStatsDocument() const { return remoteArmorStats; }

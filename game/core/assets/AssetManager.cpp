@@ -10,6 +10,12 @@
 
 #include <vector>
 
+constexpr auto AssetManager::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("assetData", &AssetManager::assetData),
+                             Field("levelAssetsData", &AssetManager::levelAssetsData));
+}
+
 namespace {
 
 struct ManagerState {

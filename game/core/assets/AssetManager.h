@@ -208,11 +208,8 @@ public:
     // initialisation state (application shutdown, tests).
     static void Shutdown();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("assetData", &AssetManager::assetData),
-                                 Field("levelAssetsData", &AssetManager::levelAssetsData));
-    }
+    static constexpr auto Fields();  // listed in AssetManager.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

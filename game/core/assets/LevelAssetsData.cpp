@@ -10,6 +10,13 @@
 #include "core/remote/RemoteResources.h"
 #include "world/pawns/NPCData.h"
 
+constexpr auto LevelAssetsData::Fields() {
+    using engine::Field;
+    using L = LevelAssetsData;
+    return engine::FieldList(Field("resources", &L::resources), Field("pawnsData", &L::pawnsData),
+                             Field("products", &L::products), Field("refineries", &L::refineries));
+}
+
 namespace {
 
 const std::string& KeyOfEntry(const RemotePawnData& entry) { return entry.n; }

@@ -50,12 +50,8 @@ public:
     // The first product of `products` whose resource data has the type.
     ProductData* GetProductData(ResourceType resourceType) const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using L = LevelAssetsData;
-        return engine::FieldList(Field("resources", &L::resources), Field("pawnsData", &L::pawnsData),
-                                 Field("products", &L::products), Field("refineries", &L::refineries));
-    }
+    static constexpr auto Fields();  // listed in LevelAssetsData.cpp
+    using FieldsInSource = void;
 
     const RemotePawns& RemotePawnsData() const { return remotePawnsData; }
     const LoopDropRemotes& RemotePawnLootDrops() const { return remotePawnLootDrops; }

@@ -38,11 +38,6 @@ public:
     engine::Sprite* Sprite() const { return sprite.Get(); }
     const std::string& SpriteAsset() const { return spriteAsset; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = ProductData;
-        return engine::FieldList(Field("key", &P::key), Field("pickup", &P::pickup), Field("resourceData", &P::resourceData),
-                                 Field("toolData", &P::toolData), Field("armorData", &P::armorData),
-                                 Field("mountableData", &P::mountableData), Field("sprite", &P::sprite), Field("spriteAsset", &P::spriteAsset));
-    }
+    static constexpr auto Fields();  // listed in ProductData.cpp
+    using FieldsInSource = void;
 };

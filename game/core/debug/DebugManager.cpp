@@ -10,6 +10,13 @@
 #include "engine/platform/Platform.h"
 #include "foundation/SingleInstance.h"
 
+constexpr auto DebugManager::Fields() { return engine::FieldList(engine::Field("debugProfile", &DebugManager::debugProfile)); }
+
+constexpr auto DebugSave::Fields() {
+    return engine::FieldList(engine::Field("gameDataString", &DebugSave::gameDataString),
+                             engine::Field("itemDataString", &DebugSave::itemDataString));
+}
+
 DebugManager* DebugManager::I() { return SingleInstance<DebugManager>::Get(); }
 
 DebugData* DebugManager::Profile() {

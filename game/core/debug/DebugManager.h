@@ -17,7 +17,8 @@ public:
     static DebugData* Profile();
     static bool DebugMode();
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("debugProfile", &DebugManager::debugProfile)); }
+    static constexpr auto Fields();  // listed in DebugManager.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

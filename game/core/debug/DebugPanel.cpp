@@ -22,6 +22,17 @@
 
 #include <cmath>
 
+constexpr auto DebugPanel::Fields() {
+    using engine::Field;
+    using D = DebugPanel;
+    return engine::FieldList(
+        Field("panel", &D::panel), Field("bannerPreview", &D::bannerPreview), Field("gameVersionText", &D::gameVersionText),
+        Field("remoteVersionText", &D::remoteVersionText), Field("fpsText", &D::fpsText), Field("timerText", &D::timerText),
+        Field("infoText", &D::infoText), Field("saveIndexLabel", &D::saveIndexLabel),
+        Field("loadSaveButton", &D::loadSaveButton), Field("switchSaveButtons", &D::switchSaveButtons),
+        Field("fastForwardTimeScale", &D::fastForwardTimeScale));
+}
+
 namespace {
 
 void ShowLabel(const engine::Ref<engine::Text>& label, bool visible) {

@@ -73,16 +73,8 @@ public:
     // "{0:0}.{1:000}": whole seconds and milliseconds.
     static std::string FormatTimer(float seconds);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using D = DebugPanel;
-        return engine::FieldList(
-            Field("panel", &D::panel), Field("bannerPreview", &D::bannerPreview), Field("gameVersionText", &D::gameVersionText),
-            Field("remoteVersionText", &D::remoteVersionText), Field("fpsText", &D::fpsText), Field("timerText", &D::timerText),
-            Field("infoText", &D::infoText), Field("saveIndexLabel", &D::saveIndexLabel),
-            Field("loadSaveButton", &D::loadSaveButton), Field("switchSaveButtons", &D::switchSaveButtons),
-            Field("fastForwardTimeScale", &D::fastForwardTimeScale));
-    }
+    static constexpr auto Fields();  // listed in DebugPanel.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -13,9 +13,8 @@ public:
     struct DebugResource {
         ResourceType type = ResourceType::None;
         int amount = 0;
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("type", &DebugResource::type), engine::Field("amount", &DebugResource::amount));
-        }
+        static constexpr auto Fields();  // listed in DebugResourceSetter.cpp
+        using FieldsInSource = void;
     };
 
     std::vector<DebugResource> resources;
@@ -23,5 +22,6 @@ public:
     void AddValues();
     void ResetToValues();
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("resources", &DebugResourceSetter::resources)); }
+    static constexpr auto Fields();  // listed in DebugResourceSetter.cpp
+    using FieldsInSource = void;
 };

@@ -17,8 +17,6 @@ public:
     const std::string& ItemDataString() const { return itemDataString; }
     void SetItemDataString(std::string text) { itemDataString = std::move(text); }
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("gameDataString", &DebugSave::gameDataString),
-                                 engine::Field("itemDataString", &DebugSave::itemDataString));
-    }
+    static constexpr auto Fields();  // listed in DebugManager.cpp
+    using FieldsInSource = void;
 };

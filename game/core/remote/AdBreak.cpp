@@ -11,6 +11,12 @@
 #include "presentation/ui/GameUI.h"
 #include "presentation/ui/GameplayScreen.h"
 
+constexpr auto AdBreak::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("animator", &AdBreak::animator), Field("closeButton", &AdBreak::closeButton),
+                             Field("fallBackCooldown", &AdBreak::fallBackCooldown));
+}
+
 void AdBreak::Awake() {
     if (engine::Button* button = closeButton.Get()) closeBinding = button->onClick.Subscribe([this] { FallbackCloseButton(); });
 }

@@ -27,11 +27,8 @@ public:
     bool IsHiding() const { return isHiding; }
     bool IsUp() const { return up; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("animator", &AdBreak::animator), Field("closeButton", &AdBreak::closeButton),
-                                 Field("fallBackCooldown", &AdBreak::fallBackCooldown));
-    }
+    static constexpr auto Fields();  // listed in AdBreak.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

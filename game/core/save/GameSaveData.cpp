@@ -9,6 +9,129 @@
 
 #include <stdexcept>
 
+constexpr auto Save::GameSaveData::LevelSaveData::PickupObjectSaveData::Fields() {
+    using engine::Field;
+    using P = PickupObjectSaveData;
+    return engine::FieldList(Field("a", &P::a), Field("t", &P::t), Field("r", &P::r));
+}
+
+constexpr auto Save::GameSaveData::LevelSaveData::PickupSaveData::Fields() {
+    using engine::Field;
+    using P = PickupSaveData;
+    return engine::FieldList(Field("i", &P::i), Field("c", &P::c), Field("o", &P::o));
+}
+
+constexpr auto Save::GameSaveData::LevelSaveData::RefineryQueueSaveData::Fields() {
+    using engine::Field;
+    using Q = RefineryQueueSaveData;
+    return engine::FieldList(Field("t", &Q::t), Field("a", &Q::a), Field("n", &Q::n));
+}
+
+constexpr auto Save::GameSaveData::LevelSaveData::RefinerySaveData::Fields() {
+    using engine::Field;
+    using R = RefinerySaveData;
+    return engine::FieldList(Field("i", &R::i), Field("t", &R::t), Field("q", &R::q));
+}
+
+constexpr auto Save::GameSaveData::LevelSaveData::ConstructionResourceData::Fields() {
+    return engine::FieldList(engine::Field("t", &ConstructionResourceData::t),
+                             engine::Field("a", &ConstructionResourceData::a));
+}
+
+constexpr auto Save::GameSaveData::LevelSaveData::ConstructionSaveData::Fields() {
+    using engine::Field;
+    using C = ConstructionSaveData;
+    return engine::FieldList(Field("i", &C::i), Field("s", &C::s), Field("u", &C::u), Field("c", &C::c),
+                             Field("r", &C::r));
+}
+
+constexpr auto Save::GameSaveData::LevelSaveData::SpawnerSaveData::Fields() {
+    using engine::Field;
+    using S = SpawnerSaveData;
+    return engine::FieldList(Field("i", &S::i), Field("d", &S::d), Field("u", &S::u));
+}
+
+constexpr auto Save::GameSaveData::LevelSaveData::MountableSaveData::Fields() {
+    using engine::Field;
+    using M = MountableSaveData;
+    return engine::FieldList(Field("i", &M::i), Field("p", &M::p), Field("r", &M::r));
+}
+
+constexpr auto Save::GameSaveData::LevelSaveData::MountableSpawnerSaveData::Fields() {
+    return engine::FieldList(engine::Field("i", &MountableSpawnerSaveData::i), engine::Field("m", &MountableSpawnerSaveData::m));
+}
+
+constexpr auto Save::GameSaveData::LevelSaveData::Fields() {
+    using engine::Field;
+    using L = LevelSaveData;
+    return engine::FieldList(Field("i", &L::i), Field("ci", &L::ci), Field("cn", &L::cn), Field("p", &L::p),
+                             Field("r", &L::r), Field("c", &L::c), Field("s", &L::s), Field("m", &L::m),
+                             Field("ms", &L::ms));
+}
+
+constexpr auto Save::GameSaveData::RefineryTiersSaveData::Fields() {
+    return engine::FieldList(engine::Field("r", &RefineryTiersSaveData::r), engine::Field("t", &RefineryTiersSaveData::t));
+}
+
+constexpr auto Save::GameSaveData::PickupObjectSaveData::Fields() {
+    using engine::Field;
+    using P = PickupObjectSaveData;
+    return engine::FieldList(Field("amount", &P::amount), Field("toolKey", &P::toolKey),
+                             Field("resourceType", &P::resourceType));
+}
+
+constexpr auto Save::GameSaveData::PickupSaveData::Fields() {
+    using engine::Field;
+    using P = PickupSaveData;
+    return engine::FieldList(Field("completed", &P::completed), Field("levelElementIndex", &P::levelElementIndex),
+                             Field("pickupObjects", &P::pickupObjects));
+}
+
+constexpr auto Save::GameSaveData::RefineryQueueSaveData::Fields() {
+    return engine::FieldList(engine::Field("tier", &RefineryQueueSaveData::tier),
+                             engine::Field("amount", &RefineryQueueSaveData::amount));
+}
+
+constexpr auto Save::GameSaveData::RefinerySaveData::Fields() {
+    using engine::Field;
+    using R = RefinerySaveData;
+    return engine::FieldList(Field("levelElementIndex", &R::levelElementIndex),
+                             Field("previousRefinedTime", &R::previousRefinedTime),
+                             Field("productQueue", &R::productQueue));
+}
+
+constexpr auto Save::GameSaveData::RefineryTierSaveData::Fields() {
+    return engine::FieldList(engine::Field("refineryType", &RefineryTierSaveData::refineryType),
+                             engine::Field("tierCurrent", &RefineryTierSaveData::tierCurrent));
+}
+
+constexpr auto Save::GameSaveData::ConstructionResourceData::Fields() {
+    return engine::FieldList(engine::Field("type", &ConstructionResourceData::type),
+                             engine::Field("amount", &ConstructionResourceData::amount));
+}
+
+constexpr auto Save::GameSaveData::ConstructionSaveData::Fields() {
+    using engine::Field;
+    using C = ConstructionSaveData;
+    return engine::FieldList(Field("levelElementIndex", &C::levelElementIndex), Field("stage", &C::stage),
+                             Field("unlocked", &C::unlocked), Field("completed", &C::completed),
+                             Field("resources", &C::resources));
+}
+
+constexpr auto Save::GameSaveData::Fields() {
+    using engine::Field;
+    using G = GameSaveData;
+    return engine::FieldList(
+        Field("saveVersion", &G::saveVersion), Field("showedRateUs", &G::showedRateUs),
+        Field("panelToolsExpanded", &G::panelToolsExpanded), Field("panelResourcesExpanded", &G::panelResourcesExpanded),
+        Field("currentLevel", &G::currentLevel), Field("previousLevel", &G::previousLevel),
+        Field("currentPlanet", &G::currentPlanet), Field("previousPlanet", &G::previousPlanet),
+        Field("levels", &G::levels), Field("refineryTiersData", &G::refineryTiersData),
+        Field("currentChunk", &G::currentChunk), Field("currentChunkName", &G::currentChunkName),
+        Field("pickups", &G::pickups), Field("refineries", &G::refineries), Field("refineryTiers", &G::refineryTiers),
+        Field("constructions", &G::constructions));
+}
+
 using LevelSaveData = Save::GameSaveData::LevelSaveData;
 
 Save::GameSaveData::GameSaveData() : SaveData(FILE_NAME) {}

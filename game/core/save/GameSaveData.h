@@ -32,9 +32,8 @@ public:
         int TierCurrent() const { return t; }
         void SetTierCurrent(int value) { t = value; }
 
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("r", &RefineryTiersSaveData::r), engine::Field("t", &RefineryTiersSaveData::t));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         ::RefineryType r = ::RefineryType::None;
@@ -46,59 +45,40 @@ public:
         int amount = 0;
         std::string toolKey;
         ResourceType resourceType = ResourceType::None;
-        static constexpr auto Fields() {
-            using engine::Field;
-            using P = PickupObjectSaveData;
-            return engine::FieldList(Field("amount", &P::amount), Field("toolKey", &P::toolKey),
-                                     Field("resourceType", &P::resourceType));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
     };
     struct PickupSaveData {
         bool completed = false;
         int levelElementIndex = 0;
         std::vector<PickupObjectSaveData> pickupObjects;
-        static constexpr auto Fields() {
-            using engine::Field;
-            using P = PickupSaveData;
-            return engine::FieldList(Field("completed", &P::completed), Field("levelElementIndex", &P::levelElementIndex),
-                                     Field("pickupObjects", &P::pickupObjects));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
     };
     struct RefineryQueueSaveData {
         int tier = 0;
         int amount = 0;
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("tier", &RefineryQueueSaveData::tier),
-                                     engine::Field("amount", &RefineryQueueSaveData::amount));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
     };
     struct RefinerySaveData {
         int levelElementIndex = 0;
         std::int64_t previousRefinedTime = 0;
         std::vector<RefineryQueueSaveData> productQueue;
-        static constexpr auto Fields() {
-            using engine::Field;
-            using R = RefinerySaveData;
-            return engine::FieldList(Field("levelElementIndex", &R::levelElementIndex),
-                                     Field("previousRefinedTime", &R::previousRefinedTime),
-                                     Field("productQueue", &R::productQueue));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
     };
     struct RefineryTierSaveData {
         ::RefineryType refineryType = ::RefineryType::None;
         int tierCurrent = 0;
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("refineryType", &RefineryTierSaveData::refineryType),
-                                     engine::Field("tierCurrent", &RefineryTierSaveData::tierCurrent));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
     };
     struct ConstructionResourceData {
         ResourceType type = ResourceType::None;
         int amount = 0;
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("type", &ConstructionResourceData::type),
-                                     engine::Field("amount", &ConstructionResourceData::amount));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
     };
     struct ConstructionSaveData {
         int levelElementIndex = 0;
@@ -106,13 +86,8 @@ public:
         bool unlocked = false;
         bool completed = false;
         std::vector<ConstructionResourceData> resources;
-        static constexpr auto Fields() {
-            using engine::Field;
-            using C = ConstructionSaveData;
-            return engine::FieldList(Field("levelElementIndex", &C::levelElementIndex), Field("stage", &C::stage),
-                                     Field("unlocked", &C::unlocked), Field("completed", &C::completed),
-                                     Field("resources", &C::resources));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
     };
 
     static constexpr std::string_view FILE_NAME = "/SaveData.json";
@@ -172,19 +147,8 @@ public:
     // parse") for a version that is not dotted integers.
     void ProcessSaveVersion();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using G = GameSaveData;
-        return engine::FieldList(
-            Field("saveVersion", &G::saveVersion), Field("showedRateUs", &G::showedRateUs),
-            Field("panelToolsExpanded", &G::panelToolsExpanded), Field("panelResourcesExpanded", &G::panelResourcesExpanded),
-            Field("currentLevel", &G::currentLevel), Field("previousLevel", &G::previousLevel),
-            Field("currentPlanet", &G::currentPlanet), Field("previousPlanet", &G::previousPlanet),
-            Field("levels", &G::levels), Field("refineryTiersData", &G::refineryTiersData),
-            Field("currentChunk", &G::currentChunk), Field("currentChunkName", &G::currentChunkName),
-            Field("pickups", &G::pickups), Field("refineries", &G::refineries), Field("refineryTiers", &G::refineryTiers),
-            Field("constructions", &G::constructions));
-    }
+    static constexpr auto Fields();  // listed in GameSaveData.cpp
+    using FieldsInSource = void;
 
 protected:
     std::string ToText() const override;

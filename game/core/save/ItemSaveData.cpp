@@ -13,6 +13,26 @@
 #include <climits>
 #include <stdexcept>
 
+constexpr auto Save::ItemSaveData::ResourceSaveData::Fields() {
+    return engine::FieldList(engine::Field("type", &ResourceSaveData::type), engine::Field("amount", &ResourceSaveData::amount));
+}
+
+constexpr auto Save::ItemSaveData::ToolSaveData::Fields() {
+    return engine::FieldList(engine::Field("key", &ToolSaveData::key), engine::Field("type", &ToolSaveData::type));
+}
+
+constexpr auto Save::ItemSaveData::ArmorSaveData::Fields() {
+    return engine::FieldList(engine::Field("key", &ArmorSaveData::key), engine::Field("type", &ArmorSaveData::type));
+}
+
+constexpr auto Save::ItemSaveData::Fields() {
+    using engine::Field;
+    using I = ItemSaveData;
+    return engine::FieldList(Field("saveVersion", &I::saveVersion), Field("resources", &I::resources),
+                             Field("unlockedTools", &I::unlockedTools), Field("equippedTools", &I::equippedTools),
+                             Field("unlockedArmors", &I::unlockedArmors), Field("equippedArmors", &I::equippedArmors));
+}
+
 using ItemSaveData = Save::ItemSaveData;
 
 namespace {

@@ -34,9 +34,8 @@ public:
         // The info's resource type (None without resource data) and amount.
         explicit ResourceSaveData(const ResourceInfo& info);
 
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("type", &ResourceSaveData::type), engine::Field("amount", &ResourceSaveData::amount));
-        }
+        static constexpr auto Fields();  // listed in ItemSaveData.cpp
+        using FieldsInSource = void;
     };
 
     struct ToolSaveData {
@@ -46,9 +45,8 @@ public:
         ToolSaveData() = default;
         ToolSaveData(std::string key, ToolType type) : key(std::move(key)), type(type) {}
 
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("key", &ToolSaveData::key), engine::Field("type", &ToolSaveData::type));
-        }
+        static constexpr auto Fields();  // listed in ItemSaveData.cpp
+        using FieldsInSource = void;
     };
 
     struct ArmorSaveData {
@@ -58,9 +56,8 @@ public:
         ArmorSaveData() = default;
         ArmorSaveData(std::string key, ArmorType type) : key(std::move(key)), type(type) {}
 
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("key", &ArmorSaveData::key), engine::Field("type", &ArmorSaveData::type));
-        }
+        static constexpr auto Fields();  // listed in ItemSaveData.cpp
+        using FieldsInSource = void;
     };
 
     template <class T>
@@ -132,13 +129,8 @@ public:
     // parse") for a version that is not dotted integers.
     void ProcessSaveVersion();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using I = ItemSaveData;
-        return engine::FieldList(Field("saveVersion", &I::saveVersion), Field("resources", &I::resources),
-                                 Field("unlockedTools", &I::unlockedTools), Field("equippedTools", &I::equippedTools),
-                                 Field("unlockedArmors", &I::unlockedArmors), Field("equippedArmors", &I::equippedArmors));
-    }
+    static constexpr auto Fields();  // listed in ItemSaveData.cpp
+    using FieldsInSource = void;
 
 protected:
     std::string ToText() const override;

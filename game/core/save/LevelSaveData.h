@@ -43,11 +43,8 @@ public:
         const std::string& ResourceKey() const { return r; }
         void SetResourceKey(std::string value) { r = std::move(value); }
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using P = PickupObjectSaveData;
-            return engine::FieldList(Field("a", &P::a), Field("t", &P::t), Field("r", &P::r));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         int a = 0;
@@ -66,11 +63,8 @@ public:
         std::vector<std::shared_ptr<PickupObjectSaveData>>& PickupObjects() { return o; }
         const std::vector<std::shared_ptr<PickupObjectSaveData>>& PickupObjects() const { return o; }
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using P = PickupSaveData;
-            return engine::FieldList(Field("i", &P::i), Field("c", &P::c), Field("o", &P::o));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         int i = 0;
@@ -94,11 +88,8 @@ public:
         int Count() const { return n; }
         void SetCount(int value) { n = value; }
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using Q = RefineryQueueSaveData;
-            return engine::FieldList(Field("t", &Q::t), Field("a", &Q::a), Field("n", &Q::n));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         int t = 0;
@@ -126,11 +117,8 @@ public:
         // Takes the first `count` units (at most those waiting), as runs in the order of the queue.
         std::vector<RefineryQueueSaveData> TakeUnits(int count);
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using R = RefinerySaveData;
-            return engine::FieldList(Field("i", &R::i), Field("t", &R::t), Field("q", &R::q));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         int i = 0;
@@ -149,10 +137,8 @@ public:
         int Amount() const { return a; }
         void SetAmount(int value) { a = value; }
 
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("t", &ConstructionResourceData::t),
-                                     engine::Field("a", &ConstructionResourceData::a));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         ResourceType t = ResourceType::None;
@@ -174,12 +160,8 @@ public:
         std::vector<std::shared_ptr<ConstructionResourceData>>& Resources() { return r; }
         const std::vector<std::shared_ptr<ConstructionResourceData>>& Resources() const { return r; }
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using C = ConstructionSaveData;
-            return engine::FieldList(Field("i", &C::i), Field("s", &C::s), Field("u", &C::u), Field("c", &C::c),
-                                     Field("r", &C::r));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         int i = 0;
@@ -200,11 +182,8 @@ public:
         bool Unlocked() const { return u; }
         void SetUnlocked(bool value) { u = value; }
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using S = SpawnerSaveData;
-            return engine::FieldList(Field("i", &S::i), Field("d", &S::d), Field("u", &S::u));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         int i = 0;
@@ -223,11 +202,8 @@ public:
         const engine::Quaternion& Rotation() const { return r; }
         void SetRotation(const engine::Quaternion& value) { r = value; }
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using M = MountableSaveData;
-            return engine::FieldList(Field("i", &M::i), Field("p", &M::p), Field("r", &M::r));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         int i = 0;
@@ -244,9 +220,8 @@ public:
         std::vector<int>& MountableIndexes() { return m; }
         const std::vector<int>& MountableIndexes() const { return m; }
 
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("i", &MountableSpawnerSaveData::i), engine::Field("m", &MountableSpawnerSaveData::m));
-        }
+        static constexpr auto Fields();  // listed in GameSaveData.cpp
+        using FieldsInSource = void;
 
     private:
         int i = 0;
@@ -344,13 +319,8 @@ public:
     // Counter 0 and an empty name; nothing is written.
     void ResetChunk();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using L = LevelSaveData;
-        return engine::FieldList(Field("i", &L::i), Field("ci", &L::ci), Field("cn", &L::cn), Field("p", &L::p),
-                                 Field("r", &L::r), Field("c", &L::c), Field("s", &L::s), Field("m", &L::m),
-                                 Field("ms", &L::ms));
-    }
+    static constexpr auto Fields();  // listed in GameSaveData.cpp
+    using FieldsInSource = void;
 
 private:
     // The key of a data asset (a pointer or a handle), or an empty text when it is absent.

@@ -51,8 +51,8 @@ int Save::SaveData::WriteRank() const { return SaveFile::RANK_SETTINGS; }
 void Save::SaveData::Load() {
     // The record may be replaced while this runs: keep what is needed of it.
     const std::string path = savePath;
-    // What waits for the frame's end or for the save writer is newer than the files.
-    SaveFile::Flush();
+    // What waits for the frame's end or for the save writer is newer than the file.
+    SaveFile::FlushFile(path);
     const bool firstLoad = !SaveFile::IsLoaded(path);
     SaveFile::MarkLoaded(path);
     if (SaveFile::IsStale(path)) {

@@ -181,6 +181,15 @@ public:
         idle.wait(lock, [&] { return waiting.empty() && !busy; });
     }
 
+    // Returns once what was handed over of this file is on the disk.
+    void Wait(const std::string& path) {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [&] {
+            return std::find(writing.begin(), writing.end(), path) == writing.end() &&
+                   std::none_of(waiting.begin(), waiting.end(), [&](const Waiting& write) { return write.path == path; });
+        });
+    }
+
     std::vector<Outcome> TakeOutcomes() {
         const std::lock_guard lock(mutex);
         return std::exchange(outcomes, {});
@@ -197,12 +206,14 @@ private:
             std::stable_sort(list.begin(), list.end(), [](const Waiting& a, const Waiting& b) { return a.rank < b.rank; });
             const engine::FileSync sync = syncMode;
             busy = true;
+            for (const Waiting& write : list) writing.push_back(write.path);
             lock.unlock();
             std::vector<Outcome> done = WriteInOrder(list, sync);
             lock.lock();
             busy = false;
+            writing.clear();
             for (Outcome& outcome : done) outcomes.push_back(std::move(outcome));
-            if (waiting.empty()) idle.notify_all();
+            idle.notify_all();
         }
     }
 
@@ -211,6 +222,7 @@ private:
     std::condition_variable idle;
     std::vector<Waiting> waiting;  // handed over, not taken yet, in order of last write
     std::vector<Outcome> outcomes;  // done, not taken in by the main thread yet
+    std::vector<std::string> writing;  // the files of the list being written
     engine::FileSync syncMode = engine::FileSync::Full;
     bool busy = false;
     bool stop = false;
@@ -255,6 +267,14 @@ void WaitForWriter() {
     State& state = Current();
     if (!state.writer) return;
     state.writer->Wait();
+    TakeIn(state.writer->TakeOutcomes());
+}
+
+// Waits for the writer's writes of one file and takes in what it did.
+void WaitForWriter(const std::string& path) {
+    State& state = Current();
+    if (!state.writer) return;
+    state.writer->Wait(path);
     TakeIn(state.writer->TakeOutcomes());
 }
 
@@ -335,13 +355,18 @@ void Flush() {
     WaitForWriter();
 }
 
+void FlushFile(const std::string& path) {
+    HandOverFrame();
+    WaitForWriter(path);
+}
+
 void WaitForWrites() { WaitForWriter(); }
 
 void MarkLoaded(const std::string& path) { Of(path).loaded = true; }
 bool IsLoaded(const std::string& path) { return Of(path).loaded; }
 
 bool IsStale(const std::string& path) {
-    WaitForWriter();
+    WaitForWriter(path);
     return Of(path).stale;
 }
 

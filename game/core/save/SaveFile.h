@@ -15,8 +15,8 @@
 // the writer is still busy wait together: a later text of a file replaces the one still waiting,
 // never the other way round. A kill at any moment therefore finds each file as it was at some
 // frame's end (at worst a few frames back), never damaged, never older than a file it found
-// before, and the game file never behind the item file's side of a change. Every read of the
-// files (a Load, Flush) first waits for what was handed over, and the end of FrameWrites (the
+// before, and the game file never behind the item file's side of a change. Every read of a file
+// (a Load, Flush) first waits for what was handed over of it, and the end of FrameWrites (the
 // quit, the end of a headless run) writes everything.
 // To be called from the main thread only (the writer is internal).
 
@@ -52,6 +52,11 @@ bool Write(const std::string& path, std::string_view text, int rank = RANK_SETTI
 // disk (before a file is read).
 void Flush();
 
+// The same for one file: hands what waits for the frame's end to the writer and returns once the
+// writes of this file are on the disk (before the file is read); the other files may still be
+// on their way.
+void FlushFile(const std::string& path);
+
 // Returns once the writes already handed to the save writer are on the disk (what waits for the
 // frame's end still waits).
 void WaitForWrites();
@@ -61,7 +66,7 @@ void MarkLoaded(const std::string& path);
 bool IsLoaded(const std::string& path);
 
 // True while the last write of the path failed: the file is older than the record in memory.
-// Waits for the writes handed over.
+// Waits for the writes of the path handed over.
 bool IsStale(const std::string& path);
 
 // Asks for the file now at the path to be copied aside before it is next overwritten (the first

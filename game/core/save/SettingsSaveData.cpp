@@ -3,6 +3,15 @@
 #include "core/remote/RemoteGameConfig.h"
 #include "core/save/SaveServices.h"
 
+constexpr auto Save::SettingsSaveData::Fields() {
+    using engine::Field;
+    using S = SettingsSaveData;
+    return engine::FieldList(Field("musicVolume", &S::musicVolume), Field("soundVolume", &S::soundVolume),
+                             Field("musicMuted", &S::musicMuted), Field("soundMuted", &S::soundMuted),
+                             Field("hapticsEnabled", &S::hapticsEnabled),
+                             Field("qualityTierIndex", &S::qualityTierIndex));
+}
+
 Save::SettingsSaveData::SettingsSaveData() : SaveData(FILE_NAME) {
     const RemoteGameConfig& remote = SaveServices::RemoteConfig();
     musicMuted = remote.audioMusicEnabled == 0;

@@ -27,14 +27,8 @@ public:
     // Keeps every value but the quality tier, which becomes the device's tier, and writes.
     void Reset() override;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = SettingsSaveData;
-        return engine::FieldList(Field("musicVolume", &S::musicVolume), Field("soundVolume", &S::soundVolume),
-                                 Field("musicMuted", &S::musicMuted), Field("soundMuted", &S::soundMuted),
-                                 Field("hapticsEnabled", &S::hapticsEnabled),
-                                 Field("qualityTierIndex", &S::qualityTierIndex));
-    }
+    static constexpr auto Fields();  // listed in SettingsSaveData.cpp
+    using FieldsInSource = void;
 
 protected:
     std::string ToText() const override;

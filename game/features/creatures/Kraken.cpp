@@ -190,4 +190,22 @@ engine::Routine Kraken::ColorFade(engine::Ref<Kraken> self, engine::Color target
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto Kraken::TargetTile::Fields() {
+    return engine::FieldList(engine::Field("groundTile", &TargetTile::groundTile),
+                             engine::Field("telegraphingEffect", &TargetTile::telegraphingEffect));
+}
+
+constexpr auto Kraken::Fields() {
+    using engine::Field;
+    using K = Kraken;
+    return engine::FieldList(
+        Field("krakenData", &K::krakenData), Field("shakeData", &K::shakeData), Field("krakenHead", &K::krakenHead),
+        Field("headCollider", &K::headCollider), Field("headSpeed", &K::headSpeed), Field("headAnimator", &K::headAnimator),
+        Field("headAnimatorEventHandler", &K::headAnimatorEventHandler), Field("krakenLegPivot", &K::krakenLegPivot),
+        Field("krakenLegs", &K::krakenLegs), Field("targetTiles", &K::targetTiles),
+        Field("poisonWaterColorSafe", &K::poisonWaterColorSafe),
+        Field("poisonWaterColorDangerous", &K::poisonWaterColorDangerous), Field("poisonEffect", &K::poisonEffect),
+        Field("poisonTiles", &K::poisonTiles), Field("onActivate", &K::onActivate), Field("onDeath", &K::onDeath));
+}
 QV_TYPE_FIELDS(Kraken)

@@ -33,10 +33,8 @@ public:
         engine::Ref<::GroundTile> groundTile;
         Effect telegraphingEffect;
 
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("groundTile", &TargetTile::groundTile),
-                                     engine::Field("telegraphingEffect", &TargetTile::telegraphingEffect));
-        }
+        static constexpr auto Fields();  // listed in Kraken.cpp
+        using FieldsInSource = void;
     };
 
     engine::Ref<::KrakenData> krakenData;
@@ -78,18 +76,8 @@ public:
     // The tint currently applied to the poison tiles.
     engine::Color PoisonWaterColor() const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using K = Kraken;
-        return engine::FieldList(
-            Field("krakenData", &K::krakenData), Field("shakeData", &K::shakeData), Field("krakenHead", &K::krakenHead),
-            Field("headCollider", &K::headCollider), Field("headSpeed", &K::headSpeed), Field("headAnimator", &K::headAnimator),
-            Field("headAnimatorEventHandler", &K::headAnimatorEventHandler), Field("krakenLegPivot", &K::krakenLegPivot),
-            Field("krakenLegs", &K::krakenLegs), Field("targetTiles", &K::targetTiles),
-            Field("poisonWaterColorSafe", &K::poisonWaterColorSafe),
-            Field("poisonWaterColorDangerous", &K::poisonWaterColorDangerous), Field("poisonEffect", &K::poisonEffect),
-            Field("poisonTiles", &K::poisonTiles), Field("onActivate", &K::onActivate), Field("onDeath", &K::onDeath));
-    }
+    static constexpr auto Fields();  // listed in Kraken.cpp
+    using FieldsInSource = void;
 
 private:
     void TogglePoison(bool enable);

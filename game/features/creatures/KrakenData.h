@@ -19,16 +19,8 @@ public:
 
     ::Gang Gang() const { return gang; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using K = KrakenData;
-        return engine::FieldList(Field("gang", &K::gang), Field("legRotationDuration", &K::legRotationDuration),
-                                 Field("activationDelay", &K::activationDelay),
-                                 Field("straightAttackStartDelay", &K::straightAttackStartDelay),
-                                 Field("straightAttackEndDelay", &K::straightAttackEndDelay),
-                                 Field("swipeAttackStartDelay", &K::swipeAttackStartDelay),
-                                 Field("swipeAttackEndDelay", &K::swipeAttackEndDelay));
-    }
+    static constexpr auto Fields();  // listed in KrakenData.cpp
+    using FieldsInSource = void;
 };
 
 // One leg's health and the hurt of its slam.
@@ -39,10 +31,6 @@ public:
     RangeF knockbackUp{1, 1};
     RangeF knockbackBack{5, 5};
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using K = KrakenLegData;
-        return engine::FieldList(Field("health", &K::health), Field("damage", &K::damage),
-                                 Field("knockbackUp", &K::knockbackUp), Field("knockbackBack", &K::knockbackBack));
-    }
+    static constexpr auto Fields();  // listed in KrakenData.cpp
+    using FieldsInSource = void;
 };

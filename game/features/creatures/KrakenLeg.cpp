@@ -197,4 +197,19 @@ void KrakenLeg::ToggleAttackableColliders(bool enable, bool force) {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto KrakenLeg::Fields() {
+    using engine::Field;
+    using L = KrakenLeg;
+    return engine::FieldList(
+        Field("krakenLegData", &L::krakenLegData), Field("ui", &L::ui), Field("legTipGib", &L::legTipGib),
+        Field("billboard", &L::billboard), Field("billboardPoint", &L::billboardPoint),
+        Field("tileDetector", &L::tileDetector), Field("krakenLegFull", &L::krakenLegFull),
+        Field("krakenLegCut", &L::krakenLegCut), Field("animator", &L::animator),
+        Field("animatorEventHandler", &L::animatorEventHandler), Field("trails", &L::trails),
+        Field("interactionDetectors", &L::interactionDetectors), Field("baseCollider", &L::baseCollider),
+        Field("attackableColliders", &L::attackableColliders), Field("attackEffectPoint", &L::attackEffectPoint),
+        Field("attackEffects", &L::attackEffects), Field("onActivate", &L::onActivate), Field("onCut", &L::onCut),
+        Field("onDeath", &L::onDeath));
+}
 QV_TYPE_FIELDS(KrakenLeg)

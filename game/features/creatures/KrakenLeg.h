@@ -86,20 +86,8 @@ public:
     bool AttackableCollidersEnabled() const { return attackableCollidersEnabled; }
     ::Kraken* Kraken() const { return kraken.Get(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using L = KrakenLeg;
-        return engine::FieldList(
-            Field("krakenLegData", &L::krakenLegData), Field("ui", &L::ui), Field("legTipGib", &L::legTipGib),
-            Field("billboard", &L::billboard), Field("billboardPoint", &L::billboardPoint),
-            Field("tileDetector", &L::tileDetector), Field("krakenLegFull", &L::krakenLegFull),
-            Field("krakenLegCut", &L::krakenLegCut), Field("animator", &L::animator),
-            Field("animatorEventHandler", &L::animatorEventHandler), Field("trails", &L::trails),
-            Field("interactionDetectors", &L::interactionDetectors), Field("baseCollider", &L::baseCollider),
-            Field("attackableColliders", &L::attackableColliders), Field("attackEffectPoint", &L::attackEffectPoint),
-            Field("attackEffects", &L::attackEffects), Field("onActivate", &L::onActivate), Field("onCut", &L::onCut),
-            Field("onDeath", &L::onDeath));
-    }
+    static constexpr auto Fields();  // listed in KrakenLeg.cpp
+    using FieldsInSource = void;
 
 private:
     void RegisterEvents();

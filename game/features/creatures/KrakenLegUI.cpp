@@ -36,4 +36,12 @@ void KrakenLegUI::OnCut() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto KrakenLegUI::Fields() {
+    using engine::Field;
+    using U = KrakenLegUI;
+    return engine::FieldList(Field("canvas", &U::canvas), Field("animator", &U::animator),
+                             Field("animatorEventHandler", &U::animatorEventHandler),
+                             Field("healthBarFill", &U::healthBarFill));
+}
 QV_TYPE_FIELDS(KrakenLegUI)

@@ -29,13 +29,8 @@ public:
     bool HealthBarEnabled() const { return healthBarEnabled; }
     float ShownHealth() const { return healthCurrent; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using U = KrakenLegUI;
-        return engine::FieldList(Field("canvas", &U::canvas), Field("animator", &U::animator),
-                                 Field("animatorEventHandler", &U::animatorEventHandler),
-                                 Field("healthBarFill", &U::healthBarFill));
-    }
+    static constexpr auto Fields();  // listed in KrakenLegUI.cpp
+    using FieldsInSource = void;
 
 private:
     engine::Ref<KrakenLeg> krakenLeg;

@@ -65,4 +65,12 @@ engine::Routine RocketLauncher::RocketLaunchSequence(engine::Ref<RocketLauncher>
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto RocketLauncher::Fields() {
+    using engine::Field;
+    using R = RocketLauncher;
+    return engine::FieldList(Field("wayPoints", &R::wayPoints), Field("rocketAnimator", &R::rocketAnimator),
+                             Field("ladderCollider", &R::ladderCollider), Field("mainObject", &R::mainObject),
+                             Field("indicatorObject", &R::indicatorObject), Field("onLaunchEvent", &R::onLaunchEvent));
+}
 QV_TYPE_FIELDS(RocketLauncher)

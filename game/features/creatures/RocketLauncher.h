@@ -36,13 +36,8 @@ public:
 
     bool Started() const { return started; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using R = RocketLauncher;
-        return engine::FieldList(Field("wayPoints", &R::wayPoints), Field("rocketAnimator", &R::rocketAnimator),
-                                 Field("ladderCollider", &R::ladderCollider), Field("mainObject", &R::mainObject),
-                                 Field("indicatorObject", &R::indicatorObject), Field("onLaunchEvent", &R::onLaunchEvent));
-    }
+    static constexpr auto Fields();  // listed in RocketLauncher.cpp
+    using FieldsInSource = void;
 
 private:
     static engine::Routine MoveSequence(engine::Ref<RocketLauncher> self);

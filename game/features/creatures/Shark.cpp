@@ -118,4 +118,14 @@ void Shark::CloseinSound() { CreatureServices::Sounds().SharksAppear(1); }
 void Shark::WaterSound() { CreatureServices::Sounds().WaterSplash(); }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto Shark::Fields() {
+    using engine::Field;
+    using S = Shark;
+    return engine::FieldList(Field("animator", &S::animator), Field("animatorEventHandler", &S::animatorEventHandler),
+                             Field("sharkBodyPivot", &S::sharkBodyPivot), Field("sharkBodyAnimator", &S::sharkBodyAnimator),
+                             Field("sharkBodyAnimatorEventHandler", &S::sharkBodyAnimatorEventHandler),
+                             Field("sharkFinTemplate", &S::sharkFinTemplate), Field("sharkFinPivot", &S::sharkFinPivot),
+                             Field("sharkFinPoints", &S::sharkFinPoints));
+}
 QV_TYPE_FIELDS(Shark)

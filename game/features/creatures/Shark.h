@@ -44,15 +44,8 @@ public:
     bool Attacking() const { return attacking; }
     const std::vector<engine::Ref<SharkFin>>& Fins() const { return sharkFins; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = Shark;
-        return engine::FieldList(Field("animator", &S::animator), Field("animatorEventHandler", &S::animatorEventHandler),
-                                 Field("sharkBodyPivot", &S::sharkBodyPivot), Field("sharkBodyAnimator", &S::sharkBodyAnimator),
-                                 Field("sharkBodyAnimatorEventHandler", &S::sharkBodyAnimatorEventHandler),
-                                 Field("sharkFinTemplate", &S::sharkFinTemplate), Field("sharkFinPivot", &S::sharkFinPivot),
-                                 Field("sharkFinPoints", &S::sharkFinPoints));
-    }
+    static constexpr auto Fields();  // listed in Shark.cpp
+    using FieldsInSource = void;
 
 private:
     // At the player's skin centre, up along its up; false without a skin.

@@ -12,4 +12,12 @@ void SharkFin::Toggle(bool enable, bool animate, bool force) {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto SharkFin::Fields() {
+    using engine::Field;
+    using F = SharkFin;
+    return engine::FieldList(Field("offsetY", &F::offsetY), Field("movementSpeed", &F::movementSpeed),
+                             Field("rotationSpeed", &F::rotationSpeed), Field("animator", &F::animator),
+                             Field("animatorEventHandler", &F::animatorEventHandler));
+}
 QV_TYPE_FIELDS(SharkFin)

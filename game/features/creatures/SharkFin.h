@@ -24,13 +24,8 @@ public:
     AnimatorEventHandler* EventHandler() const { return animatorEventHandler.Get(); }
     bool Enabled() const { return enabled; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using F = SharkFin;
-        return engine::FieldList(Field("offsetY", &F::offsetY), Field("movementSpeed", &F::movementSpeed),
-                                 Field("rotationSpeed", &F::rotationSpeed), Field("animator", &F::animator),
-                                 Field("animatorEventHandler", &F::animatorEventHandler));
-    }
+    static constexpr auto Fields();  // listed in SharkFin.cpp
+    using FieldsInSource = void;
 
 private:
     bool enabled = false;

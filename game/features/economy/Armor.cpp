@@ -39,4 +39,9 @@ void Armor::OnReturn() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto Armor::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("armorData", &Armor::armorData), Field("animator", &Armor::animator));
+}
 QV_TYPE_FIELDS(Armor)

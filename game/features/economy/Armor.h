@@ -27,10 +27,8 @@ public:
     Pawn* Holder() const { return pawn.Get(); }
     bool Active() const { return active; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("armorData", &Armor::armorData), Field("animator", &Armor::animator));
-    }
+    static constexpr auto Fields();  // listed in Armor.cpp
+    using FieldsInSource = void;
 
 private:
     engine::Ref<Pawn> pawn;

@@ -45,14 +45,8 @@ public:
 
     ArmorStatsData GetFallbackArmorStats() const { return ArmorStatsData(healthBuff); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using A = ArmorData;
-        return engine::FieldList(Field("key", &A::key), Field("prefab", &A::prefab), Field("pickup", &A::pickup),
-                                 Field("type", &A::type), Field("refineryType", &A::refineryType), Field("level", &A::level),
-                                 Field("sprite", &A::sprite), Field("spriteAsset", &A::spriteAsset),
-                                 Field("healthBuff", &A::healthBuff));
-    }
+    static constexpr auto Fields();  // listed in ArmorData.cpp
+    using FieldsInSource = void;
 
 private:
     std::optional<ArmorStatsData> armorStats;

@@ -26,4 +26,11 @@ void ArmorRefineryUI::UpdateProducts() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto ArmorRefineryUI::Fields() {
+    using engine::Field;
+    using U = ArmorRefineryUI;
+    return std::tuple_cat(RefineryUI::Fields(), engine::FieldList(Field("armorIcon", &U::armorIcon), Field("statTexts", &U::statTexts),
+                                                                  Field("requirementTexts", &U::requirementTexts)));
+}
 QV_TYPE_FIELDS(ArmorRefineryUI)

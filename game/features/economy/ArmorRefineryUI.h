@@ -16,10 +16,6 @@ public:
 
     void UpdateProducts() override;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using U = ArmorRefineryUI;
-        return std::tuple_cat(RefineryUI::Fields(), engine::FieldList(Field("armorIcon", &U::armorIcon), Field("statTexts", &U::statTexts),
-                                                                      Field("requirementTexts", &U::requirementTexts)));
-    }
+    static constexpr auto Fields();  // listed in ArmorRefineryUI.cpp
+    using FieldsInSource = void;
 };

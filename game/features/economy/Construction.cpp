@@ -373,4 +373,26 @@ void Construction::TrackChunkCompleted() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto ConstructionDelayedEvent::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("eventDelay", &ConstructionDelayedEvent::eventDelay),
+                             Field("action", &ConstructionDelayedEvent::action));
+}
+
+constexpr auto Construction::Fields() {
+    using engine::Field;
+    using C = Construction;
+    return std::tuple_cat(
+        Building::Fields(),
+        engine::FieldList(Field("constructionUI", &C::constructionUI), Field("showInterstitial", &C::showInterstitial),
+                          Field("unlockedInitially", &C::unlockedInitially),
+                          Field("disableAnimatorOnCompleted", &C::disableAnimatorOnCompleted),
+                          Field("interactableAnimator", &C::interactableAnimator),
+                          Field("interactableAnimatorEventHandler", &C::interactableAnimatorEventHandler),
+                          Field("stageInitial", &C::stageInitial), Field("stageRequirements", &C::stageRequirements),
+                          Field("stageCompleteEffects", &C::stageCompleteEffects),
+                          Field("constructionCompleteEffects", &C::constructionCompleteEffects), Field("soundType", &C::soundType),
+                          Field("onComplete", &C::onComplete), Field("onCompleted", &C::onCompleted)));
+}
 QV_TYPE_FIELDS(Construction)

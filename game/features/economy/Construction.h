@@ -32,11 +32,8 @@ struct ConstructionDelayedEvent {
     float eventDelay = 0;
     AuthoredEvent action;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("eventDelay", &ConstructionDelayedEvent::eventDelay),
-                                 Field("action", &ConstructionDelayedEvent::action));
-    }
+    static constexpr auto Fields();  // listed in Construction.cpp
+    using FieldsInSource = void;
 };
 
 class Construction : public Building, public ISpawnerConstruction {
@@ -97,21 +94,8 @@ public:
     ConstructionUI* UI() const { return constructionUI.Get(); }
     int InteractionStreak() const { return interactionStreak; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using C = Construction;
-        return std::tuple_cat(
-            Building::Fields(),
-            engine::FieldList(Field("constructionUI", &C::constructionUI), Field("showInterstitial", &C::showInterstitial),
-                              Field("unlockedInitially", &C::unlockedInitially),
-                              Field("disableAnimatorOnCompleted", &C::disableAnimatorOnCompleted),
-                              Field("interactableAnimator", &C::interactableAnimator),
-                              Field("interactableAnimatorEventHandler", &C::interactableAnimatorEventHandler),
-                              Field("stageInitial", &C::stageInitial), Field("stageRequirements", &C::stageRequirements),
-                              Field("stageCompleteEffects", &C::stageCompleteEffects),
-                              Field("constructionCompleteEffects", &C::constructionCompleteEffects), Field("soundType", &C::soundType),
-                              Field("onComplete", &C::onComplete), Field("onCompleted", &C::onCompleted)));
-    }
+    static constexpr auto Fields();  // listed in Construction.cpp
+    using FieldsInSource = void;
 
 private:
     void CheckState();

@@ -59,4 +59,13 @@ void ConstructionUI::UpdateRequirementsUI() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto ConstructionUI::Fields() {
+    using engine::Field;
+    using U = ConstructionUI;
+    return engine::FieldList(Field("animator", &U::animator), Field("animatorEventHandler", &U::animatorEventHandler),
+                             Field("requirementsRect", &U::requirementsRect), Field("requirementsText", &U::requirementsText),
+                             Field("requirementsRowSize", &U::requirementsRowSize),
+                             Field("requirementsPadding", &U::requirementsPadding));
+}
 QV_TYPE_FIELDS(ConstructionUI)

@@ -35,14 +35,8 @@ public:
     engine::Animator* Animator() const { return animator.Get(); }
     AnimatorEventHandler* GetAnimatorEventHandler() const { return animatorEventHandler.Get(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using U = ConstructionUI;
-        return engine::FieldList(Field("animator", &U::animator), Field("animatorEventHandler", &U::animatorEventHandler),
-                                 Field("requirementsRect", &U::requirementsRect), Field("requirementsText", &U::requirementsText),
-                                 Field("requirementsRowSize", &U::requirementsRowSize),
-                                 Field("requirementsPadding", &U::requirementsPadding));
-    }
+    static constexpr auto Fields();  // listed in ConstructionUI.cpp
+    using FieldsInSource = void;
 
 protected:
     void OnEnable() override;

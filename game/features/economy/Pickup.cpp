@@ -348,4 +348,17 @@ void Pickup::OnFirstStackArrived() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto Pickup::Fields() {
+    using engine::Field;
+    using P = Pickup;
+    return engine::FieldList(
+        Field("elementIndex", &P::elementIndex), Field("pickupObjects", &P::pickupObjects), Field("pickupUI", &P::pickupUI),
+        Field("completable", &P::completable), Field("forAd", &P::forAd), Field("pickupPointType", &P::pickupPointType),
+        Field("pickupPoints", &P::pickupPoints), Field("billboard", &P::billboard), Field("billboardLookAt", &P::billboardLookAt),
+        Field("animator", &P::animator), Field("animatorEventHandler", &P::animatorEventHandler),
+        Field("interactionInactiveCollider", &P::interactionInactiveCollider),
+        Field("interactionActiveCollider", &P::interactionActiveCollider), Field("completeEffects", &P::completeEffects),
+        Field("onPickup", &P::onPickup), Field("onComplete", &P::onComplete), Field("onCompleted", &P::onCompleted));
+}
 QV_TYPE_FIELDS(Pickup)

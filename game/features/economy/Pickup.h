@@ -82,18 +82,8 @@ public:
     int PickupAmountTotal() const { return pickupAmountTotal; }
     PickupUI* UI() const { return pickupUI.Enabled() ? pickupUI.Value().Get() : nullptr; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = Pickup;
-        return engine::FieldList(
-            Field("elementIndex", &P::elementIndex), Field("pickupObjects", &P::pickupObjects), Field("pickupUI", &P::pickupUI),
-            Field("completable", &P::completable), Field("forAd", &P::forAd), Field("pickupPointType", &P::pickupPointType),
-            Field("pickupPoints", &P::pickupPoints), Field("billboard", &P::billboard), Field("billboardLookAt", &P::billboardLookAt),
-            Field("animator", &P::animator), Field("animatorEventHandler", &P::animatorEventHandler),
-            Field("interactionInactiveCollider", &P::interactionInactiveCollider),
-            Field("interactionActiveCollider", &P::interactionActiveCollider), Field("completeEffects", &P::completeEffects),
-            Field("onPickup", &P::onPickup), Field("onComplete", &P::onComplete), Field("onCompleted", &P::onCompleted));
-    }
+    static constexpr auto Fields();  // listed in Pickup.cpp
+    using FieldsInSource = void;
 
 private:
     template <class Data>

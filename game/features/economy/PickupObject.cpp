@@ -108,4 +108,11 @@ engine::Routine PickupObject::AnimateRoutine(engine::Ref<PickupObject> self, eng
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto PickupObject::Fields() {
+    using engine::Field;
+    using P = PickupObject;
+    return engine::FieldList(Field("defaultDamping", &P::defaultDamping), Field("defaultGravity", &P::defaultGravity),
+                             Field("defaultDuration", &P::defaultDuration));
+}
 QV_TYPE_FIELDS(PickupObject)

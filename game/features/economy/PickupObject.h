@@ -40,12 +40,8 @@ public:
     bool Throwing() const { return throwing; }
     bool Moving() const { return moving; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = PickupObject;
-        return engine::FieldList(Field("defaultDamping", &P::defaultDamping), Field("defaultGravity", &P::defaultGravity),
-                                 Field("defaultDuration", &P::defaultDuration));
-    }
+    static constexpr auto Fields();  // listed in PickupObject.cpp
+    using FieldsInSource = void;
 
 protected:
     void OnDisable() override;

@@ -99,4 +99,13 @@ void PickupUI::PickupAdButton() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto PickupUI::Fields() {
+    using engine::Field;
+    using U = PickupUI;
+    return engine::FieldList(Field("animator", &U::animator), Field("productsText", &U::productsText),
+                             Field("disableProductsLabelOnEnter", &U::disableProductsLabelOnEnter),
+                             Field("pickupAdButton", &U::pickupAdButton), Field("pickupAdButtonTitleText", &U::pickupAdButtonTitleText),
+                             Field("pickupAdAnimator", &U::pickupAdAnimator), Field("pickupAdInfoPopup", &U::pickupAdInfoPopup));
+}
 QV_TYPE_FIELDS(PickupUI)

@@ -33,14 +33,8 @@ public:
     bool ProductsEnabled() const { return productsEnabled; }
     bool ButtonsEnabled() const { return buttonsEnabled; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using U = PickupUI;
-        return engine::FieldList(Field("animator", &U::animator), Field("productsText", &U::productsText),
-                                 Field("disableProductsLabelOnEnter", &U::disableProductsLabelOnEnter),
-                                 Field("pickupAdButton", &U::pickupAdButton), Field("pickupAdButtonTitleText", &U::pickupAdButtonTitleText),
-                                 Field("pickupAdAnimator", &U::pickupAdAnimator), Field("pickupAdInfoPopup", &U::pickupAdInfoPopup));
-    }
+    static constexpr auto Fields();  // listed in PickupUI.cpp
+    using FieldsInSource = void;
 
 protected:
     void OnEnable() override;

@@ -524,4 +524,17 @@ void Refinery::CollectIdleRefine() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto Refinery::Fields() {
+    using engine::Field;
+    using R = Refinery;
+    return std::tuple_cat(
+        Building::Fields(),
+        engine::FieldList(Field("refineryData", &R::refineryData), Field("refineryUI", &R::refineryUI), Field("maxTier", &R::maxTier),
+                          Field("pickup", &R::pickup), Field("connectedConstruction", &R::connectedConstruction),
+                          Field("refinedGibPoint", &R::refinedGibPoint),
+                          Field("interactionInactiveCollider", &R::interactionInactiveCollider),
+                          Field("interactionActiveCollider", &R::interactionActiveCollider), Field("onRefined", &R::onRefined),
+                          Field("onRefinedForAd", &R::onRefinedForAd)));
+}
 QV_TYPE_FIELDS(Refinery)

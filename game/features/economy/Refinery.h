@@ -77,18 +77,8 @@ public:
     // The first current product's amount (0 when none).
     int FirstCurrentProductAmount() const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using R = Refinery;
-        return std::tuple_cat(
-            Building::Fields(),
-            engine::FieldList(Field("refineryData", &R::refineryData), Field("refineryUI", &R::refineryUI), Field("maxTier", &R::maxTier),
-                              Field("pickup", &R::pickup), Field("connectedConstruction", &R::connectedConstruction),
-                              Field("refinedGibPoint", &R::refinedGibPoint),
-                              Field("interactionInactiveCollider", &R::interactionInactiveCollider),
-                              Field("interactionActiveCollider", &R::interactionActiveCollider), Field("onRefined", &R::onRefined),
-                              Field("onRefinedForAd", &R::onRefinedForAd)));
-    }
+    static constexpr auto Fields();  // listed in Refinery.cpp
+    using FieldsInSource = void;
 
 private:
     void Activate();

@@ -11,6 +11,19 @@
 #include <algorithm>
 #include <optional>
 
+constexpr auto RefineryData::Fields() {
+    using engine::Field;
+    using R = RefineryData;
+    return engine::FieldList(
+        Field("key", &R::key), Field("refineryType", &R::refineryType), Field("toolType", &R::toolType),
+        Field("armorTypes", &R::armorTypes), Field("refiningQueue", &R::refiningQueue),
+        Field("refiningDuration", &R::refiningDuration), Field("refiningDisablesButtons", &R::refiningDisablesButtons),
+        Field("limitMaxProductsReached", &R::limitMaxProductsReached), Field("productTiers", &R::productTiers),
+        Field("productTiersForAd", &R::productTiersForAd), Field("requirementTiers", &R::requirementTiers),
+        Field("canUseSmartRewardLogic", &R::canUseSmartRewardLogic),
+        Field("missingResourceMultiplierForAd", &R::missingResourceMultiplierForAd));
+}
+
 namespace {
 
 template <class T>

@@ -77,18 +77,8 @@ public:
     // The rewarded-ad placement of the refinery's type; empty for None.
     std::string_view GetRefineryAdsPlacement() const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using R = RefineryData;
-        return engine::FieldList(
-            Field("key", &R::key), Field("refineryType", &R::refineryType), Field("toolType", &R::toolType),
-            Field("armorTypes", &R::armorTypes), Field("refiningQueue", &R::refiningQueue),
-            Field("refiningDuration", &R::refiningDuration), Field("refiningDisablesButtons", &R::refiningDisablesButtons),
-            Field("limitMaxProductsReached", &R::limitMaxProductsReached), Field("productTiers", &R::productTiers),
-            Field("productTiersForAd", &R::productTiersForAd), Field("requirementTiers", &R::requirementTiers),
-            Field("canUseSmartRewardLogic", &R::canUseSmartRewardLogic),
-            Field("missingResourceMultiplierForAd", &R::missingResourceMultiplierForAd));
-    }
+    static constexpr auto Fields();  // listed in RefineryData.cpp
+    using FieldsInSource = void;
 
 private:
     ::RefineryTiers refineryTiers;

@@ -215,4 +215,14 @@ engine::Routine Resource::RegenerationSequence() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto Resource::Fields() {
+    using engine::Field;
+    using R = Resource;
+    return engine::FieldList(Field("animator", &R::animator), Field("collider", &R::collider),
+                             Field("resourceData", &R::resourceData), Field("resourceStageStatic", &R::resourceStageStatic),
+                             Field("resourceStages", &R::resourceStages), Field("gatherStageEffects", &R::gatherStageEffects),
+                             Field("gatherCompleteEffects", &R::gatherCompleteEffects),
+                             Field("fullResourcesEffects", &R::fullResourcesEffects), Field("onGathered", &R::onGathered));
+}
 QV_TYPE_FIELDS(Resource)

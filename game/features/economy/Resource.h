@@ -66,15 +66,8 @@ public:
     int MaxIdleInteractions() const { return maxIdleInteractions; }
     int PotentialIdleInteractions() const { return potentialIdleInteractions; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using R = Resource;
-        return engine::FieldList(Field("animator", &R::animator), Field("collider", &R::collider),
-                                 Field("resourceData", &R::resourceData), Field("resourceStageStatic", &R::resourceStageStatic),
-                                 Field("resourceStages", &R::resourceStages), Field("gatherStageEffects", &R::gatherStageEffects),
-                                 Field("gatherCompleteEffects", &R::gatherCompleteEffects),
-                                 Field("fullResourcesEffects", &R::fullResourcesEffects), Field("onGathered", &R::onGathered));
-    }
+    static constexpr auto Fields();  // listed in Resource.cpp
+    using FieldsInSource = void;
 
 private:
     engine::Routine RegenerationSequence();

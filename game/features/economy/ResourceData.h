@@ -60,16 +60,8 @@ public:
     // A new record from the asset's fallback fields, with an empty level key.
     ResourceLevelData GetFallbackLevelData() const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using R = ResourceData;
-        return engine::FieldList(Field("key", &R::key), Field("pickup", &R::pickup), Field("type", &R::type),
-                                 Field("toolType", &R::toolType), Field("requiredToolLevel", &R::requiredToolLevel),
-                                 Field("health", &R::health), Field("regenerationRate", &R::regenerationRate),
-                                 Field("resourcesPerDamage", &R::resourcesPerDamage),
-                                 Field("showInInventory", &R::showInInventory), Field("sprite", &R::sprite),
-                                 Field("spriteAsset", &R::spriteAsset));
-    }
+    static constexpr auto Fields();  // listed in ResourceData.cpp
+    using FieldsInSource = void;
 
 private:
     LevelTable levelData;

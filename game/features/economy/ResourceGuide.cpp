@@ -151,4 +151,13 @@ void ResourceGuide::OnLateUpdate(float deltaTime) {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto ResourceGuide::Fields() {
+    using engine::Field;
+    using G = ResourceGuide;
+    return engine::FieldList(Field("arrowPivot", &G::arrowPivot), Field("previewObjectPoint", &G::previewObjectPoint),
+                             Field("arrowFollowSpeed", &G::arrowFollowSpeed), Field("arrowRotationSpeed", &G::arrowRotationSpeed),
+                             Field("arrowOrientation", &G::arrowOrientation), Field("animator", &G::animator),
+                             Field("debugResourceType", &G::debugResourceType));
+}
 QV_TYPE_FIELDS(ResourceGuide)

@@ -41,14 +41,8 @@ public:
     engine::Transform* Target() const { return resourceTransform.Get(); }
     PickupObject* PreviewObject() const { return currentPreviewObject.Get(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using G = ResourceGuide;
-        return engine::FieldList(Field("arrowPivot", &G::arrowPivot), Field("previewObjectPoint", &G::previewObjectPoint),
-                                 Field("arrowFollowSpeed", &G::arrowFollowSpeed), Field("arrowRotationSpeed", &G::arrowRotationSpeed),
-                                 Field("arrowOrientation", &G::arrowOrientation), Field("animator", &G::animator),
-                                 Field("debugResourceType", &G::debugResourceType));
-    }
+    static constexpr auto Fields();  // listed in ResourceGuide.cpp
+    using FieldsInSource = void;
 
 private:
     // Whether there is a target not yet reached.

@@ -99,4 +99,11 @@ void Tool::OnReturn() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto Tool::Fields() {
+    using engine::Field;
+    using T = Tool;
+    return engine::FieldList(Field("toolData", &T::toolData), Field("animator", &T::animator), Field("trails", &T::trails),
+                             Field("interactionDetectors", &T::interactionDetectors));
+}
 QV_TYPE_FIELDS(Tool)

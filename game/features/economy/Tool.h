@@ -45,12 +45,8 @@ public:
     bool InteractionDetectorsEnabled() const { return interactionDetectorsEnabled; }
     const std::vector<engine::Ref<engine::Collider>>& DetectedColliders() const { return detectedColliders; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using T = Tool;
-        return engine::FieldList(Field("toolData", &T::toolData), Field("animator", &T::animator), Field("trails", &T::trails),
-                                 Field("interactionDetectors", &T::interactionDetectors));
-    }
+    static constexpr auto Fields();  // listed in Tool.cpp
+    using FieldsInSource = void;
 
 private:
     engine::Ref<Pawn> pawn;

@@ -29,4 +29,11 @@ void ToolRefineryUI::UpdateProducts() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto ToolRefineryUI::Fields() {
+    using engine::Field;
+    using U = ToolRefineryUI;
+    return std::tuple_cat(RefineryUI::Fields(), engine::FieldList(Field("toolIcon", &U::toolIcon), Field("statTexts", &U::statTexts),
+                                                                  Field("requirementTexts", &U::requirementTexts)));
+}
 QV_TYPE_FIELDS(ToolRefineryUI)

@@ -16,10 +16,6 @@ public:
 
     void UpdateProducts() override;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using U = ToolRefineryUI;
-        return std::tuple_cat(RefineryUI::Fields(), engine::FieldList(Field("toolIcon", &U::toolIcon), Field("statTexts", &U::statTexts),
-                                                                      Field("requirementTexts", &U::requirementTexts)));
-    }
+    static constexpr auto Fields();  // listed in ToolRefineryUI.cpp
+    using FieldsInSource = void;
 };

@@ -232,4 +232,14 @@ void Mountable::OnFixedUpdate(float fixedDeltaTime) {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto Mountable::Fields() {
+    using engine::Field;
+    using M = Mountable;
+    return engine::FieldList(Field("ui", &M::ui), Field("movement", &M::movement), Field("rigidbody", &M::rigidbody),
+                             Field("collider", &M::collider), Field("billboard", &M::billboard),
+                             Field("interactionInactiveCollider", &M::interactionInactiveCollider),
+                             Field("interactionActiveCollider", &M::interactionActiveCollider),
+                             Field("onActivate", &M::onActivate), Field("onDeactivate", &M::onDeactivate));
+}
 QV_TYPE_FIELDS(Mountable)

@@ -99,15 +99,8 @@ public:
     bool Idle() const { return idle; }
     bool InteractionStateEnabled() const { return interactionStateEnabled; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using M = Mountable;
-        return engine::FieldList(Field("ui", &M::ui), Field("movement", &M::movement), Field("rigidbody", &M::rigidbody),
-                                 Field("collider", &M::collider), Field("billboard", &M::billboard),
-                                 Field("interactionInactiveCollider", &M::interactionInactiveCollider),
-                                 Field("interactionActiveCollider", &M::interactionActiveCollider),
-                                 Field("onActivate", &M::onActivate), Field("onDeactivate", &M::onDeactivate));
-    }
+    static constexpr auto Fields();  // listed in Mountable.cpp
+    using FieldsInSource = void;
 
 private:
     static engine::Routine RespawnRoutine(engine::Ref<Mountable> self, float delay, std::function<void()> callback);

@@ -25,11 +25,6 @@ public:
     MountableType Type() const { return type; }
     const MovementDatas& GetMovementDatas() const { return movementDatas; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using M = MountableData;
-        return engine::FieldList(Field("mountableName", &M::mountableName), Field("type", &M::type),
-                                 Field("mountablePrefab", &M::mountablePrefab), Field("skinPrefab", &M::skinPrefab),
-                                 Field("visibleLayers", &M::visibleLayers), Field("movementDatas", &M::movementDatas));
-    }
+    static constexpr auto Fields();  // listed in MountableData.cpp
+    using FieldsInSource = void;
 };

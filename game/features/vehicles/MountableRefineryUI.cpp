@@ -47,4 +47,13 @@ void MountableRefineryUI::UpdateButtons() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto MountableRefineryUI::Fields() {
+    using engine::Field;
+    using U = MountableRefineryUI;
+    return std::tuple_cat(RefineryUI::Fields(),
+                          engine::FieldList(Field("mountableIcon", &U::mountableIcon), Field("titleText", &U::titleText),
+                                            Field("requirementTexts", &U::requirementTexts),
+                                            Field("mountableSpawner", &U::mountableSpawner)));
+}
 QV_TYPE_FIELDS(MountableRefineryUI)

@@ -24,12 +24,6 @@ public:
 
     MountableSpawner* Spawner() const { return mountableSpawner.Get(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using U = MountableRefineryUI;
-        return std::tuple_cat(RefineryUI::Fields(),
-                              engine::FieldList(Field("mountableIcon", &U::mountableIcon), Field("titleText", &U::titleText),
-                                                Field("requirementTexts", &U::requirementTexts),
-                                                Field("mountableSpawner", &U::mountableSpawner)));
-    }
+    static constexpr auto Fields();  // listed in MountableRefineryUI.cpp
+    using FieldsInSource = void;
 };

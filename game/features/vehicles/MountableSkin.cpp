@@ -83,4 +83,15 @@ void MountableSkin::OnLateUpdate(float deltaTime) {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto MountableSkin::Fields() {
+    using engine::Field;
+    using S = MountableSkin;
+    return engine::FieldList(Field("rigidbody", &S::rigidbody), Field("collider", &S::collider),
+                             Field("floorColliders", &S::floorColliders), Field("animator", &S::animator),
+                             Field("animatorEventHandler", &S::animatorEventHandler),
+                             Field("visualVelocitySmoothing", &S::visualVelocitySmoothing),
+                             Field("centerPoint", &S::centerPoint), Field("billboardPoint", &S::billboardPoint),
+                             Field("pawnPoint", &S::pawnPoint));
+}
 QV_TYPE_FIELDS(MountableSkin)

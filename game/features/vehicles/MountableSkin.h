@@ -46,16 +46,8 @@ public:
     float Velocity() const { return velocity; }
     MountableSkin* SkinPrefab() const { return skinPrefab.Get(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = MountableSkin;
-        return engine::FieldList(Field("rigidbody", &S::rigidbody), Field("collider", &S::collider),
-                                 Field("floorColliders", &S::floorColliders), Field("animator", &S::animator),
-                                 Field("animatorEventHandler", &S::animatorEventHandler),
-                                 Field("visualVelocitySmoothing", &S::visualVelocitySmoothing),
-                                 Field("centerPoint", &S::centerPoint), Field("billboardPoint", &S::billboardPoint),
-                                 Field("pawnPoint", &S::pawnPoint));
-    }
+    static constexpr auto Fields();  // listed in MountableSkin.cpp
+    using FieldsInSource = void;
 
 private:
     void IgnoreFloor(bool ignore);

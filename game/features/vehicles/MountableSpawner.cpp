@@ -79,4 +79,12 @@ bool MountableSpawner::SpawnerAvailable() const {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto MountableSpawner::Fields() {
+    using engine::Field;
+    using S = MountableSpawner;
+    return engine::FieldList(Field("elementIndex", &S::elementIndex), Field("mountableData", &S::mountableData),
+                             Field("closestMountableAllowed", &S::closestMountableAllowed),
+                             Field("spawnPoints", &S::spawnPoints), Field("onMountableSpawned", &S::onMountableSpawned));
+}
 QV_TYPE_FIELDS(MountableSpawner)

@@ -39,13 +39,8 @@ public:
     void SetElementIndex(int index) override { elementIndex = index; }
     const std::map<int, engine::Ref<Mountable>>& Mountables() const { return mountables; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = MountableSpawner;
-        return engine::FieldList(Field("elementIndex", &S::elementIndex), Field("mountableData", &S::mountableData),
-                                 Field("closestMountableAllowed", &S::closestMountableAllowed),
-                                 Field("spawnPoints", &S::spawnPoints), Field("onMountableSpawned", &S::onMountableSpawned));
-    }
+    static constexpr auto Fields();  // listed in MountableSpawner.cpp
+    using FieldsInSource = void;
 
 private:
     std::map<int, engine::Ref<Mountable>> mountables;

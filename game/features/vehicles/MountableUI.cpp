@@ -50,4 +50,12 @@ void MountableUI::Mount() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto MountableUI::Fields() {
+    using engine::Field;
+    using U = MountableUI;
+    return engine::FieldList(Field("canvas", &U::canvas), Field("mountButton", &U::mountButton),
+                             Field("mountButtonAnimator", &U::mountButtonAnimator),
+                             Field("mountButtonText", &U::mountButtonText));
+}
 QV_TYPE_FIELDS(MountableUI)

@@ -24,13 +24,8 @@ public:
 
     bool ButtonsEnabled() const { return buttonsEnabled; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using U = MountableUI;
-        return engine::FieldList(Field("canvas", &U::canvas), Field("mountButton", &U::mountButton),
-                                 Field("mountButtonAnimator", &U::mountButtonAnimator),
-                                 Field("mountButtonText", &U::mountButtonText));
-    }
+    static constexpr auto Fields();  // listed in MountableUI.cpp
+    using FieldsInSource = void;
 
 private:
     void SetText(const char* text);

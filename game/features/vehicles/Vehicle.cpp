@@ -141,4 +141,17 @@ engine::Routine Vehicle::Voyage(engine::Ref<Vehicle> self, std::vector<Vector3> 
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto Vehicle::Fields() {
+    using engine::Field;
+    using V = Vehicle;
+    return engine::FieldList(Field("moveSpeed", &V::moveSpeed), Field("rotationSpeed", &V::rotationSpeed),
+                             Field("travelData", &V::travelData),
+                             Field("secondContinentSpawnIndexes", &V::secondContinentSpawnIndexes),
+                             Field("wayPoints", &V::wayPoints), Field("backWayPoints", &V::backWayPoints),
+                             Field("billboard", &V::billboard), Field("billboardLookAt", &V::billboardLookAt),
+                             Field("vehicleUi", &V::vehicleUi), Field("interaction", &V::interaction),
+                             Field("interactionInactiveCollider", &V::interactionInactiveCollider),
+                             Field("interactionActiveCollider", &V::interactionActiveCollider));
+}
 QV_TYPE_FIELDS(Vehicle)

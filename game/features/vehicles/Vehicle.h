@@ -53,18 +53,8 @@ public:
     bool ReachedEndDestination() const { return reachedEndDestination; }
     bool Sailing() const { return sailing; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using V = Vehicle;
-        return engine::FieldList(Field("moveSpeed", &V::moveSpeed), Field("rotationSpeed", &V::rotationSpeed),
-                                 Field("travelData", &V::travelData),
-                                 Field("secondContinentSpawnIndexes", &V::secondContinentSpawnIndexes),
-                                 Field("wayPoints", &V::wayPoints), Field("backWayPoints", &V::backWayPoints),
-                                 Field("billboard", &V::billboard), Field("billboardLookAt", &V::billboardLookAt),
-                                 Field("vehicleUi", &V::vehicleUi), Field("interaction", &V::interaction),
-                                 Field("interactionInactiveCollider", &V::interactionInactiveCollider),
-                                 Field("interactionActiveCollider", &V::interactionActiveCollider));
-    }
+    static constexpr auto Fields();  // listed in Vehicle.cpp
+    using FieldsInSource = void;
 
 private:
     void ToggleColliders(bool interacting);

@@ -11,5 +11,6 @@ public:
 
     const ResourceInfo& TravelCost() const { return travelCost; }
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("travelCost", &VehicleTravelData::travelCost)); }
+    static constexpr auto Fields();  // listed in VehicleTravelData.cpp
+    using FieldsInSource = void;
 };

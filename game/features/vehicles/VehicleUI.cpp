@@ -99,4 +99,16 @@ void VehicleUI::MoveButton() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto VehicleUI::Fields() {
+    using engine::Field;
+    using U = VehicleUI;
+    return engine::FieldList(Field("canvas", &U::canvas), Field("animator", &U::animator),
+                             Field("animatorEventHandler", &U::animatorEventHandler), Field("infoPopup", &U::infoPopup),
+                             Field("travelButtonObject", &U::travelButtonObject),
+                             Field("travelButtonAnimator", &U::travelButtonAnimator),
+                             Field("travelTitleText", &U::travelTitleText), Field("travelCostText", &U::travelCostText),
+                             Field("enoughResourcesColor", &U::enoughResourcesColor),
+                             Field("notEnoughResourcesColor", &U::notEnoughResourcesColor));
+}
 QV_TYPE_FIELDS(VehicleUI)

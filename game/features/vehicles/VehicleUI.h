@@ -41,17 +41,8 @@ public:
     bool ButtonsEnabled() const { return buttonsEnabled; }
     bool ResourcesAvailable() const { return resourcesAvailable; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using U = VehicleUI;
-        return engine::FieldList(Field("canvas", &U::canvas), Field("animator", &U::animator),
-                                 Field("animatorEventHandler", &U::animatorEventHandler), Field("infoPopup", &U::infoPopup),
-                                 Field("travelButtonObject", &U::travelButtonObject),
-                                 Field("travelButtonAnimator", &U::travelButtonAnimator),
-                                 Field("travelTitleText", &U::travelTitleText), Field("travelCostText", &U::travelCostText),
-                                 Field("enoughResourcesColor", &U::enoughResourcesColor),
-                                 Field("notEnoughResourcesColor", &U::notEnoughResourcesColor));
-    }
+    static constexpr auto Fields();  // listed in VehicleUI.cpp
+    using FieldsInSource = void;
 
 protected:
     void OnEnable() override;

@@ -26,4 +26,6 @@ void MovingAudioSource::AbandonHost() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto MovingAudioSource::Fields() { return engine::FieldList(engine::Field("source", &MovingAudioSource::source)); }
 QV_TYPE_FIELDS(MovingAudioSource)

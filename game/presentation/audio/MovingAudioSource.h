@@ -22,5 +22,6 @@ public:
     // Clears the clip and the loop, goes back under the pooler and roams.
     void AbandonHost();
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("source", &MovingAudioSource::source)); }
+    static constexpr auto Fields();  // listed in MovingAudioSource.cpp
+    using FieldsInSource = void;
 };

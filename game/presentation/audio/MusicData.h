@@ -13,5 +13,6 @@ class MusicData : public engine::DataAsset {
 public:
     std::vector<std::shared_ptr<const engine::AudioClip>> tracks;
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("tracks", &MusicData::tracks)); }
+    static constexpr auto Fields();  // listed in MusicData.cpp
+    using FieldsInSource = void;
 };

@@ -237,4 +237,39 @@ engine::Routine MusicSystem::SharkAttackEnd(MusicSystem* self) {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto MusicSystemSettings::Fields() {
+    using engine::Field;
+    using S = MusicSystemSettings;
+    return engine::FieldList(Field("fadeCurve", &S::fadeCurve), Field("fadeTime", &S::fadeTime),
+                             Field("filterFade", &S::filterFade), Field("maxVolume", &S::maxVolume),
+                             Field("minVolume", &S::minVolume), Field("loPassFilter", &S::loPassFilter),
+                             Field("filterMax", &S::filterMax), Field("filterMin", &S::filterMin));
+}
+
+constexpr auto MusicPlaylists::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("gameplayMusic", &MusicPlaylists::gameplayMusic),
+                             Field("dungeonsMusic", &MusicPlaylists::dungeonsMusic));
+}
+
+constexpr auto MusicSources::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("main", &MusicSources::main), Field("gameplay", &MusicSources::gameplay),
+                             Field("ceremonies", &MusicSources::ceremonies), Field("ambient", &MusicSources::ambient));
+}
+
+constexpr auto CeremonyClips::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("levelComplete", &CeremonyClips::levelComplete),
+                             Field("gameOver", &CeremonyClips::gameOver),
+                             Field("rewardPopUp", &CeremonyClips::rewardPopUp));
+}
+
+constexpr auto MusicSystem::Fields() {
+    using engine::Field;
+    using M = MusicSystem;
+    return engine::FieldList(Field("settings", &M::settings), Field("playlists", &M::playlists),
+                             Field("ceremonies", &M::ceremonies), Field("musicOuts", &M::musicOuts));
+}
 QV_TYPE_FIELDS(MusicSystem)

@@ -32,46 +32,30 @@ struct MusicSystemSettings {
     float filterMax = 15000;  // Hz
     float filterMin = 1500;   // Hz
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = MusicSystemSettings;
-        return engine::FieldList(Field("fadeCurve", &S::fadeCurve), Field("fadeTime", &S::fadeTime),
-                                 Field("filterFade", &S::filterFade), Field("maxVolume", &S::maxVolume),
-                                 Field("minVolume", &S::minVolume), Field("loPassFilter", &S::loPassFilter),
-                                 Field("filterMax", &S::filterMax), Field("filterMin", &S::filterMin));
-    }
+    static constexpr auto Fields();  // listed in MusicSystem.cpp
+    using FieldsInSource = void;
 };
 
 struct MusicPlaylists {
     engine::Ref<MusicData> gameplayMusic;
     engine::Ref<MusicData> dungeonsMusic;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("gameplayMusic", &MusicPlaylists::gameplayMusic),
-                                 Field("dungeonsMusic", &MusicPlaylists::dungeonsMusic));
-    }
+    static constexpr auto Fields();  // listed in MusicSystem.cpp
+    using FieldsInSource = void;
 };
 
 struct MusicSources {
     engine::Ref<engine::AudioSource> main, gameplay, ceremonies, ambient;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("main", &MusicSources::main), Field("gameplay", &MusicSources::gameplay),
-                                 Field("ceremonies", &MusicSources::ceremonies), Field("ambient", &MusicSources::ambient));
-    }
+    static constexpr auto Fields();  // listed in MusicSystem.cpp
+    using FieldsInSource = void;
 };
 
 struct CeremonyClips {
     engine::Ref<SoundData> levelComplete, gameOver, rewardPopUp;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("levelComplete", &CeremonyClips::levelComplete),
-                                 Field("gameOver", &CeremonyClips::gameOver),
-                                 Field("rewardPopUp", &CeremonyClips::rewardPopUp));
-    }
+    static constexpr auto Fields();  // listed in MusicSystem.cpp
+    using FieldsInSource = void;
 };
 
 class MusicSystem : public engine::Behaviour {
@@ -126,12 +110,8 @@ public:
     bool MusicFading() const { return musicFadeRoutine.IsRunning(); }
     bool FilterFading() const { return filterFadeRoutine.IsRunning(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using M = MusicSystem;
-        return engine::FieldList(Field("settings", &M::settings), Field("playlists", &M::playlists),
-                                 Field("ceremonies", &M::ceremonies), Field("musicOuts", &M::musicOuts));
-    }
+    static constexpr auto Fields();  // listed in MusicSystem.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -20,6 +20,34 @@ SoundData::Clip SoundData::GetClip() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto AudioSourceData::Fields() {
+    using engine::Field;
+    using A = AudioSourceData;
+    return engine::FieldList(Field("volume", &A::volume), Field("pitch", &A::pitch), Field("output", &A::output),
+                             Field("isLocal", &A::isLocal), Field("minDistance", &A::minDistance),
+                             Field("maxDistance", &A::maxDistance), Field("spread", &A::spread), Field("mode", &A::mode));
+}
+
+constexpr auto SoundData::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("clips", &SoundData::clips), Field("sourceData", &SoundData::sourceData));
+}
+
+constexpr auto SoundDataSet::Fields() {
+    using engine::Field;
+    using S = SoundDataSet;
+    return engine::FieldList(Field("buildSound", &S::buildSound), Field("unlockSound", &S::unlockSound),
+                             Field("actionSound", &S::actionSound), Field("deathSound", &S::deathSound),
+                             Field("specialSound", &S::specialSound), Field("specialSoundAlt", &S::specialSoundAlt));
+}
+
+constexpr auto ResourceSound::Fields() {
+    using engine::Field;
+    using R = ResourceSound;
+    return engine::FieldList(Field("breakSound", &R::breakSound), Field("lastBreakSound", &R::lastBreakSound),
+                             Field("gibSound", &R::gibSound), Field("gibStackSound", &R::gibStackSound));
+}
 QV_TYPE_FIELDS(SoundData)
 QV_TYPE_FIELDS(SoundDataSet)
 QV_TYPE_FIELDS(ResourceSound)

@@ -24,13 +24,8 @@ struct AudioSourceData {
     float spread = 180;    // degrees
     engine::AudioRolloffMode mode = engine::AudioRolloffMode::Linear;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using A = AudioSourceData;
-        return engine::FieldList(Field("volume", &A::volume), Field("pitch", &A::pitch), Field("output", &A::output),
-                                 Field("isLocal", &A::isLocal), Field("minDistance", &A::minDistance),
-                                 Field("maxDistance", &A::maxDistance), Field("spread", &A::spread), Field("mode", &A::mode));
-    }
+    static constexpr auto Fields();  // listed in SoundData.cpp
+    using FieldsInSource = void;
 };
 
 class SoundData : public engine::DataAsset {
@@ -51,10 +46,8 @@ public:
     // has fewer than two entries to draw from (one clip: that clip).
     Clip GetClip();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("clips", &SoundData::clips), Field("sourceData", &SoundData::sourceData));
-    }
+    static constexpr auto Fields();  // listed in SoundData.cpp
+    using FieldsInSource = void;
 };
 
 class SoundDataSet : public engine::DataAsset {
@@ -66,13 +59,8 @@ public:
     engine::Ref<SoundData> specialSound;
     engine::Ref<SoundData> specialSoundAlt;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = SoundDataSet;
-        return engine::FieldList(Field("buildSound", &S::buildSound), Field("unlockSound", &S::unlockSound),
-                                 Field("actionSound", &S::actionSound), Field("deathSound", &S::deathSound),
-                                 Field("specialSound", &S::specialSound), Field("specialSoundAlt", &S::specialSoundAlt));
-    }
+    static constexpr auto Fields();  // listed in SoundData.cpp
+    using FieldsInSource = void;
 };
 
 class ResourceSound : public engine::DataAsset {
@@ -82,10 +70,6 @@ public:
     engine::Ref<SoundData> gibSound;
     engine::Ref<SoundData> gibStackSound;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using R = ResourceSound;
-        return engine::FieldList(Field("breakSound", &R::breakSound), Field("lastBreakSound", &R::lastBreakSound),
-                                 Field("gibSound", &R::gibSound), Field("gibStackSound", &R::gibStackSound));
-    }
+    static constexpr auto Fields();  // listed in SoundData.cpp
+    using FieldsInSource = void;
 };

@@ -448,4 +448,91 @@ void SoundManager::PawnHook::PlayerAudioListener(Pawn* player) {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto ConstructionSoundSets::Fields() {
+    using engine::Field;
+    using C = ConstructionSoundSets;
+    return engine::FieldList(
+        Field("rocket", &C::rocket), Field("hexagonTile", &C::hexagonTile), Field("bridge", &C::bridge),
+        Field("stoneBridge", &C::stoneBridge), Field("ropeBridge", &C::ropeBridge), Field("harbour", &C::harbour),
+        Field("ship", &C::ship), Field("woodCutter", &C::woodCutter), Field("stoneCutter", &C::stoneCutter),
+        Field("axeCrafter", &C::axeCrafter), Field("pickaxeCrafter", &C::pickaxeCrafter),
+        Field("weaponCrafter", &C::weaponCrafter), Field("woolRefinery", &C::woolRefinery),
+        Field("armourCrafter", &C::armourCrafter), Field("trader", &C::trader), Field("excalibur", &C::excalibur),
+        Field("portal", &C::portal), Field("cage", &C::cage));
+}
+
+constexpr auto ResourceSoundSets::Fields() {
+    using engine::Field;
+    using R = ResourceSoundSets;
+    return engine::FieldList(Field("wood", &R::wood), Field("rock", &R::rock), Field("uranium", &R::uranium),
+                             Field("azurite", &R::azurite), Field("sulphur", &R::sulphur),
+                             Field("amethyst", &R::amethyst), Field("cactus", &R::cactus),
+                             Field("mushroom", &R::mushroom), Field("wheat", &R::wheat), Field("coin", &R::coin),
+                             Field("ruby", &R::ruby), Field("excaliburPickUp", &R::excaliburPickUp));
+}
+
+constexpr auto GameSounds::Fields() {
+    using engine::Field;
+    using G = GameSounds;
+    return engine::FieldList(
+        Field("buttons", &G::buttons), Field("resourceCount", &G::resourceCount),
+        Field("construction", &G::construction), Field("throwGibs", &G::throwGibs),
+        Field("throwGibsMax", &G::throwGibsMax), Field("adPop", &G::adPop), Field("popDefault", &G::popDefault),
+        Field("hide", &G::hide), Field("refineryPop", &G::refineryPop), Field("panelExpand", &G::panelExpand),
+        Field("panelCollapse", &G::panelCollapse), Field("inventoryOpen", &G::inventoryOpen),
+        Field("inventoryClose", &G::inventoryClose), Field("inventoryPage", &G::inventoryPage),
+        Field("collectGib", &G::collectGib), Field("collectGibStack", &G::collectGibStack),
+        Field("stackGib", &G::stackGib), Field("stackGibSingle", &G::stackGibSingle),
+        Field("pitchRange", &G::pitchRange), Field("swingTool", &G::swingTool),
+        Field("bossSwingTool", &G::bossSwingTool), Field("spiderBite", &G::spiderBite),
+        Field("quickTech", &G::quickTech), Field("shipDepart", &G::shipDepart), Field("shipTurn", &G::shipTurn),
+        Field("boatRide", &G::boatRide), Field("waterSplash", &G::waterSplash), Field("raftGo", &G::raftGo),
+        Field("raftStop", &G::raftStop), Field("cageDoor", &G::cageDoor));
+}
+
+constexpr auto CharacterSounds::Fields() {
+    using engine::Field;
+    using C = CharacterSounds;
+    return engine::FieldList(
+        Field("player", &C::player), Field("troll", &C::troll), Field("redBandit", &C::redBandit),
+        Field("fungiMan", &C::fungiMan), Field("treeMan", &C::treeMan), Field("skeleton", &C::skeleton),
+        Field("spider", &C::spider), Field("bear", &C::bear), Field("crock", &C::crock), Field("giant1", &C::giant1),
+        Field("bossSpider", &C::bossSpider), Field("sharksAppear", &C::sharksAppear),
+        Field("krakenAppear", &C::krakenAppear), Field("krakenAttack", &C::krakenAttack),
+        Field("krakenAttack2", &C::krakenAttack2), Field("krakenScream", &C::krakenScream),
+        Field("krakenHitGround", &C::krakenHitGround));
+}
+
+constexpr auto CooldownTimer::Fields() { return engine::FieldList(engine::Field("cooldownTime", &CooldownTimer::cooldownTime)); }
+
+constexpr auto CooldownTimerGroup::Fields() {
+    using engine::Field;
+    using C = CooldownTimerGroup;
+    return engine::FieldList(Field("gibCollected", &C::gibCollected), Field("gibStackCollected", &C::gibStackCollected),
+                             Field("enemyTakeDamage", &C::enemyTakeDamage),
+                             Field("krakenAttackTime", &C::krakenAttackTime),
+                             Field("krakenScreamTime", &C::krakenScreamTime),
+                             Field("krakenDistance", &C::krakenDistance));
+}
+
+constexpr auto SoundManagerSettings::Fields() {
+    using engine::Field;
+    using S = SoundManagerSettings;
+    return engine::FieldList(Field("debugSoundSystem", &S::debugSoundSystem), Field("audioListeners", &S::audioListeners),
+                             Field("buttonsOut", &S::buttonsOut), Field("gibsOut", &S::gibsOut),
+                             Field("counterOut", &S::counterOut), Field("counter2Out", &S::counter2Out),
+                             Field("pawnOut", &S::pawnOut), Field("sounds", &S::sounds), Field("ui", &S::ui),
+                             Field("music", &S::music), Field("musicLowPass", &S::musicLowPass),
+                             Field("volumeCurve", &S::volumeCurve));
+}
+
+constexpr auto SoundManager::Fields() {
+    using engine::Field;
+    using M = SoundManager;
+    return engine::FieldList(Field("settings", &M::settings), Field("cooldowns", &M::cooldowns),
+                             Field("constructionSounds", &M::constructionSounds),
+                             Field("resourceSounds", &M::resourceSounds), Field("sounds", &M::sounds),
+                             Field("characterSounds", &M::characterSounds));
+}
 QV_TYPE_FIELDS(SoundManager)

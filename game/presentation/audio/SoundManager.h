@@ -37,33 +37,16 @@ struct ConstructionSoundSets {
     engine::Ref<SoundDataSet> rocket, hexagonTile, bridge, stoneBridge, ropeBridge, harbour, ship, woodCutter, stoneCutter,
         axeCrafter, pickaxeCrafter, weaponCrafter, woolRefinery, armourCrafter, trader, excalibur, portal, cage;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using C = ConstructionSoundSets;
-        return engine::FieldList(
-            Field("rocket", &C::rocket), Field("hexagonTile", &C::hexagonTile), Field("bridge", &C::bridge),
-            Field("stoneBridge", &C::stoneBridge), Field("ropeBridge", &C::ropeBridge), Field("harbour", &C::harbour),
-            Field("ship", &C::ship), Field("woodCutter", &C::woodCutter), Field("stoneCutter", &C::stoneCutter),
-            Field("axeCrafter", &C::axeCrafter), Field("pickaxeCrafter", &C::pickaxeCrafter),
-            Field("weaponCrafter", &C::weaponCrafter), Field("woolRefinery", &C::woolRefinery),
-            Field("armourCrafter", &C::armourCrafter), Field("trader", &C::trader), Field("excalibur", &C::excalibur),
-            Field("portal", &C::portal), Field("cage", &C::cage));
-    }
+    static constexpr auto Fields();  // listed in SoundManager.cpp
+    using FieldsInSource = void;
 };
 
 struct ResourceSoundSets {
     engine::Ref<ResourceSound> wood, rock, uranium, azurite, sulphur, amethyst, cactus, mushroom, wheat, coin, ruby;
     engine::Ref<SoundData> excaliburPickUp;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using R = ResourceSoundSets;
-        return engine::FieldList(Field("wood", &R::wood), Field("rock", &R::rock), Field("uranium", &R::uranium),
-                                 Field("azurite", &R::azurite), Field("sulphur", &R::sulphur),
-                                 Field("amethyst", &R::amethyst), Field("cactus", &R::cactus),
-                                 Field("mushroom", &R::mushroom), Field("wheat", &R::wheat), Field("coin", &R::coin),
-                                 Field("ruby", &R::ruby), Field("excaliburPickUp", &R::excaliburPickUp));
-    }
+    static constexpr auto Fields();  // listed in SoundManager.cpp
+    using FieldsInSource = void;
 };
 
 struct GameSounds {
@@ -74,42 +57,16 @@ struct GameSounds {
     S swingTool, bossSwingTool, spiderBite, quickTech, shipDepart, shipTurn, boatRide, waterSplash, raftGo, raftStop,
         cageDoor;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using G = GameSounds;
-        return engine::FieldList(
-            Field("buttons", &G::buttons), Field("resourceCount", &G::resourceCount),
-            Field("construction", &G::construction), Field("throwGibs", &G::throwGibs),
-            Field("throwGibsMax", &G::throwGibsMax), Field("adPop", &G::adPop), Field("popDefault", &G::popDefault),
-            Field("hide", &G::hide), Field("refineryPop", &G::refineryPop), Field("panelExpand", &G::panelExpand),
-            Field("panelCollapse", &G::panelCollapse), Field("inventoryOpen", &G::inventoryOpen),
-            Field("inventoryClose", &G::inventoryClose), Field("inventoryPage", &G::inventoryPage),
-            Field("collectGib", &G::collectGib), Field("collectGibStack", &G::collectGibStack),
-            Field("stackGib", &G::stackGib), Field("stackGibSingle", &G::stackGibSingle),
-            Field("pitchRange", &G::pitchRange), Field("swingTool", &G::swingTool),
-            Field("bossSwingTool", &G::bossSwingTool), Field("spiderBite", &G::spiderBite),
-            Field("quickTech", &G::quickTech), Field("shipDepart", &G::shipDepart), Field("shipTurn", &G::shipTurn),
-            Field("boatRide", &G::boatRide), Field("waterSplash", &G::waterSplash), Field("raftGo", &G::raftGo),
-            Field("raftStop", &G::raftStop), Field("cageDoor", &G::cageDoor));
-    }
+    static constexpr auto Fields();  // listed in SoundManager.cpp
+    using FieldsInSource = void;
 };
 
 struct CharacterSounds {
     engine::Ref<PawnSound> player, troll, redBandit, fungiMan, treeMan, skeleton, spider, bear, crock, giant1, bossSpider;
     engine::Ref<SoundData> sharksAppear, krakenAppear, krakenAttack, krakenAttack2, krakenScream, krakenHitGround;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using C = CharacterSounds;
-        return engine::FieldList(
-            Field("player", &C::player), Field("troll", &C::troll), Field("redBandit", &C::redBandit),
-            Field("fungiMan", &C::fungiMan), Field("treeMan", &C::treeMan), Field("skeleton", &C::skeleton),
-            Field("spider", &C::spider), Field("bear", &C::bear), Field("crock", &C::crock), Field("giant1", &C::giant1),
-            Field("bossSpider", &C::bossSpider), Field("sharksAppear", &C::sharksAppear),
-            Field("krakenAppear", &C::krakenAppear), Field("krakenAttack", &C::krakenAttack),
-            Field("krakenAttack2", &C::krakenAttack2), Field("krakenScream", &C::krakenScream),
-            Field("krakenHitGround", &C::krakenHitGround));
-    }
+    static constexpr auto Fields();  // listed in SoundManager.cpp
+    using FieldsInSource = void;
 };
 
 // A sound that may play again only once its cooldown (game seconds) has passed.
@@ -123,22 +80,16 @@ struct CooldownTimer {
     // True (and the cooldown restarts) when game time is strictly past the reference time.
     bool TryPass();
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("cooldownTime", &CooldownTimer::cooldownTime)); }
+    static constexpr auto Fields();  // listed in SoundManager.cpp
+    using FieldsInSource = void;
 };
 
 struct CooldownTimerGroup {
     CooldownTimer gibCollected, gibStackCollected, enemyTakeDamage, krakenAttackTime, krakenScreamTime;
     float krakenDistance = 900;  // squared distance
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using C = CooldownTimerGroup;
-        return engine::FieldList(Field("gibCollected", &C::gibCollected), Field("gibStackCollected", &C::gibStackCollected),
-                                 Field("enemyTakeDamage", &C::enemyTakeDamage),
-                                 Field("krakenAttackTime", &C::krakenAttackTime),
-                                 Field("krakenScreamTime", &C::krakenScreamTime),
-                                 Field("krakenDistance", &C::krakenDistance));
-    }
+    static constexpr auto Fields();  // listed in SoundManager.cpp
+    using FieldsInSource = void;
 };
 
 class SoundManagerSettings {
@@ -172,16 +123,8 @@ public:
     // The mixer group of that name (none for an empty or unknown name).
     std::shared_ptr<engine::AudioMixerGroup> Output(const std::string& group) const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = SoundManagerSettings;
-        return engine::FieldList(Field("debugSoundSystem", &S::debugSoundSystem), Field("audioListeners", &S::audioListeners),
-                                 Field("buttonsOut", &S::buttonsOut), Field("gibsOut", &S::gibsOut),
-                                 Field("counterOut", &S::counterOut), Field("counter2Out", &S::counter2Out),
-                                 Field("pawnOut", &S::pawnOut), Field("sounds", &S::sounds), Field("ui", &S::ui),
-                                 Field("music", &S::music), Field("musicLowPass", &S::musicLowPass),
-                                 Field("volumeCurve", &S::volumeCurve));
-    }
+    static constexpr auto Fields();  // listed in SoundManager.cpp
+    using FieldsInSource = void;
 };
 
 class SoundManager : public engine::Behaviour {
@@ -283,14 +226,8 @@ public:
                      MovingAudioSource*& movableSource);
     void BoatRideFade(MovingAudioSource* source, float target);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using M = SoundManager;
-        return engine::FieldList(Field("settings", &M::settings), Field("cooldowns", &M::cooldowns),
-                                 Field("constructionSounds", &M::constructionSounds),
-                                 Field("resourceSounds", &M::resourceSounds), Field("sounds", &M::sounds),
-                                 Field("characterSounds", &M::characterSounds));
-    }
+    static constexpr auto Fields();  // listed in SoundManager.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

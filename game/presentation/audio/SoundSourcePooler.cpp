@@ -18,4 +18,10 @@ void SoundSourcePooler::ResetSourcePool() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto SoundSourcePooler::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("poolSize", &SoundSourcePooler::poolSize),
+                             Field("defaultOutput", &SoundSourcePooler::defaultOutput));
+}
 QV_TYPE_FIELDS(SoundSourcePooler)

@@ -24,11 +24,8 @@ public:
     // Every pooled source abandons its host (scene restart).
     void ResetSourcePool();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("poolSize", &SoundSourcePooler::poolSize),
-                                 Field("defaultOutput", &SoundSourcePooler::defaultOutput));
-    }
+    static constexpr auto Fields();  // listed in SoundSourcePooler.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -2,4 +2,8 @@
 
 #include "engine/assets/TypeRegistry.h"
 
+constexpr auto CameraDepthTextureMode::Fields() {
+    return engine::FieldList(engine::Field("depthTextureMode", &CameraDepthTextureMode::depthTextureMode));
+}
+
 QV_TYPE_FIELDS(CameraDepthTextureMode)

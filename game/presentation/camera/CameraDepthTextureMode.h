@@ -12,9 +12,8 @@ public:
     // Applies the field to the camera (also after an edit of the field).
     void Apply();
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("depthTextureMode", &CameraDepthTextureMode::depthTextureMode));
-    }
+    static constexpr auto Fields();  // listed in CameraDepthTextureMode.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override { Apply(); }

@@ -34,4 +34,10 @@ void CameraManager::FixedUpdate() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto CameraManager::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("shaker", &CameraManager::shaker), Field("worldCamera", &CameraManager::worldCamera),
+                             Field("defaultCameras", &CameraManager::defaultCameras));
+}
 QV_TYPE_FIELDS(CameraManager)

@@ -33,11 +33,8 @@ public:
 
     void SetCameraState(GameState state);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("shaker", &CameraManager::shaker), Field("worldCamera", &CameraManager::worldCamera),
-                                 Field("defaultCameras", &CameraManager::defaultCameras));
-    }
+    static constexpr auto Fields();  // listed in CameraManager.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

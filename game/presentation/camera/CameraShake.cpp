@@ -26,4 +26,6 @@ void CameraDepthTextureMode::Apply() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto CameraShake::Fields() { return engine::FieldList(engine::Field("shakeData", &CameraShake::shakeData)); }
 QV_TYPE_FIELDS(CameraShake)

@@ -14,7 +14,8 @@ public:
 
     void Shake();
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("shakeData", &CameraShake::shakeData)); }
+    static constexpr auto Fields();  // listed in CameraShake.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

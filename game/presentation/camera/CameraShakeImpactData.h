@@ -15,10 +15,6 @@ public:
     // Editor action: shakes the running game's camera at testInfluence.
     void Test();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using D = CameraShakeImpactData;
-        return engine::FieldList(Field("shakeData", &D::shakeData), Field("haptic", &D::haptic),
-                                 Field("testInfluence", &D::testInfluence));
-    }
+    static constexpr auto Fields();  // listed in CameraShakeImpactData.cpp
+    using FieldsInSource = void;
 };

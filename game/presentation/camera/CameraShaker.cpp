@@ -93,4 +93,6 @@ engine::Routine CameraShaker::ShakeJob(CameraShaker* self) {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto CameraShaker::Fields() { return engine::FieldList(); }
 QV_TYPE_FIELDS(CameraShaker)

@@ -113,7 +113,8 @@ public:
     bool Shaking() const { return shaking; }
     const std::vector<ShakeInstance>& Shakes() const { return shakes; }
 
-    static constexpr auto Fields() { return engine::FieldList(); }
+    static constexpr auto Fields();  // listed in CameraShaker.cpp
+    using FieldsInSource = void;
 
 private:
     static engine::Routine ShakeJob(CameraShaker* self);

@@ -154,4 +154,9 @@ void GameCamera::UpdateSkybox() {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto GameCamera::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("cameraStates", &GameCamera::cameraStates));
+}
 QV_TYPE_FIELDS(GameCamera)

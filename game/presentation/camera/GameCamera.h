@@ -41,10 +41,8 @@ public:
     // The sky shader's camera values.
     void UpdateSkybox();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("cameraStates", &GameCamera::cameraStates));
-    }
+    static constexpr auto Fields();  // listed in GameCamera.cpp
+    using FieldsInSource = void;
 
 private:
     bool Chasing(bool fixedStep) const;

@@ -74,4 +74,16 @@ void CameraStates::SetVirtualCamera(GameState state, VirtualCamera* camera) {
 }
 
 #include "engine/assets/TypeRegistry.h"
+
+constexpr auto VirtualCamera::Fields() {
+    using engine::Field;
+    using V = VirtualCamera;
+    return engine::FieldList(Field("moveType", &V::moveType), Field("transitionSpeed", &V::transitionSpeed),
+                             Field("fieldOfView", &V::fieldOfView), Field("fog", &V::fog),
+                             Field("applyShake", &V::applyShake), Field("rotationOffset", &V::rotationOffset),
+                             Field("follow", &V::follow), Field("lookAt", &V::lookAt),
+                             Field("localOffset", &V::localOffset), Field("offset", &V::offset),
+                             Field("fixedUpdate", &V::fixedUpdate), Field("lookRotationX", &V::lookRotationX),
+                             Field("lookRotationY", &V::lookRotationY), Field("lookRotationZ", &V::lookRotationZ));
+}
 QV_TYPE_FIELDS(VirtualCamera)

@@ -60,17 +60,8 @@ public:
     // turned by rotationOffset; a target at the target position gives the own rotation as is.
     engine::Quaternion GetTargetRotation() const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using V = VirtualCamera;
-        return engine::FieldList(Field("moveType", &V::moveType), Field("transitionSpeed", &V::transitionSpeed),
-                                 Field("fieldOfView", &V::fieldOfView), Field("fog", &V::fog),
-                                 Field("applyShake", &V::applyShake), Field("rotationOffset", &V::rotationOffset),
-                                 Field("follow", &V::follow), Field("lookAt", &V::lookAt),
-                                 Field("localOffset", &V::localOffset), Field("offset", &V::offset),
-                                 Field("fixedUpdate", &V::fixedUpdate), Field("lookRotationX", &V::lookRotationX),
-                                 Field("lookRotationY", &V::lookRotationY), Field("lookRotationZ", &V::lookRotationZ));
-    }
+    static constexpr auto Fields();  // listed in VirtualCamera.cpp
+    using FieldsInSource = void;
 
 protected:
     void OnDestroy() override;

@@ -9,6 +9,10 @@
 #include "world/pawns/Pawn.h"
 #include "world/pawns/PawnInventory.h"
 
+constexpr auto ArmorItem::Fields() {
+    return std::tuple_cat(InventoryPanelItem::Fields(), engine::FieldList(engine::Field("armorType", &ArmorItem::armorType)));
+}
+
 void ArmorItem::Awake() {
     InventoryPanelItem::Awake();
     const int index = static_cast<int>(armorType);

@@ -18,9 +18,8 @@ public:
     engine::Sprite* GetItemSprite() const override;
     int GetItemLevel() const override;
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(InventoryPanelItem::Fields(), engine::FieldList(engine::Field("armorType", &ArmorItem::armorType)));
-    }
+    static constexpr auto Fields();  // listed in ArmorItem.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

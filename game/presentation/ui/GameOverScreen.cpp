@@ -6,6 +6,11 @@
 #include "core/remote/AdConfig.h"
 #include "presentation/ui/GameUI.h"
 
+constexpr auto GameOverScreen::Fields() {
+    return std::tuple_cat(GameScreen::Fields(),
+                          engine::FieldList(engine::Field("restartButton", &GameOverScreen::restartButton)));
+}
+
 void GameOverScreen::Initialize() {
     GameScreen::Initialize();
     Bind(restartButton, [this] { RestartButton(); });

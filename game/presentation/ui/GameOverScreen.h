@@ -11,8 +11,6 @@ public:
     void Open() override { GameScreen::Open(); }
     void RestartButton();
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(GameScreen::Fields(),
-                              engine::FieldList(engine::Field("restartButton", &GameOverScreen::restartButton)));
-    }
+    static constexpr auto Fields();  // listed in GameOverScreen.cpp
+    using FieldsInSource = void;
 };

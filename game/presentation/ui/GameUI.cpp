@@ -18,6 +18,29 @@
 #include "presentation/ui/MainMenuScreen.h"
 #include "presentation/ui/ResourceInventoryScreen.h"
 
+constexpr auto GameUI::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("canvas", &GameUI::canvas), Field("canvasRectTransform", &GameUI::canvasRectTransform),
+                             Field("uiCamera", &GameUI::uiCamera), Field("debugPanel", &GameUI::debugPanel),
+                             Field("overlay", &GameUI::overlay));
+}
+
+constexpr auto ResourceInventoryScreen::Fields() {
+    using engine::Field;
+    using S = ResourceInventoryScreen;
+    return std::tuple_cat(
+        GameScreen::Fields(),
+        engine::FieldList(Field("animator", &S::animator), Field("contentRectTransform", &S::contentRectTransform),
+                          Field("pagePointerContentRectTransform", &S::pagePointerContentRectTransform),
+                          Field("pageCarousel", &S::pageCarousel), Field("previousPageButtonObject", &S::previousPageButtonObject),
+                          Field("nextPageButtonObject", &S::nextPageButtonObject), Field("closeButton", &S::closeButton),
+                          Field("rowCount", &S::rowCount), Field("columnCount", &S::columnCount), Field("offsetX", &S::offsetX),
+                          Field("offsetY", &S::offsetY), Field("cameraOffset", &S::cameraOffset), Field("cameraFov", &S::cameraFov),
+                          Field("itemPointTemplate", &S::itemPointTemplate), Field("inventoryItemTemplate", &S::inventoryItemTemplate),
+                          Field("inventoryPageTemplate", &S::inventoryPageTemplate),
+                          Field("inventoryPagePointerTemplate", &S::inventoryPagePointerTemplate)));
+}
+
 GameUI* GameUI::I() { return SingleInstance<GameUI>::Get(); }
 
 void GameUI::Awake() {

@@ -66,12 +66,8 @@ public:
     void ShowRateUs();
     void CloseRateUs();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("canvas", &GameUI::canvas), Field("canvasRectTransform", &GameUI::canvasRectTransform),
-                                 Field("uiCamera", &GameUI::uiCamera), Field("debugPanel", &GameUI::debugPanel),
-                                 Field("overlay", &GameUI::overlay));
-    }
+    static constexpr auto Fields();  // listed in GameUI.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -55,16 +55,8 @@ public:
     // Called by the overlay one second after it hid: the next periodic ad is due one delay later.
     void AdBreakHidden();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return std::tuple_cat(GameScreen::Fields(),
-                              engine::FieldList(Field("resourceCounterPanel", &GameplayScreen::resourceCounterPanel),
-                                                Field("inventoryItemPanel", &GameplayScreen::inventoryItemPanel),
-                                                Field("joystick", &GameplayScreen::joystick),
-                                                Field("inventoryButtonObject", &GameplayScreen::inventoryButtonObject),
-                                                Field("adBreak", &GameplayScreen::adBreak),
-                                                Field("pauseButton", &GameplayScreen::pauseButton)));
-    }
+    static constexpr auto Fields();  // listed in BootTypeFields.cpp
+    using FieldsInSource = void;
 
 private:
     static engine::Routine WaitForNonInteractionAd(engine::Ref<GameplayScreen> screen);

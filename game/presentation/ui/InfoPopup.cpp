@@ -7,6 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "foundation/AnimHash.h"
 
+constexpr auto InfoPopup::Fields() {
+    using engine::Field;
+    using P = InfoPopup;
+    return engine::FieldList(Field("rect", &P::rect), Field("infoText", &P::infoText), Field("infoTitleText", &P::infoTitleText),
+                             Field("animator", &P::animator), Field("animatorEventHandler", &P::animatorEventHandler));
+}
+
 InfoPopup::Pose InfoPopup::Current() const {
     const engine::Transform* t = rect.Get() ? static_cast<const engine::Transform*>(rect.Get()) : transform();
     return {t->LocalPosition(), t->LocalRotation(), t->LocalScale()};

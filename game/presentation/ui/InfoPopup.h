@@ -47,12 +47,8 @@ public:
     // point turned to the camera; it goes back to its pool when its animation has finished.
     static void ShowWorldInfo(const std::string& text, engine::Vector3 position, engine::Quaternion rotation);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = InfoPopup;
-        return engine::FieldList(Field("rect", &P::rect), Field("infoText", &P::infoText), Field("infoTitleText", &P::infoTitleText),
-                                 Field("animator", &P::animator), Field("animatorEventHandler", &P::animatorEventHandler));
-    }
+    static constexpr auto Fields();  // listed in InfoPopup.cpp
+    using FieldsInSource = void;
 
 private:
     // The popup's current local pose.

@@ -6,6 +6,13 @@
 #include "foundation/Vibration.h"
 #include "presentation/audio/SoundManager.h"
 
+constexpr auto InventoryItemPanel::Fields() {
+    using engine::Field;
+    using P = InventoryItemPanel;
+    return engine::FieldList(Field("closeButtonObject", &P::closeButtonObject), Field("openButtonObject", &P::openButtonObject),
+                             Field("toolItems", &P::toolItems), Field("armorItems", &P::armorItems));
+}
+
 void InventoryItemPanel::Awake() {
     expanded = Save::GameData().panelToolsExpanded;
     // Both panel buttons toggle the panel.

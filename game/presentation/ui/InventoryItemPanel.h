@@ -36,12 +36,8 @@ public:
     void Expand();
     void Collapse();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = InventoryItemPanel;
-        return engine::FieldList(Field("closeButtonObject", &P::closeButtonObject), Field("openButtonObject", &P::openButtonObject),
-                                 Field("toolItems", &P::toolItems), Field("armorItems", &P::armorItems));
-    }
+    static constexpr auto Fields();  // listed in InventoryItemPanel.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -29,13 +29,8 @@ public:
     float DeactivationTime() const { return deactivationTime; }
     engine::Vector3 CanvasSize() const { return canvasSize; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using J = Joystick;
-        return engine::FieldList(Field("backgroundRect", &J::backgroundRect), Field("knobRect", &J::knobRect),
-                                 Field("canvasGroup", &J::canvasGroup), Field("knobRange", &J::knobRange),
-                                 Field("fadeDuration", &J::fadeDuration), Field("deactivationDelay", &J::deactivationDelay));
-    }
+    static constexpr auto Fields();  // listed in BootTypeFields.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -6,6 +6,11 @@
 #include "core/remote/AdConfig.h"
 #include "presentation/ui/GameUI.h"
 
+constexpr auto LevelCompleteScreen::Fields() {
+    return std::tuple_cat(GameScreen::Fields(),
+                          engine::FieldList(engine::Field("continueButton", &LevelCompleteScreen::continueButton)));
+}
+
 void LevelCompleteScreen::Initialize() {
     GameScreen::Initialize();
     Bind(continueButton, [this] { ContinueButton(); });

@@ -11,8 +11,6 @@ public:
     void Open() override { GameScreen::Open(); }
     void ContinueButton();
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(GameScreen::Fields(),
-                              engine::FieldList(engine::Field("continueButton", &LevelCompleteScreen::continueButton)));
-    }
+    static constexpr auto Fields();  // listed in LevelCompleteScreen.cpp
+    using FieldsInSource = void;
 };

@@ -10,6 +10,14 @@
 #include "presentation/audio/MusicSystem.h"
 #include "presentation/ui/GameUI.h"
 
+constexpr auto LoadingScreen::Fields() {
+    using engine::Field;
+    using L = LoadingScreen;
+    return engine::FieldList(Field("loadingBar", &L::loadingBar), Field("infoText", &L::infoText),
+                             Field("debugButton", &L::debugButton), Field("fadeInDuration", &L::fadeInDuration),
+                             Field("fadeOutDuration", &L::fadeOutDuration));
+}
+
 const char* LoadingScreen::MessageFor(float value) {
     if (value > 0.9f) return "Done";
     if (value > 0.8f) return "Spawning Bestagons";

@@ -34,13 +34,8 @@ public:
 
     engine::CanvasGroup* Group() const { return canvasGroup.Get(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using L = LoadingScreen;
-        return engine::FieldList(Field("loadingBar", &L::loadingBar), Field("infoText", &L::infoText),
-                                 Field("debugButton", &L::debugButton), Field("fadeInDuration", &L::fadeInDuration),
-                                 Field("fadeOutDuration", &L::fadeOutDuration));
-    }
+    static constexpr auto Fields();  // listed in LoadingScreen.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

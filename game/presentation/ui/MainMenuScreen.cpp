@@ -7,6 +7,14 @@
 #include "engine/core/Debug.h"
 #include "presentation/ui/GameUI.h"
 
+constexpr auto MainMenuScreen::Fields() {
+    using engine::Field;
+    return std::tuple_cat(GameScreen::Fields(),
+                          engine::FieldList(Field("levelText", &MainMenuScreen::levelText),
+                                            Field("startButton", &MainMenuScreen::startButton),
+                                            Field("settingsButton", &MainMenuScreen::settingsButton)));
+}
+
 void MainMenuScreen::Initialize() {
     GameScreen::Initialize();
     Bind(startButton, [this] { StartGameButton(); });

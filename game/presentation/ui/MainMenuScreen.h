@@ -16,11 +16,6 @@ public:
     void StartGameButton();
     void SettingsButton();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return std::tuple_cat(GameScreen::Fields(),
-                              engine::FieldList(Field("levelText", &MainMenuScreen::levelText),
-                                                Field("startButton", &MainMenuScreen::startButton),
-                                                Field("settingsButton", &MainMenuScreen::settingsButton)));
-    }
+    static constexpr auto Fields();  // listed in MainMenuScreen.cpp
+    using FieldsInSource = void;
 };

@@ -9,6 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
+constexpr auto PageCarousel::Fields() {
+    using engine::Field;
+    using P = PageCarousel;
+    return engine::FieldList(Field("startingPage", &P::startingPage), Field("fastSwipeThresholdTime", &P::fastSwipeThresholdTime),
+                             Field("fastSwipeThresholdDistance", &P::fastSwipeThresholdDistance),
+                             Field("decelerationRate", &P::decelerationRate), Field("inventoryScreen", &P::inventoryScreen));
+}
+
 void PageCarousel::Initialize() {
     scrollRect = gameObject()->GetComponent<engine::ScrollRect>();
     scrollRectRect = dynamic_cast<engine::RectTransform*>(transform());

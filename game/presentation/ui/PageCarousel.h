@@ -44,13 +44,8 @@ public:
     void OnEndDrag(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = PageCarousel;
-        return engine::FieldList(Field("startingPage", &P::startingPage), Field("fastSwipeThresholdTime", &P::fastSwipeThresholdTime),
-                                 Field("fastSwipeThresholdDistance", &P::fastSwipeThresholdDistance),
-                                 Field("decelerationRate", &P::decelerationRate), Field("inventoryScreen", &P::inventoryScreen));
-    }
+    static constexpr auto Fields();  // listed in PageCarousel.cpp
+    using FieldsInSource = void;
 
 protected:
     void Update() override;

@@ -9,6 +9,14 @@
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/GameUI.h"
 
+constexpr auto PauseScreen::Fields() {
+    using engine::Field;
+    using P = PauseScreen;
+    return std::tuple_cat(GameScreen::Fields(),
+                          engine::FieldList(Field("backButton", &P::backButton), Field("resumeButton", &P::resumeButton),
+                                            Field("restartButton", &P::restartButton), Field("debugButton", &P::debugButton)));
+}
+
 void PauseScreen::Initialize() {
     GameScreen::Initialize();
     overlay = GameUI::I()->Overlay();

@@ -29,13 +29,8 @@ public:
 
     engine::Sprite* Backdrop() const { return backdropSprite.get(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = PauseScreen;
-        return std::tuple_cat(GameScreen::Fields(),
-                              engine::FieldList(Field("backButton", &P::backButton), Field("resumeButton", &P::resumeButton),
-                                                Field("restartButton", &P::restartButton), Field("debugButton", &P::debugButton)));
-    }
+    static constexpr auto Fields();  // listed in PauseScreen.cpp
+    using FieldsInSource = void;
 
 private:
     static engine::Routine OpenSequence(engine::Ref<PauseScreen> screen);

@@ -8,6 +8,14 @@
 #include "foundation/AnimHash.h"
 #include "presentation/ui/GameUI.h"
 
+constexpr auto RateUsScreen::Fields() {
+    using engine::Field;
+    using R = RateUsScreen;
+    return std::tuple_cat(GameScreen::Fields(),
+                          engine::FieldList(Field("animator", &R::animator), Field("rateButton", &R::rateButton),
+                                            Field("closeButton", &R::closeButton), Field("storeAddress", &R::storeAddress)));
+}
+
 void RateUsScreen::Initialize() {
     GameScreen::Initialize();
     Bind(rateButton, [this] { RateButton(); });

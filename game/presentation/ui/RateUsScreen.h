@@ -24,13 +24,8 @@ public:
     // The address of the game's store page.
     std::string StorePageAddress() const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using R = RateUsScreen;
-        return std::tuple_cat(GameScreen::Fields(),
-                              engine::FieldList(Field("animator", &R::animator), Field("rateButton", &R::rateButton),
-                                                Field("closeButton", &R::closeButton), Field("storeAddress", &R::storeAddress)));
-    }
+    static constexpr auto Fields();  // listed in RateUsScreen.cpp
+    using FieldsInSource = void;
 
 private:
     static engine::Routine ThankYouSequence(engine::Ref<RateUsScreen> screen);

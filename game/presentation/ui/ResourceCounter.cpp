@@ -11,6 +11,15 @@
 #include "presentation/ui/GameplayScreen.h"
 #include "presentation/ui/HudToggle.h"
 
+constexpr auto ResourceCounter::Fields() {
+    using engine::Field;
+    using C = ResourceCounter;
+    return engine::FieldList(Field("resourceData", &C::resourceData), Field("animator", &C::animator),
+                             Field("text", &C::text), Field("visibleOnAwake", &C::visibleOnAwake),
+                             Field("animateOnAwake", &C::animateOnAwake), Field("autoHideAfter", &C::autoHideAfter),
+                             Field("particleEndPoint", &C::particleEndPoint));
+}
+
 ResourceType ResourceCounter::Type() const {
     const ::ResourceData* data = resourceData.Get();
     return data ? data->type : ResourceType::None;

@@ -51,14 +51,8 @@ public:
     // The label of an amount with the icon of a sprite sheet: "12<sprite="Wood" index=0>".
     static std::string Label(int amount, const std::string& spriteAsset);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using C = ResourceCounter;
-        return engine::FieldList(Field("resourceData", &C::resourceData), Field("animator", &C::animator),
-                                 Field("text", &C::text), Field("visibleOnAwake", &C::visibleOnAwake),
-                                 Field("animateOnAwake", &C::animateOnAwake), Field("autoHideAfter", &C::autoHideAfter),
-                                 Field("particleEndPoint", &C::particleEndPoint));
-    }
+    static constexpr auto Fields();  // listed in ResourceCounter.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -10,6 +10,14 @@
 
 #include <algorithm>
 
+constexpr auto ResourceCounterPanel::Fields() {
+    using engine::Field;
+    using P = ResourceCounterPanel;
+    return engine::FieldList(Field("canvas", &P::canvas), Field("closeButtonObject", &P::closeButtonObject),
+                             Field("openButtonObject", &P::openButtonObject), Field("panelButton", &P::panelButton),
+                             Field("resourceCounters", &P::resourceCounters));
+}
+
 namespace {
 bool Contains(const std::vector<ResourceType>& list, ResourceType type) {
     return std::find(list.begin(), list.end(), type) != list.end();

@@ -37,13 +37,8 @@ public:
     void RefreshResources(bool onOpen);
     void PanelButton();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = ResourceCounterPanel;
-        return engine::FieldList(Field("canvas", &P::canvas), Field("closeButtonObject", &P::closeButtonObject),
-                                 Field("openButtonObject", &P::openButtonObject), Field("panelButton", &P::panelButton),
-                                 Field("resourceCounters", &P::resourceCounters));
-    }
+    static constexpr auto Fields();  // listed in ResourceCounterPanel.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -10,6 +10,15 @@
 
 #include <fmt/format.h>
 
+constexpr auto ResourceInventoryItem::Fields() {
+    using engine::Field;
+    using I = ResourceInventoryItem;
+    return engine::FieldList(Field("rectTransform", &I::rectTransform), Field("resourceImage", &I::resourceImage),
+                             Field("amountLabel", &I::amountLabel), Field("defaultBackground", &I::defaultBackground),
+                             Field("planetBackground", &I::planetBackground), Field("selectedGraphics", &I::selectedGraphics),
+                             Field("button", &I::button));
+}
+
 int ResourceInventoryItem::Amount() const { return Save::ItemData().GetResource(resourceType, true)->amount; }
 
 void ResourceInventoryItem::Setup(::ResourceType type, ResourceInventoryScreen* screen, bool onPlanet) {

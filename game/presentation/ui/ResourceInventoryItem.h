@@ -44,14 +44,8 @@ public:
     void OnItemPress();
     void Select(bool value);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using I = ResourceInventoryItem;
-        return engine::FieldList(Field("rectTransform", &I::rectTransform), Field("resourceImage", &I::resourceImage),
-                                 Field("amountLabel", &I::amountLabel), Field("defaultBackground", &I::defaultBackground),
-                                 Field("planetBackground", &I::planetBackground), Field("selectedGraphics", &I::selectedGraphics),
-                                 Field("button", &I::button));
-    }
+    static constexpr auto Fields();  // listed in ResourceInventoryItem.cpp
+    using FieldsInSource = void;
 
 private:
     bool availableOnPlanet = false;

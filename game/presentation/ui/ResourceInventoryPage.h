@@ -20,7 +20,8 @@ public:
     const std::vector<engine::Ref<ResourceInventoryPoint>>& PagePoints() const { return pagePoints; }
     void SetPoints(std::vector<engine::Ref<ResourceInventoryPoint>> points) { pagePoints = std::move(points); }
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("rectTransform", &ResourceInventoryPage::rectTransform)); }
+    static constexpr auto Fields();  // listed in ResourceInventoryPage.cpp
+    using FieldsInSource = void;
 
 private:
     std::vector<engine::Ref<ResourceInventoryPoint>> pagePoints;
@@ -34,7 +35,8 @@ public:
     ResourceInventoryPage* Page() const { return page.Get(); }
     void Setup(ResourceInventoryPage* owner) { page = owner; }
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("rectTransform", &ResourceInventoryPoint::rectTransform)); }
+    static constexpr auto Fields();  // listed in ResourceInventoryPage.cpp
+    using FieldsInSource = void;
 
 private:
     engine::Ref<ResourceInventoryPage> page;
@@ -51,8 +53,6 @@ public:
         if (engine::GameObject* content = activeContent.Get()) content->SetActive(active);
     }
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("rectTransform", &ResourceInventoryPagePointer::rectTransform),
-                                 engine::Field("activeContent", &ResourceInventoryPagePointer::activeContent));
-    }
+    static constexpr auto Fields();  // listed in ResourceInventoryPage.cpp
+    using FieldsInSource = void;
 };

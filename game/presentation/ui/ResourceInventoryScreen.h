@@ -77,21 +77,8 @@ public:
     static engine::Vector2 SlotPosition(int row, int column, engine::Vector2 itemSize, engine::Vector2 pageSize, int rowCount,
                                         int columnCount, float offsetX, float offsetY);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = ResourceInventoryScreen;
-        return std::tuple_cat(
-            GameScreen::Fields(),
-            engine::FieldList(Field("animator", &S::animator), Field("contentRectTransform", &S::contentRectTransform),
-                              Field("pagePointerContentRectTransform", &S::pagePointerContentRectTransform),
-                              Field("pageCarousel", &S::pageCarousel), Field("previousPageButtonObject", &S::previousPageButtonObject),
-                              Field("nextPageButtonObject", &S::nextPageButtonObject), Field("closeButton", &S::closeButton),
-                              Field("rowCount", &S::rowCount), Field("columnCount", &S::columnCount), Field("offsetX", &S::offsetX),
-                              Field("offsetY", &S::offsetY), Field("cameraOffset", &S::cameraOffset), Field("cameraFov", &S::cameraFov),
-                              Field("itemPointTemplate", &S::itemPointTemplate), Field("inventoryItemTemplate", &S::inventoryItemTemplate),
-                              Field("inventoryPageTemplate", &S::inventoryPageTemplate),
-                              Field("inventoryPagePointerTemplate", &S::inventoryPagePointerTemplate)));
-    }
+    static constexpr auto Fields();  // listed in GameUI.cpp
+    using FieldsInSource = void;
 
 private:
     void InitializeInventory();

@@ -11,6 +11,19 @@
 #include "presentation/audio/SoundManager.h"
 #include "presentation/ui/GameUI.h"
 
+constexpr auto SettingsContent::Fields() {
+    using engine::Field;
+    using S = SettingsContent;
+    return engine::FieldList(
+        Field("musicSlider", &S::musicSlider), Field("musicDisabledIcon", &S::musicDisabledIcon),
+        Field("musicEnabledIcon", &S::musicEnabledIcon), Field("soundSlider", &S::soundSlider),
+        Field("soundDisabledIcon", &S::soundDisabledIcon), Field("soundEnabledIcon", &S::soundEnabledIcon),
+        Field("graphicsDisabledIcon", &S::graphicsDisabledIcon), Field("graphicsEnabledIcon", &S::graphicsEnabledIcon),
+        Field("hapticsButton", &S::hapticsButton), Field("hapticsDisabledIcon", &S::hapticsDisabledIcon),
+        Field("hapticsEnabledIcon", &S::hapticsEnabledIcon), Field("musicToggleButton", &S::musicToggleButton),
+        Field("soundToggleButton", &S::soundToggleButton), Field("graphicsButton", &S::graphicsButton));
+}
+
 namespace {
 
 void Show(const engine::Ref<engine::GameObject>& object, bool visible) {

@@ -42,18 +42,8 @@ public:
     void ToggleHaptics();
     void WithdrawConsent();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = SettingsContent;
-        return engine::FieldList(
-            Field("musicSlider", &S::musicSlider), Field("musicDisabledIcon", &S::musicDisabledIcon),
-            Field("musicEnabledIcon", &S::musicEnabledIcon), Field("soundSlider", &S::soundSlider),
-            Field("soundDisabledIcon", &S::soundDisabledIcon), Field("soundEnabledIcon", &S::soundEnabledIcon),
-            Field("graphicsDisabledIcon", &S::graphicsDisabledIcon), Field("graphicsEnabledIcon", &S::graphicsEnabledIcon),
-            Field("hapticsButton", &S::hapticsButton), Field("hapticsDisabledIcon", &S::hapticsDisabledIcon),
-            Field("hapticsEnabledIcon", &S::hapticsEnabledIcon), Field("musicToggleButton", &S::musicToggleButton),
-            Field("soundToggleButton", &S::soundToggleButton), Field("graphicsButton", &S::graphicsButton));
-    }
+    static constexpr auto Fields();  // listed in SettingsContent.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

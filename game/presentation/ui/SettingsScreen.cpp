@@ -6,6 +6,15 @@
 #include "core/remote/Remotes.h"
 #include "presentation/ui/GameUI.h"
 
+constexpr auto SettingsScreen::Fields() {
+    using engine::Field;
+    using S = SettingsScreen;
+    return std::tuple_cat(GameScreen::Fields(),
+                          engine::FieldList(Field("withdrawConsentButton", &S::withdrawConsentButton),
+                                            Field("backButton", &S::backButton), Field("mainMenuButton", &S::mainMenuButton),
+                                            Field("debugButton", &S::debugButton)));
+}
+
 void SettingsScreen::Initialize() {
     GameScreen::Initialize();
     Bind(backButton, [this] { BackButton(); });

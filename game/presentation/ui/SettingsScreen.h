@@ -20,12 +20,6 @@ public:
     void OpenDebugPanel();
     void WithdrawConsent();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = SettingsScreen;
-        return std::tuple_cat(GameScreen::Fields(),
-                              engine::FieldList(Field("withdrawConsentButton", &S::withdrawConsentButton),
-                                                Field("backButton", &S::backButton), Field("mainMenuButton", &S::mainMenuButton),
-                                                Field("debugButton", &S::debugButton)));
-    }
+    static constexpr auto Fields();  // listed in SettingsScreen.cpp
+    using FieldsInSource = void;
 };

@@ -6,6 +6,10 @@
 #include "presentation/camera/CameraManager.h"
 #include "presentation/ui/WorldUIToggler.h"
 
+constexpr auto SignSpriteToggler::Fields() {
+    return engine::FieldList(engine::Field("spriteRenderer", &SignSpriteToggler::spriteRenderer));
+}
+
 namespace {
 engine::Vector3 CameraPosition() {
     const CameraManager* rig = CameraManager::I();

@@ -18,9 +18,8 @@ public:
     void Initialize(::Level* level) override;
     void OnUpdate(float deltaTime) override;
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("spriteRenderer", &SignSpriteToggler::spriteRenderer));
-    }
+    static constexpr auto Fields();  // listed in SignSpriteToggler.cpp
+    using FieldsInSource = void;
 
 private:
     engine::Transform* cachedTransform = nullptr;

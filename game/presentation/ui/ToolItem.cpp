@@ -9,6 +9,10 @@
 #include "world/pawns/Pawn.h"
 #include "world/pawns/PawnInventory.h"
 
+constexpr auto ToolItem::Fields() {
+    return std::tuple_cat(InventoryPanelItem::Fields(), engine::FieldList(engine::Field("toolType", &ToolItem::toolType)));
+}
+
 void ToolItem::Awake() {
     InventoryPanelItem::Awake();
     const int index = static_cast<int>(toolType);

@@ -18,9 +18,8 @@ public:
     engine::Sprite* GetItemSprite() const override;
     int GetItemLevel() const override;
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(InventoryPanelItem::Fields(), engine::FieldList(engine::Field("toolType", &ToolItem::toolType)));
-    }
+    static constexpr auto Fields();  // listed in ToolItem.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

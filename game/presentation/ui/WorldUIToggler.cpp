@@ -6,6 +6,14 @@
 #include "engine/math/Mathf.h"
 #include "presentation/camera/CameraManager.h"
 
+constexpr auto WorldUIToggler::Fields() {
+    using engine::Field;
+    using W = WorldUIToggler;
+    return engine::FieldList(Field("canvasGroup", &W::canvasGroup), Field("canvas", &W::canvas),
+                             Field("minDistanceOverride", &W::minDistanceOverride),
+                             Field("maxDistanceOverride", &W::maxDistanceOverride));
+}
+
 float WorldUIToggler::Fade(float squaredDistance, float min, float max) {
     return engine::Mathf::InverseLerp(max, min, squaredDistance);
 }

@@ -29,13 +29,8 @@ public:
     // InverseLerp(max, min, d): 0 at the cut-off, 1 at `min` and nearer.
     static float Fade(float squaredDistance, float min, float max);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using W = WorldUIToggler;
-        return engine::FieldList(Field("canvasGroup", &W::canvasGroup), Field("canvas", &W::canvas),
-                                 Field("minDistanceOverride", &W::minDistanceOverride),
-                                 Field("maxDistanceOverride", &W::maxDistanceOverride));
-    }
+    static constexpr auto Fields();  // listed in WorldUIToggler.cpp
+    using FieldsInSource = void;
 
 private:
     engine::Transform* cachedTransform = nullptr;

@@ -4,6 +4,15 @@
 
 #include "engine/core/Debug.h"
 
+constexpr auto BiomeData::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("type", &BiomeData::type), Field("title", &BiomeData::title),
+                             Field("surfaceLayer", &BiomeData::surfaceLayer),
+                             Field("surfacePrimaryMaterial", &BiomeData::surfacePrimaryMaterial));
+}
+
+constexpr auto BiomesData::Fields() { return engine::FieldList(engine::Field("biomes", &BiomesData::biomes)); }
+
 const BiomeData* BiomesData::GetBiome(BiomeType type) {
     if (!setup) Setup();
     const auto value = static_cast<int>(type);

@@ -21,12 +21,8 @@ struct BiomeData {
     std::int32_t surfaceLayer = 0;  // collision-layer mask with one bit set
     engine::Ref<engine::Material> surfacePrimaryMaterial;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("type", &BiomeData::type), Field("title", &BiomeData::title),
-                                 Field("surfaceLayer", &BiomeData::surfaceLayer),
-                                 Field("surfacePrimaryMaterial", &BiomeData::surfacePrimaryMaterial));
-    }
+    static constexpr auto Fields();  // listed in BiomesData.cpp
+    using FieldsInSource = void;
 };
 
 class BiomesData : public engine::DataAsset {
@@ -38,7 +34,8 @@ public:
     // Authoring reset: one entry per biome type, typed by value and titled with its name.
     void Reset();
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("biomes", &BiomesData::biomes)); }
+    static constexpr auto Fields();  // listed in BiomesData.cpp
+    using FieldsInSource = void;
 
 private:
     void Setup();

@@ -7,6 +7,13 @@
 #include "foundation/CollectionExt.h"
 #include "world/level/WorldServices.h"
 
+constexpr auto ComingSoonUI::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("comingSoonInfoPopup", &ComingSoonUI::comingSoonInfoPopup),
+                             Field("comingSoonAnimator", &ComingSoonUI::comingSoonAnimator),
+                             Field("comingSoonAnimatorEventHandler", &ComingSoonUI::comingSoonAnimatorEventHandler));
+}
+
 void ComingSoonUI::Show() {
     if (gameObject()->ActiveInHierarchy()) {
         if (engine::Animator* animator = comingSoonAnimator.Get()) animator->SetTrigger(AnimHash::SHOW);

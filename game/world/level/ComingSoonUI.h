@@ -26,10 +26,6 @@ public:
     // Shows one of the messages (one random pick) in the popup; returns it.
     std::string_view ComingSoonButton();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("comingSoonInfoPopup", &ComingSoonUI::comingSoonInfoPopup),
-                                 Field("comingSoonAnimator", &ComingSoonUI::comingSoonAnimator),
-                                 Field("comingSoonAnimatorEventHandler", &ComingSoonUI::comingSoonAnimatorEventHandler));
-    }
+    static constexpr auto Fields();  // listed in ComingSoonUI.cpp
+    using FieldsInSource = void;
 };

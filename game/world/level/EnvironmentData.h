@@ -22,8 +22,6 @@ public:
     // Render settings' fog, the ambient colours, the world camera's background and the skylight.
     void Apply() const;
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("key", &EnvironmentData::key), engine::Field("fog", &EnvironmentData::fog),
-                                 engine::Field("lighting", &EnvironmentData::lighting));
-    }
+    static constexpr auto Fields();  // listed in EnvironmentData.cpp
+    using FieldsInSource = void;
 };

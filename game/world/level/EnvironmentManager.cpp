@@ -19,6 +19,12 @@
 #include <algorithm>
 #include <cstdint>
 
+constexpr auto EnvironmentManager::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("skylight", &EnvironmentManager::skylight),
+                             Field("logMissingPropSkins", &EnvironmentManager::logMissingPropSkins));
+}
+
 namespace {
 
 engine::Ref<EnvironmentManager>& Instance() {

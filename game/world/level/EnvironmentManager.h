@@ -52,11 +52,8 @@ public:
     // reaches it (no positive length).
     static std::optional<std::size_t> SequenceEntryFor(const std::vector<EnvironmentSequenceData>& sequence, int level);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("skylight", &EnvironmentManager::skylight),
-                                 Field("logMissingPropSkins", &EnvironmentManager::logMissingPropSkins));
-    }
+    static constexpr auto Fields();  // listed in EnvironmentManager.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

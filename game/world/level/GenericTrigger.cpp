@@ -5,6 +5,15 @@
 #include "engine/physics/Collider.h"
 #include "world/pawns/Pawn.h"
 
+constexpr auto GenericTrigger::Fields() {
+    using engine::Field;
+    using T = GenericTrigger;
+    return engine::FieldList(Field("compatiblePawns", &T::compatiblePawns), Field("enterOnlyOnce", &T::enterOnlyOnce),
+                             Field("exitOnlyOnce", &T::exitOnlyOnce), Field("onEnterDelay", &T::onEnterDelay),
+                             Field("onExitDelay", &T::onExitDelay), Field("onEnter", &T::onEnter),
+                             Field("onExit", &T::onExit));
+}
+
 namespace {
 
 PawnType TypeOf(const Pawn* pawn) {

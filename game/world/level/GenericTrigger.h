@@ -41,14 +41,8 @@ public:
     void OnEnter(PawnType pawnType);
     void OnExit(PawnType pawnType);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using T = GenericTrigger;
-        return engine::FieldList(Field("compatiblePawns", &T::compatiblePawns), Field("enterOnlyOnce", &T::enterOnlyOnce),
-                                 Field("exitOnlyOnce", &T::exitOnlyOnce), Field("onEnterDelay", &T::onEnterDelay),
-                                 Field("onExitDelay", &T::onExitDelay), Field("onEnter", &T::onEnter),
-                                 Field("onExit", &T::onExit));
-    }
+    static constexpr auto Fields();  // listed in GenericTrigger.cpp
+    using FieldsInSource = void;
 
 private:
     bool Compatible(PawnType pawnType) const;

@@ -14,6 +14,13 @@
 #include "world/level/Level.h"
 #include "world/level/Planet.h"
 
+constexpr auto Gib::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("collider", &Gib::collider), Field("rigidbody", &Gib::rigidbody),
+                             Field("renderer", &Gib::renderer), Field("gravityMultiplier", &Gib::gravityMultiplier),
+                             Field("dissolve", &Gib::dissolve), Field("attachableObjects", &Gib::attachableObjects));
+}
+
 void Gib::Initialize(Level* owner) {
     planet = engine::Ref<::Planet>(owner ? owner->Planet() : nullptr);
     LevelElementBehaviour::Initialize(owner);

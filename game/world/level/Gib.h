@@ -49,12 +49,8 @@ public:
     // Authoring: the first collider, rigid body and mesh renderer on the gib's object or below.
     void FindComponents();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("collider", &Gib::collider), Field("rigidbody", &Gib::rigidbody),
-                                 Field("renderer", &Gib::renderer), Field("gravityMultiplier", &Gib::gravityMultiplier),
-                                 Field("dissolve", &Gib::dissolve), Field("attachableObjects", &Gib::attachableObjects));
-    }
+    static constexpr auto Fields();  // listed in Gib.cpp
+    using FieldsInSource = void;
 
 private:
     void Release();

@@ -8,6 +8,40 @@
 
 #include <cmath>
 
+constexpr auto GibGroup::GibForceData::Fields() {
+    using engine::Field;
+    using F = GibForceData;
+    return engine::FieldList(Field("enabled", &F::enabled), Field("sphericalForcePower", &F::sphericalForcePower),
+                             Field("hemiSphericalForce", &F::hemiSphericalForce),
+                             Field("worldForceDirection", &F::worldForceDirection),
+                             Field("worldForcePower", &F::worldForcePower), Field("pivotalForcePivot", &F::pivotalForcePivot),
+                             Field("pivotalForcePower", &F::pivotalForcePower));
+}
+
+constexpr auto GibGroup::GibTorqueData::Fields() {
+    return engine::FieldList(engine::Field("enabled", &GibTorqueData::enabled),
+                             engine::Field("torqueMultiplier", &GibTorqueData::torqueMultiplier));
+}
+
+constexpr auto GibGroup::GibDissolveData::Fields() {
+    return engine::FieldList(engine::Field("delay", &GibDissolveData::delay),
+                             engine::Field("duration", &GibDissolveData::duration));
+}
+
+constexpr auto GibGroup::GibParentingData::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("changeParent", &GibParentingData::changeParent),
+                             Field("parentTransform", &GibParentingData::parentTransform),
+                             Field("scaleAdjustment", &GibParentingData::scaleAdjustment));
+}
+
+constexpr auto GibGroup::Fields() {
+    using engine::Field;
+    using G = GibGroup;
+    return engine::FieldList(Field("gibs", &G::gibs), Field("gibifyOn", &G::gibifyOn), Field("forces", &G::forces),
+                             Field("torque", &G::torque), Field("dissolve", &G::dissolve), Field("parenting", &G::parenting));
+}
+
 void GibGroup::Awake() {
     if (gibifyOn == ExecuteOnType::Awake) Gibify();
 }

@@ -27,33 +27,22 @@ public:
         engine::Ref<engine::Transform> pivotalForcePivot;
         RangeF pivotalForcePower{2, 3};
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using F = GibForceData;
-            return engine::FieldList(Field("enabled", &F::enabled), Field("sphericalForcePower", &F::sphericalForcePower),
-                                     Field("hemiSphericalForce", &F::hemiSphericalForce),
-                                     Field("worldForceDirection", &F::worldForceDirection),
-                                     Field("worldForcePower", &F::worldForcePower), Field("pivotalForcePivot", &F::pivotalForcePivot),
-                                     Field("pivotalForcePower", &F::pivotalForcePower));
-        }
+        static constexpr auto Fields();  // listed in GibGroup.cpp
+        using FieldsInSource = void;
     };
     struct GibTorqueData {
         bool enabled = true;
         float torqueMultiplier = 0.5f;
 
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("enabled", &GibTorqueData::enabled),
-                                     engine::Field("torqueMultiplier", &GibTorqueData::torqueMultiplier));
-        }
+        static constexpr auto Fields();  // listed in GibGroup.cpp
+        using FieldsInSource = void;
     };
     struct GibDissolveData {
         RangeF delay{0.2f, 0.5f};
         RangeF duration{0.5f, 1};
 
-        static constexpr auto Fields() {
-            return engine::FieldList(engine::Field("delay", &GibDissolveData::delay),
-                                     engine::Field("duration", &GibDissolveData::duration));
-        }
+        static constexpr auto Fields();  // listed in GibGroup.cpp
+        using FieldsInSource = void;
     };
     struct GibParentingData {
         enum class ScaleAdjustmentType : std::int32_t { None = 0, Normalized = 1, AverageFromAxes = 2 };
@@ -62,12 +51,8 @@ public:
         engine::Ref<engine::Transform> parentTransform;  // the gibs go under its parent (the root without it)
         ScaleAdjustmentType scaleAdjustment = ScaleAdjustmentType::AverageFromAxes;
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            return engine::FieldList(Field("changeParent", &GibParentingData::changeParent),
-                                     Field("parentTransform", &GibParentingData::parentTransform),
-                                     Field("scaleAdjustment", &GibParentingData::scaleAdjustment));
-        }
+        static constexpr auto Fields();  // listed in GibGroup.cpp
+        using FieldsInSource = void;
     };
 
     std::vector<engine::Ref<Gib>> gibs;
@@ -87,12 +72,8 @@ public:
     // Releases every gib, once.
     void Gibify();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using G = GibGroup;
-        return engine::FieldList(Field("gibs", &G::gibs), Field("gibifyOn", &G::gibifyOn), Field("forces", &G::forces),
-                                 Field("torque", &G::torque), Field("dissolve", &G::dissolve), Field("parenting", &G::parenting));
-    }
+    static constexpr auto Fields();  // listed in GibGroup.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -14,6 +14,18 @@
 #include <limits>
 #include <memory>
 
+constexpr auto GroundTile::Fields() {
+    using engine::Field;
+    using G = GroundTile;
+    return engine::FieldList(Field("type", &G::type), Field("biomeType", &G::biomeType),
+                             Field("pawnSpawnPoint", &G::pawnSpawnPoint), Field("surfaceMeshFilter", &G::surfaceMeshFilter),
+                             Field("surfaceMeshRenderer", &G::surfaceMeshRenderer),
+                             Field("surfaceMeshCollider", &G::surfaceMeshCollider),
+                             Field("neighbourGroundTiles", &G::neighbourGroundTiles),
+                             Field("customNeighbourGroundTiles", &G::customNeighbourGroundTiles),
+                             Field("pathNodeIndexes", &G::pathNodeIndexes));
+}
+
 void GroundTile::SetBiome(::BiomeType newBiomeType, bool visual, bool force) {
     SetBiome(newBiomeType, visual, force, nullptr);
 }

@@ -67,17 +67,8 @@ public:
     // tile has none, that of the closest neighbour with nodes; null when there is none.
     PathNode* GetClosestPathNode(engine::Vector3 point, std::span<PathNode> pathNodes) const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using G = GroundTile;
-        return engine::FieldList(Field("type", &G::type), Field("biomeType", &G::biomeType),
-                                 Field("pawnSpawnPoint", &G::pawnSpawnPoint), Field("surfaceMeshFilter", &G::surfaceMeshFilter),
-                                 Field("surfaceMeshRenderer", &G::surfaceMeshRenderer),
-                                 Field("surfaceMeshCollider", &G::surfaceMeshCollider),
-                                 Field("neighbourGroundTiles", &G::neighbourGroundTiles),
-                                 Field("customNeighbourGroundTiles", &G::customNeighbourGroundTiles),
-                                 Field("pathNodeIndexes", &G::pathNodeIndexes));
-    }
+    static constexpr auto Fields();  // listed in GroundTile.cpp
+    using FieldsInSource = void;
 
 private:
     std::optional<BiomeData> biomeData;

@@ -2,4 +2,6 @@
 
 #include "engine/assets/TypeRegistry.h"
 
+constexpr auto InteractableComingSoon::Fields() { return engine::FieldList(engine::Field("comingSoonUI", &InteractableComingSoon::comingSoonUI)); }
+
 QV_TYPE_FIELDS(InteractableComingSoon)

@@ -21,5 +21,6 @@ public:
         if (ComingSoonUI* ui = comingSoonUI.Get()) ui->Hide();
     }
 
-    static constexpr auto Fields() { return engine::FieldList(engine::Field("comingSoonUI", &InteractableComingSoon::comingSoonUI)); }
+    static constexpr auto Fields();  // listed in InteractableComingSoon.cpp
+    using FieldsInSource = void;
 };

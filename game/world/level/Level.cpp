@@ -23,6 +23,20 @@
 #include "world/level/WorldServices.h"
 #include "world/pawns/NearbyPawns.h"
 
+constexpr auto Level::Fields() {
+    using engine::Field;
+    using L = Level;
+    return engine::FieldList(
+        Field("batchables", &L::batchables), Field("props", &L::props), Field("skybox", &L::skybox),
+        Field("planet", &L::planet), Field("cameraPivot", &L::cameraPivot), Field("skylightTarget", &L::skylightTarget),
+        Field("resourceTypesOnPlanet", &L::resourceTypesOnPlanet), Field("shark", &L::shark), Field("sharkActivationDelay", &L::sharkActivationDelay),
+        Field("sharkEnabled", &L::sharkEnabled), Field("playerSpawnTile", &L::playerSpawnTile),
+        Field("playerSpawnPoints", &L::playerSpawnPoints), Field("pathfinding", &L::pathfinding),
+        Field("levelCameraType", &L::levelCameraType), Field("levelCameras", &L::levelCameras),
+        Field("levelElementObjects", &L::levelElementObjects),
+        Field("groundTiles", &L::groundTiles));
+}
+
 void Level::Initialize(int levelIndex, LevelData* levelData, bool activate) {
     data = engine::Ref<LevelData>(levelData);
     index = levelIndex;

@@ -154,19 +154,8 @@ public:
     const std::vector<engine::Ref<ILevelElement>>& LevelElements() const { return levelElements; }
     const std::vector<engine::Ref<engine::GameObject>>& LevelElementObjects() const { return levelElementObjects; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using L = Level;
-        return engine::FieldList(
-            Field("batchables", &L::batchables), Field("props", &L::props), Field("skybox", &L::skybox),
-            Field("planet", &L::planet), Field("cameraPivot", &L::cameraPivot), Field("skylightTarget", &L::skylightTarget),
-            Field("resourceTypesOnPlanet", &L::resourceTypesOnPlanet), Field("shark", &L::shark), Field("sharkActivationDelay", &L::sharkActivationDelay),
-            Field("sharkEnabled", &L::sharkEnabled), Field("playerSpawnTile", &L::playerSpawnTile),
-            Field("playerSpawnPoints", &L::playerSpawnPoints), Field("pathfinding", &L::pathfinding),
-            Field("levelCameraType", &L::levelCameraType), Field("levelCameras", &L::levelCameras),
-            Field("levelElementObjects", &L::levelElementObjects),
-            Field("groundTiles", &L::groundTiles));
-    }
+    static constexpr auto Fields();  // listed in Level.cpp
+    using FieldsInSource = void;
 
 protected:
     void Update() override;

@@ -13,7 +13,6 @@ public:
     PatternType type = PatternType::ForwardStart;
     int weight = 1;
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("type", &PatternData::type), engine::Field("weight", &PatternData::weight));
-    }
+    static constexpr auto Fields();  // listed in PatternData.cpp
+    using FieldsInSource = void;
 };

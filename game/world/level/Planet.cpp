@@ -4,6 +4,16 @@
 
 #include "engine/core/Transform.h"
 
+constexpr auto Planet::Fields() {
+    using engine::Field;
+    using P = Planet;
+    return engine::FieldList(Field("planetType", &P::planetType), Field("orbitingContent", &P::orbitingContent),
+                             Field("rotatingContent", &P::rotatingContent), Field("orbitingTorque", &P::orbitingTorque),
+                             Field("rotatingTorque", &P::rotatingTorque), Field("radius", &P::radius),
+                             Field("gravity", &P::gravity),
+                             Field("groundClippingThresshold", &P::groundClippingThresshold));
+}
+
 void Planet::OnUpdate(float deltaTime) {
     if (engine::Transform* content = rotatingContent.Get()) content->Rotate(rotatingTorque * deltaTime, engine::Space::World);
     if (engine::Transform* content = orbitingContent.Get()) content->Rotate(orbitingTorque * deltaTime, engine::Space::World);

@@ -38,13 +38,6 @@ public:
     // The local up at the point; the zero vector at the centre itself.
     engine::Vector3 GetNormal(engine::Vector3 toPosition) const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = Planet;
-        return engine::FieldList(Field("planetType", &P::planetType), Field("orbitingContent", &P::orbitingContent),
-                                 Field("rotatingContent", &P::rotatingContent), Field("orbitingTorque", &P::orbitingTorque),
-                                 Field("rotatingTorque", &P::rotatingTorque), Field("radius", &P::radius),
-                                 Field("gravity", &P::gravity),
-                                 Field("groundClippingThresshold", &P::groundClippingThresshold));
-    }
+    static constexpr auto Fields();  // listed in Planet.cpp
+    using FieldsInSource = void;
 };

@@ -13,6 +13,20 @@
 #include "world/pawns/PawnMovement.h"
 #include "world/pawns/PawnSkin.h"
 
+constexpr auto Portal::Fields() {
+    using engine::Field;
+    using P = Portal;
+    return engine::FieldList(
+        Field("targetLevelIndex", &P::targetLevelIndex), Field("targetPlanetIndex", &P::targetPlanetIndex),
+        Field("targetSpawnPointIndex", &P::targetSpawnPointIndex), Field("teleportDelay", &P::teleportDelay),
+        Field("playPawnTeleportAnimation", &P::playPawnTeleportAnimation),
+        Field("disablePawnColliders", &P::disablePawnColliders), Field("disablePlanetGravity", &P::disablePlanetGravity),
+        Field("interactable", &P::interactable), Field("connectedConstruction", &P::connectedConstruction),
+        Field("animator", &P::animator), Field("animatorEventHandler", &P::animatorEventHandler),
+        Field("pathMoveSpeedMultiplier", &P::pathMoveSpeedMultiplier), Field("pathPoints", &P::pathPoints), Field("onTeleportStarted", &P::onTeleportStarted),
+        Field("activated", &P::activated));
+}
+
 namespace {
 
 engine::GameObject* Interactable(const Optional<engine::Ref<engine::GameObject>>& interactable) {

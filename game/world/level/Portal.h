@@ -62,19 +62,8 @@ public:
     void Teleport();
     void Teleport(Pawn* pawn);
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = Portal;
-        return engine::FieldList(
-            Field("targetLevelIndex", &P::targetLevelIndex), Field("targetPlanetIndex", &P::targetPlanetIndex),
-            Field("targetSpawnPointIndex", &P::targetSpawnPointIndex), Field("teleportDelay", &P::teleportDelay),
-            Field("playPawnTeleportAnimation", &P::playPawnTeleportAnimation),
-            Field("disablePawnColliders", &P::disablePawnColliders), Field("disablePlanetGravity", &P::disablePlanetGravity),
-            Field("interactable", &P::interactable), Field("connectedConstruction", &P::connectedConstruction),
-            Field("animator", &P::animator), Field("animatorEventHandler", &P::animatorEventHandler),
-            Field("pathMoveSpeedMultiplier", &P::pathMoveSpeedMultiplier), Field("pathPoints", &P::pathPoints), Field("onTeleportStarted", &P::onTeleportStarted),
-            Field("activated", &P::activated));
-    }
+    static constexpr auto Fields();  // listed in Portal.cpp
+    using FieldsInSource = void;
 
 private:
     void Activate();

@@ -12,6 +12,20 @@
 
 #include <memory>
 
+constexpr auto Prop::PropPart::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("meshRenderer", &PropPart::meshRenderer), Field("meshFilter", &PropPart::meshFilter),
+                             Field("collider", &PropPart::collider));
+}
+
+constexpr auto Prop::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("key", &Prop::key), Field("environment", &Prop::environment),
+                             Field("partObjects", &Prop::partObjects), Field("randomRotationX", &Prop::randomRotationX),
+                             Field("randomRotationY", &Prop::randomRotationY),
+                             Field("randomRotationZ", &Prop::randomRotationZ), Field("parts", &Prop::parts));
+}
+
 void Prop::SetSkin(const PropSkinData* propSkinData) {
     if (propSkinData) SetSkin(propSkinData->parts);
 }

@@ -26,11 +26,8 @@ public:
         engine::Ref<engine::MeshFilter> meshFilter;
         engine::Ref<engine::Collider> collider;  // optional
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            return engine::FieldList(Field("meshRenderer", &PropPart::meshRenderer), Field("meshFilter", &PropPart::meshFilter),
-                                     Field("collider", &PropPart::collider));
-        }
+        static constexpr auto Fields();  // listed in Prop.cpp
+        using FieldsInSource = void;
     };
 
     std::string key;
@@ -55,11 +52,6 @@ public:
     // Per axis, a random angle from its range when enabled, else the current world angle.
     void SetOrientation();
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("key", &Prop::key), Field("environment", &Prop::environment),
-                                 Field("partObjects", &Prop::partObjects), Field("randomRotationX", &Prop::randomRotationX),
-                                 Field("randomRotationY", &Prop::randomRotationY),
-                                 Field("randomRotationZ", &Prop::randomRotationZ), Field("parts", &Prop::parts));
-    }
+    static constexpr auto Fields();  // listed in Prop.cpp
+    using FieldsInSource = void;
 };

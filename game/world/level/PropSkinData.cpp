@@ -5,6 +5,14 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+constexpr auto PropSkinPart::Fields() {
+    return engine::FieldList(engine::Field("mesh", &PropSkinPart::mesh), engine::Field("material", &PropSkinPart::material));
+}
+
+constexpr auto PropSkinData::Fields() {
+    return engine::FieldList(engine::Field("parts", &PropSkinData::parts), engine::Field("model", &PropSkinData::model));
+}
+
 std::vector<PropSkinPart> PropSkinData::PartsOf(const engine::GameObject& model) {
     std::vector<PropSkinPart> parts;
     for (const engine::MeshRenderer* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true)) {

@@ -17,9 +17,8 @@ struct PropSkinPart {
     engine::Ref<engine::Mesh> mesh;
     engine::Ref<engine::Material> material;
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("mesh", &PropSkinPart::mesh), engine::Field("material", &PropSkinPart::material));
-    }
+    static constexpr auto Fields();  // listed in PropSkinData.cpp
+    using FieldsInSource = void;
 };
 
 class PropSkinData : public engine::DataAsset {
@@ -34,7 +33,6 @@ public:
     // The parts of a model or prefab template used as a skin.
     static std::vector<PropSkinPart> PartsOf(const engine::GameObject& model);
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("parts", &PropSkinData::parts), engine::Field("model", &PropSkinData::model));
-    }
+    static constexpr auto Fields();  // listed in PropSkinData.cpp
+    using FieldsInSource = void;
 };

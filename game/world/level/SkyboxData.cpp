@@ -6,6 +6,12 @@
 #include "engine/render/Shader.h"
 #include "foundation/ShaderHash.h"
 
+constexpr auto SkyboxData::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("texture", &SkyboxData::texture), Field("overlayStart", &SkyboxData::overlayStart),
+                             Field("overlayEnd", &SkyboxData::overlayEnd));
+}
+
 void SkyboxData::Apply() const {
     engine::Texture* sky = texture.Get();
     if (!sky)

@@ -18,9 +18,6 @@ public:
     // Switches the sky off again.
     void Remove() const;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("texture", &SkyboxData::texture), Field("overlayStart", &SkyboxData::overlayStart),
-                                 Field("overlayEnd", &SkyboxData::overlayEnd));
-    }
+    static constexpr auto Fields();  // listed in SkyboxData.cpp
+    using FieldsInSource = void;
 };

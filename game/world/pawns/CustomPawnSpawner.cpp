@@ -16,6 +16,18 @@
 
 #include <algorithm>
 
+constexpr auto CustomPawnSpawner::Fields() {
+    using engine::Field;
+    using C = CustomPawnSpawner;
+    return engine::FieldList(Field("elementIndex", &C::elementIndex), Field("pawnData", &C::pawnData),
+                             Field("spawnDelay", &C::spawnDelay), Field("spawnPoints", &C::spawnPoints),
+                             Field("respawn", &C::respawn), Field("respawnDelay", &C::respawnDelay),
+                             Field("lockedInitially", &C::lockedInitially),
+                             Field("lockedSpawnPoints", &C::lockedSpawnPoints),
+                             Field("destinationPath", &C::destinationPath),
+                             engine::Property("onUnlockDelay", &C::OnUnlockDelay, &C::SetOnUnlockDelay));
+}
+
 namespace {
 
 engine::Transform* RandomPresent(const std::vector<engine::Ref<engine::Transform>>& points) {

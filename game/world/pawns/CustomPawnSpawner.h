@@ -68,17 +68,8 @@ public:
     int Deaths() const { return deaths; }
     Pawn* CurrentPawn() const { return pawn.Get(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using C = CustomPawnSpawner;
-        return engine::FieldList(Field("elementIndex", &C::elementIndex), Field("pawnData", &C::pawnData),
-                                 Field("spawnDelay", &C::spawnDelay), Field("spawnPoints", &C::spawnPoints),
-                                 Field("respawn", &C::respawn), Field("respawnDelay", &C::respawnDelay),
-                                 Field("lockedInitially", &C::lockedInitially),
-                                 Field("lockedSpawnPoints", &C::lockedSpawnPoints),
-                                 Field("destinationPath", &C::destinationPath),
-                                 engine::Property("onUnlockDelay", &C::OnUnlockDelay, &C::SetOnUnlockDelay));
-    }
+    static constexpr auto Fields();  // listed in CustomPawnSpawner.cpp
+    using FieldsInSource = void;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -41,17 +41,6 @@ public:
     float CameraOffsetSpeed() const { return cameraOffsetSpeed; }
     float FogDistanceMultiplier() const { return fogDistanceMultiplier; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using M = MovementData;
-        return engine::FieldList(
-            Field("acceleration", &M::acceleration), Field("maxVelocity", &M::maxVelocity), Field("damping", &M::damping),
-            Field("alignmentSpeed", &M::alignmentSpeed), Field("groundCheckLength", &M::groundCheckLength),
-            Field("groundCheckRadius", &M::groundCheckRadius), Field("followSpeed", &M::followSpeed),
-            Field("turnSpeed", &M::turnSpeed), Field("skinOffsetOrientation", &M::skinOffsetOrientation),
-            Field("bodyColliderHeight", &M::bodyColliderHeight), Field("bodyColliderCenter", &M::bodyColliderCenter),
-            Field("cameraOrientationUp", &M::cameraOrientationUp),
-            Field("cameraOrientationDown", &M::cameraOrientationDown), Field("cameraOffsetSpeed", &M::cameraOffsetSpeed),
-            Field("fogDistanceMultiplier", &M::fogDistanceMultiplier));
-    }
+    static constexpr auto Fields();  // listed in MovementData.cpp
+    using FieldsInSource = void;
 };

@@ -6,6 +6,11 @@
 #include "core/remote/RemoteTextFormats.h"
 #include "engine/core/Debug.h"
 
+constexpr auto NPCData::Fields() {
+    return std::tuple_cat(PawnData::Fields(), engine::FieldList(engine::Field("behaviourData", &NPCData::behaviourData),
+                                                               engine::Field("lootDrops", &NPCData::lootDrops)));
+}
+
 void NPCData::SetLoot(const LootDropRemoteData* lootDropRemoteData, const LevelAssetsData& catalogue) {
     lootDropsInForce = lootDropRemoteData ? ParseLootDrops(lootDropRemoteData->l, catalogue, pawnName) : lootDrops;
 }

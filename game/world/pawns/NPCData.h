@@ -39,10 +39,8 @@ public:
                                                          const LevelAssetsData& catalogue,
                                                          const std::string& pawnName = {});
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(PawnData::Fields(), engine::FieldList(engine::Field("behaviourData", &NPCData::behaviourData),
-                                                                   engine::Field("lootDrops", &NPCData::lootDrops)));
-    }
+    static constexpr auto Fields();  // listed in NPCData.cpp
+    using FieldsInSource = void;
 
 private:
     Optional<std::vector<Products>> lootDropsInForce;

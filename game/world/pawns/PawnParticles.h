@@ -23,12 +23,6 @@ public:
     const Optional<std::vector<Effect>>& FireEffects() const { return fireEffects; }
     const Optional<std::vector<Effect>>& PoisonEffects() const { return poisonEffects; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using P = PawnParticles;
-        return engine::FieldList(Field("spawnEffects", &P::spawnEffects),
-                                 Field("deathDefaultEffects", &P::deathDefaultEffects),
-                                 Field("deathSharkEffects", &P::deathSharkEffects), Field("fireEffects", &P::fireEffects),
-                                 Field("poisonEffects", &P::poisonEffects));
-    }
+    static constexpr auto Fields();  // listed in PawnParticles.cpp
+    using FieldsInSource = void;
 };

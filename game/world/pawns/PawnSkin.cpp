@@ -17,6 +17,18 @@
 #include "world/pawns/PawnParticles.h"
 #include "world/pawns/PawnServices.h"
 
+constexpr auto PawnSkin::Fields() {
+    using engine::Field;
+    using S = PawnSkin;
+    return engine::FieldList(Field("rigidbody", &S::rigidbody), Field("collider", &S::collider),
+                             Field("pawnParticles", &S::pawnParticles), Field("animator", &S::animator),
+                             Field("animatorEventHandler", &S::animatorEventHandler),
+                             Field("centerPoint", &S::centerPoint), Field("billboardPoint", &S::billboardPoint),
+                             Field("headPoint", &S::headPoint), Field("leftHandPoint", &S::leftHandPoint),
+                             Field("rightHandPoint", &S::rightHandPoint), Field("chestPoint", &S::chestPoint),
+                             Field("model", &S::model));
+}
+
 namespace {
 
 engine::Transform* FindBelow(engine::Transform* root, const std::string& name) {

@@ -74,17 +74,8 @@ public:
     // The copy of the model under this skin (null without a model).
     engine::GameObject* ModelInstance() const { return modelInstance.Get(); }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        using S = PawnSkin;
-        return engine::FieldList(Field("rigidbody", &S::rigidbody), Field("collider", &S::collider),
-                                 Field("pawnParticles", &S::pawnParticles), Field("animator", &S::animator),
-                                 Field("animatorEventHandler", &S::animatorEventHandler),
-                                 Field("centerPoint", &S::centerPoint), Field("billboardPoint", &S::billboardPoint),
-                                 Field("headPoint", &S::headPoint), Field("leftHandPoint", &S::leftHandPoint),
-                                 Field("rightHandPoint", &S::rightHandPoint), Field("chestPoint", &S::chestPoint),
-                                 Field("model", &S::model));
-    }
+    static constexpr auto Fields();  // listed in PawnSkin.cpp
+    using FieldsInSource = void;
 
 protected:
     void Awake() override;

@@ -16,10 +16,6 @@ public:
     engine::Ref<SoundData> hurt;
     engine::Ref<SoundData> death;
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("soundSet", &PawnSound::soundSet), Field("footsteps", &PawnSound::footsteps),
-                                 Field("swim", &PawnSound::swim), Field("hurt", &PawnSound::hurt),
-                                 Field("death", &PawnSound::death));
-    }
+    static constexpr auto Fields();  // listed in PawnSound.cpp
+    using FieldsInSource = void;
 };

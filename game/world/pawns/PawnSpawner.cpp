@@ -12,6 +12,19 @@
 
 #include <algorithm>
 
+constexpr auto PawnSpawner::WaveData::Fields() {
+    using engine::Field;
+    using W = WaveData;
+    return engine::FieldList(Field("pawnDatas", &W::pawnDatas), Field("spawnPoints", &W::spawnPoints),
+                             Field("finishPreviousWave", &W::finishPreviousWave),
+                             Field("randomizeSpawnPoints", &W::randomizeSpawnPoints), Field("pawns", &W::pawns),
+                             Field("delay", &W::delay), Field("cooldown", &W::cooldown));
+}
+
+constexpr auto PawnSpawner::Fields() {
+    return engine::FieldList(engine::Field("looping", &PawnSpawner::looping), engine::Field("waves", &PawnSpawner::waves));
+}
+
 using WaveData = PawnSpawner::WaveData;
 
 // --- Waves ---------------------------------------------------------------------------------------

@@ -55,14 +55,8 @@ public:
         int PawnsSpawned() const { return pawnsSpawned; }
         const std::vector<engine::Ref<Pawn>>& ActivePawns() const { return activePawns; }
 
-        static constexpr auto Fields() {
-            using engine::Field;
-            using W = WaveData;
-            return engine::FieldList(Field("pawnDatas", &W::pawnDatas), Field("spawnPoints", &W::spawnPoints),
-                                     Field("finishPreviousWave", &W::finishPreviousWave),
-                                     Field("randomizeSpawnPoints", &W::randomizeSpawnPoints), Field("pawns", &W::pawns),
-                                     Field("delay", &W::delay), Field("cooldown", &W::cooldown));
-        }
+        static constexpr auto Fields();  // listed in PawnSpawner.cpp
+        using FieldsInSource = void;
 
     private:
         friend class PawnSpawner;
@@ -105,9 +99,8 @@ public:
     const WaveData* CurrentWaveData() const { return currentWaveData.get(); }
     float SpawnAvailableTime() const { return spawnAvailableTime; }
 
-    static constexpr auto Fields() {
-        return engine::FieldList(engine::Field("looping", &PawnSpawner::looping), engine::Field("waves", &PawnSpawner::waves));
-    }
+    static constexpr auto Fields();  // listed in PawnSpawner.cpp
+    using FieldsInSource = void;
 
     void OnEnable() override;
     void OnDisable() override;

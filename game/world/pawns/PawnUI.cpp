@@ -12,6 +12,13 @@
 
 #include <algorithm>
 
+constexpr auto PawnUI::Fields() {
+    using engine::Field;
+    return engine::FieldList(Field("canvas", &PawnUI::canvas), Field("animator", &PawnUI::animator),
+                             Field("animatorEventHandler", &PawnUI::animatorEventHandler),
+                             Field("healthBarFill", &PawnUI::healthBarFill));
+}
+
 namespace {
 
 PawnHealthData HealthDataOf(const Pawn& pawn) {

@@ -29,12 +29,8 @@ public:
     bool HealthBarEnabled() const { return healthBarEnabled; }
     float DisplayedHealth() const { return healthCurrent; }
 
-    static constexpr auto Fields() {
-        using engine::Field;
-        return engine::FieldList(Field("canvas", &PawnUI::canvas), Field("animator", &PawnUI::animator),
-                                 Field("animatorEventHandler", &PawnUI::animatorEventHandler),
-                                 Field("healthBarFill", &PawnUI::healthBarFill));
-    }
+    static constexpr auto Fields();  // listed in PawnUI.cpp
+    using FieldsInSource = void;
 
 private:
     float healthCurrent = 0;

@@ -15,6 +15,11 @@
 #include "world/pawns/PawnServices.h"
 #include "world/pawns/PawnSkin.h"
 
+constexpr auto Player::Fields() {
+    return std::tuple_cat(Pawn::Fields(), engine::FieldList(engine::Field("resourceGuide", &Player::resourceGuide),
+                                                            engine::Field("audioListener", &Player::audioListener)));
+}
+
 const MovementData* Player::CameraMovementData() const {
     if (Mounted())
         if (const IPawnMount* mount = CurrentMountable())

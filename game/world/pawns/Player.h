@@ -45,10 +45,8 @@ public:
     PlayerMovement* GetMovement() const { return movementView.Get(); }
     PlayerInventory* GetInventory() const { return inventoryView.Get(); }
 
-    static constexpr auto Fields() {
-        return std::tuple_cat(Pawn::Fields(), engine::FieldList(engine::Field("resourceGuide", &Player::resourceGuide),
-                                                                engine::Field("audioListener", &Player::audioListener)));
-    }
+    static constexpr auto Fields();  // listed in Player.cpp
+    using FieldsInSource = void;
 
 protected:
     void OnDestroy() override;

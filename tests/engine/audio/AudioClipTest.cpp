@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 using namespace engine;
 
@@ -134,4 +136,48 @@ TEST(AudioClip, RefusesWhatItCannotPlayWithALoggedError) {
     EXPECT_FALSE(AudioClip::FromSamples("bad", 3, 48000, {0, 0, 0}));
     EXPECT_FALSE(AudioClip::FromSamples("bad", 1, 0, {0}));
     EXPECT_TRUE(log.Contains("no data chunk", LogType::Error));
+}
+
+// A deferred clip knows its length at once and decodes once, when its samples are first asked
+// for (from any thread); its samples always fill exactly its length.
+TEST(AudioClip, ADeferredClipDecodesOnceWhenAskedAndFillsItsLength) {
+    const struct {
+        const char* name;
+        int channels;
+        std::vector<float> decoded;
+        std::vector<float> expected;
+    } cases[] = {
+        {"exact", 1, {0.1f, 0.2f, 0.3f, 0.4f}, {0.1f, 0.2f, 0.3f, 0.4f}},
+        {"cut short", 2, {0.1f, 0.2f, 0.3f, 0.4f}, {0.1f, 0.2f, 0.3f, 0.4f, 0, 0, 0, 0}},
+        {"too long", 1, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}, {0.1f, 0.2f, 0.3f, 0.4f}},
+        {"nothing", 2, {}, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> decodes = 0;
+        auto clip = AudioClip::Deferred(c.name, c.channels, 8000, 4, [&] {
+            ++decodes;
+            return c.decoded;
+        });
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Samples(), 4);
+        EXPECT_FLOAT_EQ(clip->Length(), 4.0f / 8000);
+        EXPECT_FALSE(clip->Decoded());
+        std::vector<float> seen[2];
+        std::thread other([&] {
+            const auto data = clip->Data();
+            seen[1].assign(data.begin(), data.end());
+        });
+        const auto data = clip->Data();
+        seen[0].assign(data.begin(), data.end());
+        other.join();
+        EXPECT_EQ(decodes.load(), 1);
+        EXPECT_TRUE(clip->Decoded());
+        EXPECT_EQ(seen[0], c.expected);
+        EXPECT_EQ(seen[1], c.expected);
+    }
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::Deferred("no frames", 1, 8000, 0, [] { return std::vector<float>(); }));
+    EXPECT_FALSE(AudioClip::Deferred("no decoder", 1, 8000, 4, {}));
+    EXPECT_TRUE(log.Contains("Audio clip no frames couldn't be made", LogType::Error));
 }

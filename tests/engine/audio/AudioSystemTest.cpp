@@ -394,6 +394,10 @@ TEST(AudioOutputDevice, TheSdlDeviceMixesOnItsOwnThreadWhileTheGameChangesTheSou
             audio.State(id)->loop = true;
         }
         audio.Play(id, AudioClip::FromSamples("half", 1, 48000, std::vector<float>(4800, 0.5f)));
+        // A clip that decodes when first heard is decoded here, never on the device's thread.
+        const auto later = AudioClip::Deferred("later", 1, 48000, 480, [] { return std::vector<float>(480, 0.1f); });
+        audio.PlayOneShot(id, later);
+        EXPECT_TRUE(later->Decoded());
         audio.Update();
         const auto start = std::chrono::steady_clock::now();
         float heard = 0;

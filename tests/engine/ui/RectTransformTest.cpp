@@ -6,6 +6,9 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 
+// The image's field code is made in its own source.
+extern template struct engine::TypeFields<engine::Image>;
+
 using engine::GameObject;
 using engine::Ref;
 using engine::Rect;

@@ -28,6 +28,9 @@
 #include <functional>
 #include <string_view>
 
+// The asset manager's field code is made in its own source.
+extern template struct engine::TypeFields<AssetManager>;
+
 namespace poolstest {
 
 // A pooled object that counts its pool callbacks. While it is out it may be given a reference

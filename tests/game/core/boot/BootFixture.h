@@ -14,6 +14,7 @@
 #include "core/debug/DebugPanel.h"
 #include "core/remote/Remotes.h"
 #include "core/save/Save.h"
+#include "core/save/SaveFile.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -92,7 +93,11 @@ protected:
         return condition();
     }
 
-    bool Exists(const std::string& file) const { return engine::File::Exists(folder.Path().string() + file); }
+    // Whether the file is on the disk once the save writer has written what it holds.
+    bool Exists(const std::string& file) const {
+        SaveFile::WaitForWrites();
+        return engine::File::Exists(folder.Path().string() + file);
+    }
     void WriteData(const std::string& file, const std::string& text) const {
         engine::DataFolder::SetPath(folder.Path().string());
         ASSERT_TRUE(engine::File::WriteAllText(folder.Path().string() + file, text));
