@@ -34,7 +34,7 @@ const Recorded RECORDINGS[] = {
     {"FirstPlanetHouseTowerAndPickaxes.plan", 3060, "saves/FirstPlanetArmed",
      "the trolls fight the player at the house: a few tenths of a unit decide who is hit and pushed, and the walk parts"},
     {"FirstPlanetThirdAxeAmethystAndArmor.plan", 1250, "saves/FirstPlanetTowered",
-     "its walks between the crafters lie a few tenths of a unit off at 1/30 s and miss a panel's reach"},
+     "a bandit's pushes take the player out of the armor crafter's reach at 1/30 s"},
     {"RocketToSeaPlanet.replay", 1100},
     {"SeaPlanetSailAndShark.replay", 1850, "saves/SeaPlanet"},
     {"SeaPlanetPortalToTheKraken.replay", 2000, "saves/SeaPlanet"},
