@@ -4,8 +4,11 @@
 // tests run it: the content, the boot, the level and every frame of the recording. Reports the
 // simulated seconds per wall-clock second (goal: at least 60 on one core) of the whole run, and
 // of the play after the start flow (which is what a longer play-through adds to the boot); and the
-// same per second of the process's processor time, which a loaded machine leaves steadier.
+// same per second of the process's processor time (every thread's, the save writer's too), which a
+// loaded machine leaves steadier. The saves are written to the system's temporary folder as the
+// game writes them (synced); TMPDIR chooses the disk.
 #include "BenchBoot.h"
+#include "core/save/SaveFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/io/File.h"
@@ -50,6 +53,7 @@ bool PlayOnce(const std::string& replay, Timings& timings, std::string& error) {
         const double playingProcessor = ProcessorSeconds();
         const double playStart = engine::Time::Time();
         engine::Application::RunHeadless(boot.ReplayFrames() - PLAY_FROM_FRAME, 1.0f / 60.0f);
+        SaveFile::Flush();  // the run ends with its saves on the disk
         const auto end = std::chrono::steady_clock::now();
         const double endProcessor = ProcessorSeconds();
         timings.processor += endProcessor - startProcessor;

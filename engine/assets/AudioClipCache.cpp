@@ -36,7 +36,7 @@ std::shared_ptr<const AudioClip> AudioClipCache::ClipOf(const AudioClipData& dat
             if (auto clip = e.clip.lock()) return clip;
     // Named by the address, so that a damaged file is logged with it.
     std::string name = address.empty() ? data.name : std::string(address);
-    std::shared_ptr<const AudioClip> clip = data.IsOggVorbis() ? DecodeOggVorbis(data.Bytes(), std::move(name))
+    std::shared_ptr<const AudioClip> clip = data.IsOggVorbis() ? OpenOggVorbis(data.Bytes(), std::move(name))
                                                                : AudioClip::FromWavMemory(data.Bytes(), std::move(name));
     if (clip) entries.push_back({Ref<AudioClipData>(const_cast<AudioClipData*>(&data)), std::string(address), clip, clip.get()});
     return clip;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <cstring>
@@ -118,53 +119,124 @@ bool IsOggStream(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-std::shared_ptr<AudioClip> DecodeOggVorbis(std::span<const std::uint8_t> bytes, std::string name) {
-    auto fail = [&name](const char* why) -> std::shared_ptr<AudioClip> {
-        Debug::LogErrorFormat("Audio clip {0} couldn't be read: {1}", name, why);
-        return nullptr;
-    };
-    if (!IsOggStream(bytes)) return fail("not an Ogg stream");
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail("the data is too large");
-    if (const char* fault = HeaderFault(bytes)) return fail(fault);
+namespace {
+
+// An opened stream: the decoder in its own memory, and the shape of the clip it makes.
+struct OpenStream {
+    std::unique_ptr<char[]> arena;
+    stb_vorbis* vorbis = nullptr;
+    int channels = 0;  // of the clip: 1 or 2
+    int rate = 0;
+
+    OpenStream() = default;
+    OpenStream(const OpenStream&) = delete;
+    OpenStream& operator=(const OpenStream&) = delete;
+    ~OpenStream() {
+        if (vorbis) stb_vorbis_close(vorbis);
+    }
+};
+
+// Checks and opens the stream; null with the reason when it cannot be decoded.
+const char* Open(std::span<const std::uint8_t> bytes, OpenStream& stream) {
+    if (!IsOggStream(bytes)) return "not an Ogg stream";
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return "the data is too large";
+    if (const char* fault = HeaderFault(bytes)) return fault;
     // The decoder takes all its memory from one buffer of ours, so what a damaged stream asks for
     // is bounded and nothing it leaves behind on a failed open is lost. A stream whose setup does
     // not fit is tried again with a larger buffer, up to the limit.
-    std::unique_ptr<char[]> arena;
-    stb_vorbis* vorbis = nullptr;
     int error = VORBIS_outofmem;
-    for (std::size_t size = OGG_ARENA_START; !vorbis && error == VORBIS_outofmem && size <= OGG_ARENA_LIMIT; size *= 4) {
-        arena = std::make_unique_for_overwrite<char[]>(size);
-        const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(size)};
+    for (std::size_t size = OGG_ARENA_START; !stream.vorbis && error == VORBIS_outofmem && size <= OGG_ARENA_LIMIT;
+         size *= 4) {
+        stream.arena = std::make_unique_for_overwrite<char[]>(size);
+        const stb_vorbis_alloc alloc{stream.arena.get(), static_cast<int>(size)};
         error = 0;
-        vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
+        stream.vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
     }
-    if (!vorbis && error == VORBIS_outofmem) return fail("the Ogg Vorbis stream needs more decoder memory than allowed");
-    if (!vorbis) return fail("the Ogg Vorbis stream is damaged or unsupported");
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels < 1 || info.sample_rate < 1 || info.sample_rate > 384000) {
-        stb_vorbis_close(vorbis);
-        return fail("the Ogg Vorbis stream has no usable channels or rate");
-    }
-    const int channels = info.channels == 1 ? 1 : 2;
-    const std::size_t maxFrames = static_cast<std::size_t>(info.sample_rate) * OGG_VORBIS_MAX_SECONDS;
+    if (!stream.vorbis && error == VORBIS_outofmem) return "the Ogg Vorbis stream needs more decoder memory than allowed";
+    if (!stream.vorbis) return "the Ogg Vorbis stream is damaged or unsupported";
+    const stb_vorbis_info info = stb_vorbis_get_info(stream.vorbis);
+    if (info.channels < 1 || info.sample_rate < 1 || info.sample_rate > 384000)
+        return "the Ogg Vorbis stream has no usable channels or rate";
+    stream.channels = info.channels == 1 ? 1 : 2;
+    stream.rate = static_cast<int>(info.sample_rate);
+    return nullptr;
+}
+
+// Decodes the opened stream whole; empty (logged) when it holds no samples or is too long. Room
+// for `expectedFrames` (the length its last page gives, within the longest allowed) is made first.
+std::vector<float> DecodeAll(OpenStream& stream, const std::string& name, std::size_t expectedFrames) {
+    const std::size_t maxFrames = static_cast<std::size_t>(stream.rate) * OGG_VORBIS_MAX_SECONDS;
     std::vector<float> samples;
-    std::vector<float> chunk(4096 * static_cast<std::size_t>(channels));
+    samples.reserve(std::min(expectedFrames, maxFrames) * static_cast<std::size_t>(stream.channels));
+    std::vector<float> chunk(4096 * static_cast<std::size_t>(stream.channels));
     for (;;) {
-        const int frames =
-            stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(), static_cast<int>(chunk.size()));
+        const int frames = stb_vorbis_get_samples_float_interleaved(stream.vorbis, stream.channels, chunk.data(),
+                                                                    static_cast<int>(chunk.size()));
         if (frames <= 0) break;
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(frames) * channels);
-        if (samples.size() / static_cast<std::size_t>(channels) > maxFrames) {
-            stb_vorbis_close(vorbis);
-            return fail("the Ogg Vorbis stream is longer than the longest sound allowed");
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(frames) * stream.channels);
+        if (samples.size() / static_cast<std::size_t>(stream.channels) > maxFrames) {
+            Debug::LogErrorFormat("Audio clip {0} couldn't be read: {1}", name,
+                                  "the Ogg Vorbis stream is longer than the longest sound allowed");
+            return {};
         }
     }
-    const int lastError = stb_vorbis_get_error(vorbis);
-    stb_vorbis_close(vorbis);
-    if (samples.empty()) return fail("the Ogg Vorbis stream holds no samples");
+    const int lastError = stb_vorbis_get_error(stream.vorbis);
+    if (samples.empty()) {
+        Debug::LogErrorFormat("Audio clip {0} couldn't be read: {1}", name, "the Ogg Vorbis stream holds no samples");
+        return {};
+    }
     if (lastError != VORBIS__no_error && lastError != VORBIS_need_more_data)
         Debug::LogWarningFormat("Audio clip {0}: the Ogg Vorbis stream ends damaged; the sound is cut there", name);
-    return AudioClip::FromSamples(std::move(name), channels, static_cast<int>(info.sample_rate), std::move(samples));
+    return samples;
+}
+
+// The stream's length in sample frames as its last page gives it; 0 when unknown.
+std::uint64_t StreamFrames(OpenStream& stream) {
+    const unsigned int length = stb_vorbis_stream_length_in_samples(stream.vorbis);
+    return length == 0xffffffffu ? 0 : length;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> DecodeOggVorbis(std::span<const std::uint8_t> bytes, std::string name) {
+    OpenStream stream;
+    if (const char* fault = Open(bytes, stream)) {
+        Debug::LogErrorFormat("Audio clip {0} couldn't be read: {1}", name, fault);
+        return nullptr;
+    }
+    std::vector<float> samples = DecodeAll(stream, name, StreamFrames(stream));
+    if (samples.empty()) return nullptr;
+    return AudioClip::FromSamples(std::move(name), stream.channels, stream.rate, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> OpenOggVorbis(std::span<const std::uint8_t> bytes, std::string name) {
+    std::uint64_t frames = 0;
+    int channels = 0;
+    int rate = 0;
+    {
+        OpenStream stream;
+        if (const char* fault = Open(bytes, stream)) {
+            Debug::LogErrorFormat("Audio clip {0} couldn't be read: {1}", name, fault);
+            return nullptr;
+        }
+        frames = StreamFrames(stream);
+        channels = stream.channels;
+        rate = stream.rate;
+    }
+    const std::uint64_t longest = static_cast<std::uint64_t>(rate) * OGG_VORBIS_MAX_SECONDS;
+    if (frames < static_cast<std::uint64_t>(rate) * OGG_VORBIS_DEFER_SECONDS || frames > longest)
+        return DecodeOggVorbis(bytes, std::move(name));
+    std::vector<std::uint8_t> kept(bytes.begin(), bytes.end());
+    std::string decoderName = name;
+    return AudioClip::Deferred(std::move(name), channels, rate, static_cast<int>(frames),
+                               [kept = std::move(kept), decoderName = std::move(decoderName), frames] {
+                                   OpenStream stream;
+                                   if (const char* fault = Open(kept, stream)) {
+                                       Debug::LogErrorFormat("Audio clip {0} couldn't be read: {1}", decoderName, fault);
+                                       return std::vector<float>();
+                                   }
+                                   return DecodeAll(stream, decoderName, frames);
+                               });
 }
 
 }  // namespace engine

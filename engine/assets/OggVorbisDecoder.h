@@ -19,4 +19,12 @@ bool IsOggStream(std::span<const std::uint8_t> bytes);
 
 std::shared_ptr<AudioClip> DecodeOggVorbis(std::span<const std::uint8_t> bytes, std::string name);
 
+// Streams of at least this length are decoded when first played (see OpenOggVorbis).
+constexpr int OGG_VORBIS_DEFER_SECONDS = 8;
+
+// As DecodeOggVorbis, but a stream of OGG_VORBIS_DEFER_SECONDS or longer gives a deferred clip
+// (AudioClip::Deferred): its headers are checked and its length read now, its samples decoded
+// when they are first asked for. Damage found then is logged and the rest of the clip is silent.
+std::shared_ptr<AudioClip> OpenOggVorbis(std::span<const std::uint8_t> bytes, std::string name);
+
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -121,6 +122,33 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
     }
     interleaved.resize(interleaved.size() / channels * channels);
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, frequency, std::move(interleaved)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int channels, int frequency, int frames,
+                                               std::function<std::vector<float>()> decode) {
+    if (channels < 1 || channels > 2 || frequency <= 0 || frames <= 0 || !decode) {
+        Debug::LogErrorFormat("Audio clip {0} couldn't be made: {1} channels at {2} Hz, {3} frames", name, channels,
+                              frequency, frames);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), channels, frequency, {}));
+    clip->frames = frames;
+    clip->decode = std::move(decode);
+    clip->decoded = false;
+    return clip;
+}
+
+std::span<const float> AudioClip::Data() const {
+    if (!decoded.load(std::memory_order_acquire)) std::call_once(decoding, [this] { DecodeNow(); });
+    return data;
+}
+
+bool AudioClip::Decoded() const { return decoded.load(std::memory_order_acquire); }
+
+void AudioClip::DecodeNow() const {
+    data = std::exchange(decode, {})();
+    data.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0.0f);
+    decoded.store(true, std::memory_order_release);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWavMemory(std::span<const std::uint8_t> bytes, std::string name) {

@@ -94,6 +94,7 @@ AudioEmitterState* AudioSystem::State(EmitterId id) {
 }
 
 void AudioSystem::Play(EmitterId id, std::shared_ptr<const AudioClip> clip) {
+    ReadyToMix(clip.get());
     const auto lock = Lock();
     auto it = emitters.find(id);
     if (it == emitters.end()) return;
@@ -110,6 +111,7 @@ void AudioSystem::Play(EmitterId id, std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioSystem::PlayOneShot(EmitterId id, std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    ReadyToMix(clip.get());
     const auto lock = Lock();
     auto it = emitters.find(id);
     if (it == emitters.end() || !clip || clip->Samples() == 0) return;
@@ -118,6 +120,13 @@ void AudioSystem::PlayOneShot(EmitterId id, std::shared_ptr<const AudioClip> cli
     sound.volumeScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
     sound.advancedAt = Now();
     it->second.oneShots.push_back(std::move(sound));
+}
+
+void AudioSystem::ReadyToMix(const AudioClip* clip) const {
+    // A device that mixes on its own thread must never wait there for a decode: a deferred clip
+    // is decoded here, on the caller's thread, before it starts. Otherwise it decodes when first
+    // mixed (never when nothing is mixed).
+    if (clip && device->Pulls()) (void)clip->Data();
 }
 
 void AudioSystem::Stop(EmitterId id) {

@@ -115,6 +115,7 @@ private:
 
     static double Now();
     static float Rate(const AudioEmitterState& state);
+    void ReadyToMix(const AudioClip* clip) const;
     static bool Sounding(const Sound& sound, const Emitter& emitter, bool isMain, double now);
     void Advance(Emitter& emitter, double now);
     void MixSound(Sound& sound, const Emitter& emitter, bool loop, const AudioListenerState* listener,

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -17,9 +19,20 @@
 namespace engine::File {
 namespace {
 
+// The test hook's pending failure; writes may run on another thread than the test.
+std::mutex& InjectedFailureLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 std::optional<std::size_t>& InjectedFailure() {
     static std::optional<std::size_t> bytes;
     return bytes;
+}
+
+std::optional<std::size_t> TakeInjectedFailure() {
+    const std::lock_guard lock(InjectedFailureLock());
+    return std::exchange(InjectedFailure(), std::nullopt);
 }
 
 std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
@@ -44,7 +57,7 @@ int WriteFully(int fd, const char* data, std::size_t size) {
 
 // Creates a new temporary file beside the target. Returns the descriptor or -1 with errno set.
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath) {
-    static unsigned long counter = 0;
+    static std::atomic<unsigned long> counter = 0;
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = folder / fmt::format(".{}.tmp{}-{}", target.filename().string(), static_cast<long>(::getpid()), ++counter);
@@ -92,11 +105,12 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path, int& error)
     }
 }
 
-void SyncFolder(const std::filesystem::path& target) {
+// The file is already in place: a folder that cannot be synced only weakens durability, which
+// the warning says.
+void SyncFolder(const std::filesystem::path& target, std::string& warning) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // The file is already in place: a folder that cannot be synced only weakens durability.
-    if (fd < 0 || ::fsync(fd) != 0) Debug::LogWarning(Describe("Could not sync folder of", target, errno));
+    if (fd < 0 || ::fsync(fd) != 0) warning = Describe("Could not sync folder of", target, errno);
     if (fd >= 0) ::close(fd);
 }
 
@@ -124,7 +138,14 @@ TextResult ReadAllText(const std::filesystem::path& path) {
     return result;
 }
 
-IoResult WriteAllText(const std::filesystem::path& linkOrPath, std::string_view text, FileSync sync) {
+IoResult WriteAllText(const std::filesystem::path& path, std::string_view text, FileSync sync) {
+    std::string warning;
+    IoResult result = WriteAllText(path, text, sync, warning);
+    if (!warning.empty()) Debug::LogWarning(warning);
+    return result;
+}
+
+IoResult WriteAllText(const std::filesystem::path& linkOrPath, std::string_view text, FileSync sync, std::string& warning) {
     int linkError = 0;
     const std::filesystem::path path = WriteTarget(linkOrPath, linkError);
     if (linkError) return IoResult::Failure(Describe("Could not follow the link", linkOrPath, linkError));
@@ -137,7 +158,7 @@ IoResult WriteAllText(const std::filesystem::path& linkOrPath, std::string_view 
         return IoResult::Failure(std::move(error));
     };
 
-    std::optional<std::size_t> injected = std::exchange(InjectedFailure(), std::nullopt);
+    const std::optional<std::size_t> injected = TakeInjectedFailure();
     const std::size_t size = injected ? std::min(*injected, text.size()) : text.size();
     if (const int error = WriteFully(fd, text.data(), size)) {
         ::close(fd);
@@ -154,7 +175,7 @@ IoResult WriteAllText(const std::filesystem::path& linkOrPath, std::string_view 
     }
     if (::close(fd) != 0) return fail(Describe("Could not close", tempPath, errno));
     if (::rename(tempPath.c_str(), path.c_str()) != 0) return fail(Describe("Could not replace", path, errno));
-    if (sync == FileSync::Full) SyncFolder(path);
+    if (sync == FileSync::Full) SyncFolder(path, warning);
     return IoResult::Success();
 }
 
@@ -191,7 +212,14 @@ std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
     return removed;
 }
 
-void FailNextWriteAfter(std::size_t bytes) { InjectedFailure() = bytes; }
-void ClearInjectedFailure() { InjectedFailure().reset(); }
+void FailNextWriteAfter(std::size_t bytes) {
+    const std::lock_guard lock(InjectedFailureLock());
+    InjectedFailure() = bytes;
+}
+
+void ClearInjectedFailure() {
+    const std::lock_guard lock(InjectedFailureLock());
+    InjectedFailure().reset();
+}
 
 }  // namespace engine::File

@@ -4,7 +4,8 @@
 // then the folder is synced. A target that is a symbolic link is written through: the temporary
 // file goes beside the file the link leads to and replaces that file, so the link stays. A failed
 // write leaves the old file as it was, removes the temporary file and returns the error.
-// Nothing here throws. Main thread only.
+// Nothing here throws. Any thread may read and write, as long as no two write the same file at
+// once (the save files are written by their own writer thread).
 
 #include "engine/io/IoResult.h"
 
@@ -25,6 +26,9 @@ TextResult ReadAllText(const std::filesystem::path& path);
 
 // Replaces the file's content with the text atomically; the folder must exist.
 IoResult WriteAllText(const std::filesystem::path& path, std::string_view text, FileSync sync = FileSync::Full);
+// The same, logging nothing: a folder that could not be synced after the file was put in place
+// (the write still succeeded) is described in `warning` instead of logged.
+IoResult WriteAllText(const std::filesystem::path& path, std::string_view text, FileSync sync, std::string& warning);
 
 // True when a regular file (or a link to one) is at the path.
 bool Exists(const std::filesystem::path& path);

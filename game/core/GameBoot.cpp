@@ -14,6 +14,11 @@
 #include "features/creatures/SetPieceSummary.h"
 #include "features/economy/Resource.h"
 #include "world/level/Level.h"
+#include "presentation/camera/CameraManager.h"
+#include "world/pawns/ApproachBehaviour.h"
+#include "world/pawns/AttackBehaviour.h"
+#include "world/pawns/NPC.h"
+#include "world/pawns/PawnActions.h"
 #include "world/pawns/PawnHealth.h"
 #include "world/pawns/Player.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -68,6 +73,41 @@ nlohmann::ordered_json PlayerSummary(Level* level) {
     out["position"] = {Rounded(at.x), Rounded(at.y), Rounded(at.z)};
     out["alive"] = player->Alive();
     out["health"] = player->Health() ? Rounded(player->Health()->HealthCurrent()) : 0.0;
+    return out;
+}
+
+// Every NPC alive in the level: its record's name, gang, where it is, its health, what it is
+// doing (its behaviour and action) and the pawn it goes for, so that a plan can be steered at a
+// fight and a fight's course read.
+nlohmann::ordered_json NpcsSummary(Level* level) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    if (!level) return out;
+    std::vector<const NPC*> npcs;
+    for (const engine::Ref<Pawn>& pawn : level->ActivePawns())
+        if (const auto* npc = dynamic_cast<const NPC*>(pawn.Get()); npc && npc->Alive()) npcs.push_back(npc);
+    for (const NPC* npc : npcs) {
+        nlohmann::ordered_json one;
+        const engine::Vector3 at = npc->transform()->Position();
+        one["name"] = npc->GetNPCData() ? npc->GetNPCData()->PawnName() : "";
+        one["gang"] = static_cast<int>(npc->Gang());
+        one["at"] = {Rounded(at.x), Rounded(at.y), Rounded(at.z)};
+        one["health"] = npc->Health() ? Rounded(npc->Health()->HealthCurrent()) : 0.0;
+        one["behaviour"] = npc->currentBehaviourName;
+        one["action"] = npc->Actions() ? static_cast<int>(npc->Actions()->CurrentAction()) : 0;
+        // The pawn it goes for: "Player", or that NPC's place in this list (-1: one no longer alive).
+        const Pawn* target = nullptr;
+        if (const auto* attack = dynamic_cast<const AttackBehaviour*>(npc->CurrentBehaviour())) target = attack->TargetPawn();
+        if (const auto* approach = dynamic_cast<const ApproachBehaviour*>(npc->CurrentBehaviour())) target = approach->TargetPawn();
+        if (!target) {
+            one["target"] = nullptr;
+        } else if (target->IsPlayer()) {
+            one["target"] = "Player";
+        } else {
+            const auto found = std::find(npcs.begin(), npcs.end(), target);
+            one["target"] = found == npcs.end() ? -1 : static_cast<int>(found - npcs.begin());
+        }
+        out.push_back(std::move(one));
+    }
     return out;
 }
 
@@ -344,6 +384,10 @@ std::string GameBoot::Summary(int frames) {
     summary["nearestNpcAt"] = nearest < 0 ? nlohmann::ordered_json()
                                           : nlohmann::ordered_json({Rounded(nearestAt.x), Rounded(nearestAt.y), Rounded(nearestAt.z)});
     summary["nearestNpcHealth"] = nearest < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(Rounded(nearestHealth));
+    summary["npcs"] = NpcsSummary(level);
+    const CameraManager* cameras = CameraManager::I();
+    const engine::Vector3 camera = cameras ? cameras->WorldCameraPosition() : engine::Vector3::Zero();
+    summary["camera"] = {Rounded(camera.x), Rounded(camera.y), Rounded(camera.z)};
     GameUI* ui = GameUI::I();
     GameScreen* screen = ui ? ui->CurrentGameScreen() : nullptr;
     summary["screen"] = screen ? GameScreenTypeName(screen->type) : "None";

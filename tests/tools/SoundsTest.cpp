@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace content;
@@ -58,6 +59,41 @@ TEST(Sounds, ACutOrBittenOggIsLoggedAndGivesNoClipOrAShorterOne) {
     if (shorter) {
         EXPECT_LT(shorter->Length(), 1.0f);
     }
+}
+
+// Music is long: it is decoded when first played, to exactly the samples a decode at load gives.
+TEST(Sounds, ALongOggDecodesWhenFirstHeardToTheSameSamples) {
+    const float seconds = static_cast<float>(engine::OGG_VORBIS_DEFER_SECONDS) + 0.5f;
+    const std::vector<std::uint8_t> ogg = EncodeOggVorbis(Sine(220, seconds, MUSIC_RATE), MUSIC_RATE, 0.3f);
+    const auto whole = engine::DecodeOggVorbis(ogg, "Whole");
+    const auto deferred = engine::OpenOggVorbis(ogg, "Deferred");
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(deferred, nullptr);
+    EXPECT_FALSE(deferred->Decoded());
+    EXPECT_EQ(deferred->Samples(), whole->Samples());
+    EXPECT_EQ(deferred->Channels(), whole->Channels());
+    EXPECT_EQ(deferred->Frequency(), whole->Frequency());
+    const std::span<const float> samples = deferred->Data();
+    EXPECT_TRUE(deferred->Decoded());
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), whole->Data().begin(), whole->Data().end()));
+    // Short sounds are decoded at once.
+    EXPECT_TRUE(engine::OpenOggVorbis(EncodeOggVorbis(Sine(300, 1.0f, MUSIC_RATE), MUSIC_RATE, 0.3f), "Short")->Decoded());
+}
+
+// Damage past the headers of a long track shows only when it is first heard: the clip is never
+// longer than the sound, and its samples fill exactly its length (silence where the decode stopped).
+TEST(Sounds, ALongOggDamagedPastItsHeadersIsNoLongerThanTheSoundAndFillsItsLength) {
+    const float seconds = static_cast<float>(engine::OGG_VORBIS_DEFER_SECONDS) + 0.5f;
+    std::vector<std::uint8_t> bitten = EncodeOggVorbis(Sine(220, seconds, MUSIC_RATE), MUSIC_RATE, 0.3f);
+    for (std::size_t i = bitten.size() / 2; i < bitten.size(); i += 7) bitten[i] ^= 0xA5;
+    engine::LogCapture log;
+    const auto clip = engine::OpenOggVorbis(bitten, "Bitten");
+    if (!clip) {
+        EXPECT_TRUE(log.Contains("Audio clip Bitten", engine::LogType::Error));
+        return;
+    }
+    EXPECT_LE(clip->Length(), seconds + 0.01f);
+    EXPECT_EQ(clip->Data().size(), static_cast<std::size_t>(clip->Samples()) * static_cast<std::size_t>(clip->Channels()));
 }
 
 TEST(Sounds, WavIsPcmThatTheEngineReads) {

@@ -51,7 +51,7 @@ int Save::SaveData::WriteRank() const { return SaveFile::RANK_SETTINGS; }
 void Save::SaveData::Load() {
     // The record may be replaced while this runs: keep what is needed of it.
     const std::string path = savePath;
-    // What waits for the frame's end is newer than the files.
+    // What waits for the frame's end or for the save writer is newer than the files.
     SaveFile::Flush();
     const bool firstLoad = !SaveFile::IsLoaded(path);
     SaveFile::MarkLoaded(path);

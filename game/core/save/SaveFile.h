@@ -9,10 +9,16 @@
 // - a write that failed leaves the previous file in place and marks the file stale (older than
 //   the record in memory), so that the next load writes the record again instead of reading it.
 // A batch holds the writes made during its life and writes each file once, with its last text.
-// While the game runs (FrameWrites), the writes of a frame wait for its end and each file is
-// written once then, in the order of the files' ranks (see Write), so that a kill at any moment
-// finds each file as it was at some frame's end or a state a write order allows.
-// Main thread only.
+// While the game runs (FrameWrites), the writes of a frame wait for its end and are then handed
+// to the save writer's thread, which writes (and syncs) each file once, in the order of the
+// files' ranks (see Write), so that the frame never waits for the disk. Files handed over while
+// the writer is still busy wait together: a later text of a file replaces the one still waiting,
+// never the other way round. A kill at any moment therefore finds each file as it was at some
+// frame's end (at worst a few frames back), never damaged, never older than a file it found
+// before, and the game file never behind the item file's side of a change. Every read of the
+// files (a Load, Flush) first waits for what was handed over, and the end of FrameWrites (the
+// quit, the end of a headless run) writes everything.
+// To be called from the main thread only (the writer is internal).
 
 #include "engine/core/Event.h"
 #include "engine/io/File.h"
@@ -42,14 +48,20 @@ inline constexpr int RANK_ITEMS = 2;
 // frame the write waits and counts as done.
 bool Write(const std::string& path, std::string_view text, int rank = RANK_SETTINGS);
 
-// Writes what waits for the frame's end now (before a file is read, and at the frame's end).
+// Writes what waits for the frame's end now and returns once every write handed over is on the
+// disk (before a file is read).
 void Flush();
+
+// Returns once the writes already handed to the save writer are on the disk (what waits for the
+// frame's end still waits).
+void WaitForWrites();
 
 // Called by a record's Load before it reads its file: from now on the file may be written.
 void MarkLoaded(const std::string& path);
 bool IsLoaded(const std::string& path);
 
 // True while the last write of the path failed: the file is older than the record in memory.
+// Waits for the writes handed over.
 bool IsStale(const std::string& path);
 
 // Asks for the file now at the path to be copied aside before it is next overwritten (the first
@@ -87,7 +99,7 @@ private:
 void SetSync(engine::FileSync sync);
 
 // The number of record files written to disk since the start (successful or not; held writes and
-// writes waiting for a copy do not count), for tests.
+// writes waiting for a copy do not count), for tests; waits for the writes handed over.
 std::uint64_t WriteCount();
 
 // Forgets every file's state, as at the start of a new process (tests).

@@ -2,12 +2,14 @@
 
 #include "engine/assets/TypeRegistry.h"
 
+#include "core/save/ItemSaveDataCrafters.h"
 #include "core/save/Save.h"
 
 #include "core/assets/LevelAssetsData.h"
 #include "engine/core/Debug.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -127,6 +129,14 @@ std::string_view RefineryData::GetRefineryAdsPlacement() const {
     return {};
 }
 
-int RefineryData::CurrentTier() const { return Save::GameData().GetRefineryTierSaveData(refineryType)->TierCurrent(); }
+int RefineryData::CurrentTier() const {
+    const int counted = Save::GameData().GetRefineryTierSaveData(refineryType)->TierCurrent();
+    // A crafter without a queue delivers each piece at its order, so the pieces held tell which
+    // one it offers next; its counter also moves when a found piece is unlocked, and runs ahead
+    // where a piece raised it before its order did.
+    if (!refiningQueue)
+        if (const std::optional<int> tier = CrafterTier(Save::ItemData(), *this)) return *tier;
+    return counted;
+}
 
 QV_TYPE_FIELDS(RefineryData)

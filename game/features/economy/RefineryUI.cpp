@@ -3,6 +3,7 @@
 #include "core/assets/AssetManager.h"
 #include "core/assets/LevelAssetsData.h"
 #include "core/remote/Remotes.h"
+#include "core/save/ItemSaveDataCrafters.h"
 #include "core/save/Save.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -157,8 +158,7 @@ void RefineryUI::UpdateProducts() {
     const ::RefineryData* data = owner ? owner->RefineryData() : nullptr;
     if (!data) return;
     const int tier = data->CurrentTier();
-    int top = std::min(owner->MaxTier(), static_cast<int>(data->RefineryTiers().ProductTiers().size()));
-    if (data->RefineryType() == RefineryType::Sword) top += 1;
+    const int top = std::min(owner->MaxTier(), static_cast<int>(data->RefineryTiers().ProductTiers().size()));
     maxProductReached = tier >= top;
     if (engine::Text* maxText = productsMaxReachedText.Get())
         maxText->gameObject()->SetActive(maxProductReached && data->LimitMaxProductsReached());
@@ -208,6 +208,12 @@ void RefineryUI::UpdateProducts() {
         if (entry.amount <= 0) continue;
         maxAmount = std::min(maxAmount, Held(entry) / entry.amount);
         multipleAvailable = maxAmount > 1;
+    }
+    // A crafter gives one piece for an order of any size: it never takes a price several times
+    // over for it.
+    if (CrafterTier(Save::ItemData(), *data)) {
+        maxAmount = std::min(maxAmount, 1);
+        multipleAvailable = false;
     }
 }
 

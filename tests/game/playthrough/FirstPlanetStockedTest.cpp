@@ -32,20 +32,14 @@ bool Holds(const nlohmann::json& list, const std::string& key) {
     return std::find(list.begin(), list.end(), key) != list.end();
 }
 
-// One play of the plan from a fresh copy of the prepared save into `dataDir`, with its summaries
-// at `summaryAt` and where it ends; at each the game is played on the first planet with the
-// player alive. Empty (after a failure) when the run failed.
-std::map<int, nlohmann::json> PlayFromSave(const std::string& plan, const std::string& save, int frames,
-                                           std::vector<int> summaryAt, const std::filesystem::path& dataDir) {
-    RunOptions options;
-    options.replay = Recording(plan);
-    options.dataDir = dataDir;
-    options.frames = frames;
-    options.summaryAt = std::move(summaryAt);
-    PrepareSave(save, options.dataDir);
+// One play of the plan from a fresh copy of the prepared save (GameRun's PlayFromSave); at each
+// summary the game is played on the first planet with the player alive. Empty (after a failure)
+// when the run failed.
+std::map<int, nlohmann::json> PlayOnFirstPlanet(const std::string& plan, const std::string& save, int frames,
+                                                std::vector<int> summaryAt, const std::filesystem::path& dataDir) {
     std::string log;
-    std::map<int, nlohmann::json> at = RunGameAt(options, &log);
-    if (at.size() != options.summaryAt.size() + 1) {
+    std::map<int, nlohmann::json> at = PlayFromSave(plan, save, frames, std::move(summaryAt), dataDir, &log);
+    if (at.empty()) {
         ADD_FAILURE() << log;
         return {};
     }
@@ -62,8 +56,8 @@ TEST(FirstPlanetStocked, RefinesCraftsBothSwordsPaysAStageAndBeatsATroll) {
     qv::test::TempFolder temp;
     const std::filesystem::path data = temp.Path() / "play";
     std::map<int, nlohmann::json> at =
-        PlayFromSave("FirstPlanetStockedSwordsAndATroll.plan", "saves/FirstPlanetStocked", 1641,
-                     {399, 520, 522, 720, 722, 784, 1200, 1560}, data);
+        PlayOnFirstPlanet("FirstPlanetStockedSwordsAndATroll.plan", "saves/FirstPlanetStocked", 1641,
+                          {399, 520, 522, 720, 722, 784, 1200, 1560}, data);
     ASSERT_FALSE(at.empty());
     // The save's stock, then 4 rock into the rock refinery, whose steel comes out and flies home.
     EXPECT_EQ(Held(at[399], ROCK), 30);
@@ -97,8 +91,8 @@ TEST(FirstPlanetStocked, WearsTheFirstArmorCraftsBothSwordsAndBeatsTheBandits) {
     qv::test::TempFolder temp;
     const std::filesystem::path data = temp.Path() / "play";
     std::map<int, nlohmann::json> at =
-        PlayFromSave("FirstPlanetArmorSwordsAndTheBandits.plan", "saves/FirstPlanetBridged", 1746,
-                     {399, 470, 591, 722, 782, 900, 1300}, data);
+        PlayOnFirstPlanet("FirstPlanetArmorSwordsAndTheBandits.plan", "saves/FirstPlanetBridged", 1746,
+                          {399, 470, 591, 722, 782, 900, 1300}, data);
     ASSERT_FALSE(at.empty());
     const auto health = [&](int frame) { return at[frame]["player"]["health"].get<double>(); };
     // The armor crafter: 6 planks for the chestplate, then 8 planks and 2 steel for the helmet
@@ -134,8 +128,8 @@ TEST(FirstPlanetStocked, BuildsTheHouseAndTheTowerAndMinesWithThePickaxesFromThe
     qv::test::TempFolder temp;
     const std::filesystem::path data = temp.Path() / "play";
     std::map<int, nlohmann::json> at =
-        PlayFromSave("FirstPlanetHouseTowerAndPickaxes.plan", "saves/FirstPlanetArmed", 3060,
-                     {399, 900, 1640, 1643, 1705, 1970, 2154, 2470}, data);
+        PlayOnFirstPlanet("FirstPlanetHouseTowerAndPickaxes.plan", "saves/FirstPlanetArmed", 3060,
+                          {399, 900, 1640, 1643, 1705, 1970, 2154, 2470}, data);
     ASSERT_FALSE(at.empty());
     const auto node = [&](int frame, const char* name) { return at[frame]["resourceNodes"][name].get<double>(); };
     // The house: 8 wood, then 6 planks and 4 rock (the tower beside it takes a rock and a steel).

@@ -98,6 +98,20 @@ nlohmann::json RunGame(const RunOptions& options, std::string* log) {
     return std::move(summaries.rbegin()->second);
 }
 
+std::map<int, nlohmann::json> PlayFromSave(const std::string& plan, const std::string& save, int frames,
+                                           std::vector<int> summaryAt, const std::filesystem::path& dataDir,
+                                           std::string* log) {
+    RunOptions options;
+    options.replay = Recording(plan);
+    options.dataDir = dataDir;
+    options.frames = frames;
+    options.summaryAt = std::move(summaryAt);
+    PrepareSave(save, options.dataDir);
+    std::map<int, nlohmann::json> at = RunGameAt(options, log);
+    if (at.size() != options.summaryAt.size() + 1) return {};
+    return at;
+}
+
 bool RunAndKill(const RunOptions& options, int milliseconds) {
     std::filesystem::create_directories(options.dataDir);
     const std::filesystem::path output = options.dataDir.parent_path() / (options.dataDir.filename().string() + ".log");

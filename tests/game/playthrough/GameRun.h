@@ -41,6 +41,13 @@ nlohmann::json RunGame(const RunOptions& options, std::string* log = nullptr);
 // the run's end included (empty when the run failed, with its output in `log`).
 std::map<int, nlohmann::json> RunGameAt(const RunOptions& options, std::string* log = nullptr);
 
+// Plays `plan` (under tests/fixtures/playthroughs) for `frames` from a fresh copy of the prepared
+// save `save` in `dataDir`, with the summaries at `summaryAt` and where it ends; empty (with the
+// run's output in `log`) when the run failed or a summary is missing.
+std::map<int, nlohmann::json> PlayFromSave(const std::string& plan, const std::string& save, int frames,
+                                           std::vector<int> summaryAt, const std::filesystem::path& dataDir,
+                                           std::string* log = nullptr);
+
 // Starts the run and kills it after `milliseconds` of wall time (or lets it end, when it ends
 // first). True when it was killed.
 bool RunAndKill(const RunOptions& options, int milliseconds);

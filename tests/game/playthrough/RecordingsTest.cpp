@@ -31,6 +31,7 @@ const Recorded RECORDINGS[] = {
     {"FirstPlanetStockedSwordsAndATroll.plan", 1641, "saves/FirstPlanetStocked"},
     {"FirstPlanetArmorSwordsAndTheBandits.plan", 1746, "saves/FirstPlanetBridged"},
     {"FirstPlanetHouseTowerAndPickaxes.plan", 3060, "saves/FirstPlanetArmed", false},
+    {"FirstPlanetThirdAxeAmethystAndArmor.plan", 1250, "saves/FirstPlanetTowered", false},
     {"RocketToSeaPlanet.replay", 1100},
     {"SeaPlanetSailAndShark.replay", 1850, "saves/SeaPlanet"},
     {"SeaPlanetPortalToTheKraken.replay", 2000, "saves/SeaPlanet"},
@@ -72,7 +73,7 @@ TEST_P(EveryRecording, TheSameRecordingAndSeedGiveTheSameSummaryTwice) {
 TEST_P(EveryRecording, APlanReachesTheSameMilestonesAtBothFrameLengths) {
     const std::string file = GetParam().file;
     if (file.substr(file.size() - 5) != ".plan") GTEST_SKIP() << "a recording's frames are the frames it was made at";
-    if (!GetParam().bothFrameLengths) GTEST_SKIP() << "the trolls' pushes at the house send the walk elsewhere at 1/30 s";
+    if (!GetParam().bothFrameLengths) GTEST_SKIP() << "the pushes of a fight on the way send the walk elsewhere at 1/30 s";
     std::map<std::string, Progress> saved;
     for (const char* dt : {"0.0166666667", "0.0333333333"}) {
         RunOptions options = Options(std::string("dt") + dt);

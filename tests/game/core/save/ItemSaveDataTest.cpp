@@ -1,11 +1,16 @@
 #include "core/save/ItemSaveData.h"
 
 #include "SaveFixture.h"
+#include "core/assets/ProductData.h"
+#include "core/save/ItemSaveDataCrafters.h"
+#include "features/economy/RefineryData.h"
 #include "features/economy/ResourceInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,6 +260,56 @@ TEST_F(ItemSaveDataTest, SwordTiersCountOneAboveTheSwordsLevel) {
     Write("/ItemSaveData.json", R"({"saveVersion":"1.6.0","unlockedTools":[{"key":"Sword2","type":3}]})");
     Save::ItemData().Load();
     EXPECT_EQ(Tier(RefineryType::Sword), 3);
+}
+
+// A crafter's tier is the first of its product tiers whose piece is not held: itself, or a piece
+// of its kind of a level at least as high; refineries of anything else have none.
+TEST_F(ItemSaveDataTest, ACraftersTierIsItsFirstPieceNotHeld) {
+    Tool("Axe1", ToolType::Axe, 0, RefineryType::Axe);
+    ToolData& axe2 = Tool("Axe2", ToolType::Axe, 1, RefineryType::Axe);
+    ToolData& axe3 = Tool("Axe3", ToolType::Axe, 2, RefineryType::Axe);
+    ArmorData& chest1 = catalogues.Armor("Chest1", ArmorType::Chestplate, 0);
+    ArmorData& helmet1 = catalogues.Armor("Helmet1", ArmorType::Helmet, 0);
+    auto piece = [this](ToolData* tool, ArmorData* armor) {
+        ProductData& product = catalogues.Product(tool ? tool->key : armor->key);
+        product.toolData = tool;
+        product.armorData = armor;
+        return Products{{ProductInfo(&product, 1)}};
+    };
+    RefineryData& axes = catalogues.Refinery("Axes", RefineryType::Axe);
+    axes.productTiers = {piece(&axe2, nullptr), piece(&axe3, nullptr)};
+    RefineryData& armors = catalogues.Refinery("Armors", RefineryType::Tailor);
+    armors.productTiers = {piece(nullptr, &chest1), piece(nullptr, &helmet1)};
+    RefineryData& mixed = catalogues.Refinery("Mixed", RefineryType::Trader);
+    mixed.productTiers = {piece(&axe2, nullptr), Products{{ProductInfo(&catalogues.Product("Coin"), 1)}}};
+    RefineryData& empty = catalogues.Refinery("Empty", RefineryType::Wood);
+    catalogues.Boot("Planet1");
+
+    struct Case {
+        const char* name;
+        std::vector<const char*> tools, armors;  // held
+        int axeTier, armorTier;
+    };
+    const Case cases[] = {
+        {"nothing held", {}, {}, 0, 0},
+        {"a starting tool no tier makes", {"Axe1"}, {}, 0, 0},
+        {"the first piece", {"Axe1", "Axe2"}, {"Chest1"}, 1, 1},
+        {"a piece of another kind first", {}, {"Helmet1"}, 0, 0},
+        {"a higher piece holds the lower", {"Axe3"}, {}, 2, 0},
+        {"every piece", {"Axe2", "Axe3"}, {"Helmet1", "Chest1"}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Items().ClearTools();
+        Items().ClearArmors();
+        for (const char* key : c.tools) Items().unlockedTools.push_back(std::make_shared<Save::ItemSaveData::ToolSaveData>(key, ToolType::Axe));
+        for (const char* key : c.armors)
+            Items().unlockedArmors.push_back(std::make_shared<Save::ItemSaveData::ArmorSaveData>(key, ArmorType::None));
+        EXPECT_EQ(CrafterTier(Items(), axes), c.axeTier);
+        EXPECT_EQ(CrafterTier(Items(), armors), c.armorTier);
+        EXPECT_EQ(CrafterTier(Items(), mixed), std::nullopt);
+        EXPECT_EQ(CrafterTier(Items(), empty), std::nullopt);
+    }
 }
 
 }  // namespace

@@ -80,7 +80,11 @@ protected:
 
     std::string PathOf(const std::string& fileName) const { return folder.Path().string() + fileName; }
     bool Exists(const std::string& fileName) const { return engine::File::Exists(PathOf(fileName)); }
-    std::string Read(const std::string& fileName) const { return engine::File::ReadAllText(PathOf(fileName)).text; }
+    // What the disk holds once the writes handed to the save writer are done.
+    std::string Read(const std::string& fileName) const {
+        SaveFile::WaitForWrites();
+        return engine::File::ReadAllText(PathOf(fileName)).text;
+    }
     void Write(const std::string& fileName, const std::string& text) const {
         ASSERT_TRUE(engine::File::WriteAllText(PathOf(fileName), text));
     }

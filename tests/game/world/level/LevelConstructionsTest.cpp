@@ -3,6 +3,7 @@
 #include "LevelTestSupport.h"
 #include "game/core/boot/BootFixture.h"
 
+#include "core/save/SaveFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "features/economy/Construction.h"
@@ -23,6 +24,7 @@ protected:
     // The construction records of the current level as the game file holds them, by element index.
     std::map<int, nlohmann::json> SavedConstructions() const {
         std::map<int, nlohmann::json> saved;
+        SaveFile::WaitForWrites();  // what the save writer still holds
         const nlohmann::json game = nlohmann::json::parse(engine::File::ReadAllText(folder.Path().string() + "/SaveData.json").text,
                                                           nullptr, false);
         if (!game.is_object() || !game.contains("levels")) return saved;

@@ -172,5 +172,49 @@ TEST_F(NPCBehaviourTest, ATargetsDeathIdlesTheNPCOnlyWhileThatBehaviourIsCurrent
     EXPECT_EQ(Current(troll), "IdleBehaviour");
 }
 
+// A gang of three at the player, one of them distracted onto a gang-mate that stood in its line of
+// attack: as each falls, every troll still standing goes for the player again, until the whole
+// gang is beaten.
+TEST_F(NPCBehaviourTest, AGangOfThreeKeepsComingAtThePlayerAfterEachFallsUntilAllAreBeaten) {
+    PawnServices::I().gameplayActive = [] { return true; };
+    trollData->toolsDefault.emplace_back(sword);
+    trollData->Setup(nullptr, catalogues.assets);
+    Player* player = MakePlayer(*playerData, home);
+    const Vector3 north{0, 0, 1};
+    std::vector<Enemy*> gang;
+    for (const Vector3 side : {east, -east, north}) gang.push_back(MakeEnemy(*trollData, Along(home, side, 3.0f)));
+    Step();
+    gang[2]->SetBehaviour(std::make_unique<AttackBehaviour>(gang[0]));
+    const auto targetOf = [](const Enemy* troll) -> const Pawn* {
+        if (const auto* attack = dynamic_cast<const AttackBehaviour*>(troll->CurrentBehaviour())) return attack->TargetPawn();
+        if (const auto* approach = dynamic_cast<const ApproachBehaviour*>(troll->CurrentBehaviour())) return approach->TargetPawn();
+        return nullptr;
+    };
+    for (std::size_t falls = 0; falls < gang.size(); ++falls) {
+        SCOPED_TRACE("trolls beaten: " + std::to_string(falls));
+        // Every troll still standing closes in on the player.
+        int frames = 0;
+        const auto engaged = [&] {
+            for (std::size_t i = falls; i < gang.size(); ++i) {
+                // The distracted one keeps to its mate (or finds the player in its line again).
+                if (i == 2 && falls == 0 && targetOf(gang[i]) == gang[0]) continue;
+                if (targetOf(gang[i]) != player || Current(gang[i]) != "AttackBehaviour") return false;
+            }
+            return true;
+        };
+        while (!engaged() && frames++ < 400) Step();
+        ASSERT_TRUE(engaged());
+        // The player's sword wears the next one down until it falls.
+        Enemy* next = gang[falls];
+        for (frames = 0; next->Alive() && frames < 400; frames += 8) {
+            next->Damage(7, AttackType::Melee, player);
+            Step(8);
+        }
+        ASSERT_FALSE(next->Alive());
+        next->gameObject()->SetActive(false);
+    }
+    EXPECT_TRUE(player->Alive());
+}
+
 }  // namespace
 }  // namespace pawntest
