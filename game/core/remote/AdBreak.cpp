@@ -6,7 +6,6 @@
 #include "core/remote/Remotes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/CanvasGroup.h"
 #include "foundation/AnimHash.h"
 #include "foundation/CoroutineExt.h"
 #include "presentation/ui/GameUI.h"
@@ -23,7 +22,6 @@ void AdBreak::Show(const std::string& interstitial) {
     engine::Time::SetTimeScale(0);
     const std::string placement = interstitial.empty() ? AdConfig::AD_INTERSTITIAL_NON_INTERACTION : interstitial;
     gameObject()->SetActive(true);
-    CatchTouches(true);
     engine::Ref<AdBreak> self(this);
     if (GameUI* ui = GameUI::I())
         CoroutineExt::StartDelayed(ui, [self, placement] {
@@ -45,8 +43,6 @@ void AdBreak::Hide() {
     isHiding = true;
     if (engine::Animator* a = animator.Get()) a->SetTrigger(AnimHash::HIDE);
     engine::Time::SetTimeScale(previousTimeScale);
-    // The game runs again at once: a finger that comes down while the overlay goes steers.
-    CatchTouches(false);
     engine::Ref<AdBreak> self(this);
     if (GameUI* ui = GameUI::I())
         CoroutineExt::StartDelayed(ui, [self] {
@@ -56,10 +52,6 @@ void AdBreak::Hide() {
             if (GameUI* gameUI = GameUI::I())
                 if (::GameplayScreen* screen = gameUI->GameplayScreen()) screen->AdBreakHidden();
         }, 1.0f, true);
-}
-
-void AdBreak::CatchTouches(bool on) {
-    if (engine::CanvasGroup* group = gameObject()->GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = on;
 }
 
 void AdBreak::FallbackCloseButton() {

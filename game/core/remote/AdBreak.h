@@ -1,8 +1,7 @@
 #pragma once
 // The overlay that freezes the game for a moment before an interstitial and thaws it after: Show
 // stops time, and 1.75 s of real time later asks for the ad; its close (or, after 6 s, the
-// overlay's own close button) restores the time scale, and 1 s later the overlay is gone; from
-// the close on, touches pass through it to the game.
+// overlay's own close button) restores the time scale, and 1 s later the overlay is gone.
 // A Show while the overlay is up is ignored, so the remembered time scale is never the frozen 0.
 
 #include "engine/animation/Animator.h"
@@ -38,9 +37,6 @@ protected:
     void Awake() override;
 
 private:
-    // Whether the overlay (its canvas group) takes the touches that land on it.
-    void CatchTouches(bool on);
-
     bool isHiding = false;
     bool up = false;
     float timeOnOpen = 0;

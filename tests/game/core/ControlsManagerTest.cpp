@@ -4,7 +4,6 @@
 #include "boot/BootFixture.h"
 #include "core/ControlsManager.h"
 #include "core/TouchControls.h"
-#include "core/remote/AdBreak.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -171,38 +170,6 @@ TEST_F(BootTest, HeldTouchesAndKeysSteerThePlayerAndAPressOnAButtonReleasesEvery
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(moves.back().direction.z, 1.0f);
     EXPECT_EQ(moves.back().speed, 1.0f);
-}
-
-// The advert's overlay stays a second after the ad closes, with the game running again: a finger
-// that comes down then steers at once. A press while the ad is up lands on the overlay and waits
-// for its lift, as a press on any button does.
-TEST_F(BootTest, AFingerSteersAsSoonAsTheAdvertCloses) {
-    StartToMainMenu();
-    int moves = 0;
-    LevelLink::Current().movePlayer = [&moves](engine::Vector3, engine::Vector3, float) { ++moves; };
-    GameManager::I()->StartGame(0);
-    StepSeconds(1);
-    AdBreak* adBreak = GameUI::I()->GameplayScreen()->AdBreak();
-    auto& input = boot->Input();
-    adBreak->Show("");
-    Step();
-    input.Push(engine::InputEvent::TouchDown(1, {540, 700}));
-    Step();
-    EXPECT_TRUE(ControlsManager::I()->Blocked()) << "the press landed on the overlay";
-    input.Push(engine::InputEvent::TouchUp(1, {540, 700}));
-    Step(2);
-
-    ASSERT_TRUE(RunUntil([adBreak] { return adBreak->IsHiding(); }));
-    ASSERT_TRUE(adBreak->gameObject()->ActiveSelf()) << "the overlay goes a second after the ad";
-    moves = 0;
-    input.Push(engine::InputEvent::TouchDown(2, {540, 700}));
-    Step();
-    input.Push(engine::InputEvent::TouchMove(2, {640, 800}));
-    Step();
-    EXPECT_FALSE(ControlsManager::I()->Blocked());
-    EXPECT_GT(moves, 0) << "the finger steers while the overlay goes";
-    input.Push(engine::InputEvent::TouchUp(2, {640, 800}));
-    Step();
 }
 
 }  // namespace
