@@ -17,11 +17,16 @@
 // sequence of random numbers.
 //
 // The "withChildren" forms act on the system and every system on its active descendants.
+//
+// Each particle is drawn as a camera-facing quad of `texture` tinted by its colour; a system
+// without a texture is not drawn (the window logs it once).
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/io/RecordField.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Texture2D.h"
 
 #include <cstdint>
 #include <vector>
@@ -92,6 +97,7 @@ public:
     bool emissionEnabled = true;
     ParticleMinMax rateOverTime{10};  // particles a second, drawn per cycle
     std::vector<ParticleBurst> bursts;
+    Ref<Texture2D> texture;  // what each particle shows
 
     ~ParticleSystem() override;
 
@@ -129,7 +135,7 @@ public:
                          Field("maxParticles", &P::maxParticles), Field("simulationSpace", &P::simulationSpace),
                          Field("useAutoRandomSeed", &P::useAutoRandomSeed), Field("randomSeed", &P::randomSeed),
                          Field("emissionEnabled", &P::emissionEnabled), Field("rateOverTime", &P::rateOverTime),
-                         Field("bursts", &P::bursts));
+                         Field("bursts", &P::bursts), Field("texture", &P::texture));
     }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Window.h"
 
+#include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
@@ -29,7 +30,11 @@ bool Ready() {
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(Window::Handle(), Window::Context());
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    Window::SetEventObserver([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
+    Window::SetEventObserver([](const SDL_Event& e) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        // A press on one of the panels (an advert's buttons) is theirs, not a finger on the game.
+        return e.type == SDL_MOUSEBUTTONDOWN && ImGui::GetIO().WantCaptureMouse;
+    });
     o.ready = true;
     return true;
 }

@@ -19,7 +19,7 @@ struct WindowState {
     SDL_GLContext context = nullptr;
     int width = 0, height = 0;
     int swapInterval = -2;
-    std::function<void(const SDL_Event&)> observer;
+    std::function<bool(const SDL_Event&)> observer;
     Subscription qualityHook;
     Subscription pump;
     std::vector<InputEvent> pending;
@@ -158,7 +158,7 @@ int Window::DrawableWidth() { return W().width; }
 int Window::DrawableHeight() { return W().height; }
 SDL_Window* Window::Handle() { return W().window; }
 void* Window::Context() { return W().context; }
-void Window::SetEventObserver(std::function<void(const SDL_Event&)> observer) { W().observer = std::move(observer); }
+void Window::SetEventObserver(std::function<bool(const SDL_Event&)> observer) { W().observer = std::move(observer); }
 
 void Window::Present() {
     if (W().window) SDL_GL_SwapWindow(W().window);
@@ -178,7 +178,7 @@ void Window::PumpEvents() {
     if (out.size() > 4096) out.erase(out.begin(), out.begin() + static_cast<long>(out.size() - 4096));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (w.observer) w.observer(e);
+        if (w.observer && w.observer(e)) continue;
         switch (e.type) {
             case SDL_QUIT: Application::Quit(); break;
             case SDL_WINDOWEVENT:

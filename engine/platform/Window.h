@@ -48,8 +48,9 @@ public:
     static SDL_Window* Handle();
     static void* Context();
 
-    // Sees every SDL event before the engine does (the debug overlay).
-    static void SetEventObserver(std::function<void(const SDL_Event&)> observer);
+    // Sees every SDL event before the engine does (the debug overlay); an event it answers true
+    // for is its own and goes no further.
+    static void SetEventObserver(std::function<bool(const SDL_Event&)> observer);
 };
 
 class WindowInputSource : public IInputSource {

@@ -135,6 +135,24 @@ engine::Vector2 ControlsManager::KeyboardDirection() {
     return engine::Vector2{engine::Input::GetAxisRaw("Horizontal"), engine::Input::GetAxisRaw("Vertical")};
 }
 
+bool ControlsManager::IsSteeringKey(engine::KeyCode key) {
+    using engine::KeyCode;
+    // The keys of the input's Horizontal and Vertical axes.
+    switch (key) {
+        case KeyCode::LeftArrow:
+        case KeyCode::RightArrow:
+        case KeyCode::UpArrow:
+        case KeyCode::DownArrow:
+        case KeyCode::W:
+        case KeyCode::A:
+        case KeyCode::S:
+        case KeyCode::D:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool ControlsManager::KeysSteerThePlayer() const {
     if (!setup || !Enabled() || engine::Input::TouchCount() != 0) return false;
     const GameManager* manager = GameManager::I();

@@ -11,6 +11,7 @@
 #include "core/TouchData.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Camera.h"
@@ -48,6 +49,8 @@ public:
     static Direction4 SwipeDirection(float angle);
     // The arrow keys and WASD as a direction (x right, y up), each -1, 0 or 1.
     static engine::Vector2 KeyboardDirection();
+    // Whether the key is one of those KeyboardDirection reads.
+    static bool IsSteeringKey(engine::KeyCode key);
     // Whether the keys steer the player this frame (the input on and set up, no finger down, in
     // gameplay, with a player to move).
     bool KeysSteerThePlayer() const;

@@ -4,6 +4,7 @@
 #include "MeshBuilder.h"
 #include "Resources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -150,6 +151,15 @@ void Gear(Image& img, float cx, float cy, float r, Color c) {
     img.Fill(Subtract(Union(Star(cx, cy, r, 8, 0.78f, 0), Circle(cx, cy, r * 0.8f)), Circle(cx, cy, r * 0.35f)), c);
 }
 
+// A particle's picture, white so that the particle's colour tints it: a texture "<address>".
+void WriteParticle(ContentOutput& out, const std::string& address, const std::function<void(Image&)>& draw) {
+    Image img(64, 64);
+    draw(img);
+    const std::string path = "particles/" + address + ".png";
+    out.Write(path, img.Png());
+    out.List(address, "texture", path);
+}
+
 }  // namespace
 
 void WriteIcons(ContentOutput& out) {
@@ -263,6 +273,19 @@ void WriteIcons(ContentOutput& out) {
     });
     WriteSprite(out, "IconHand", 96, 96, [](Image& img) {
         img.Fill(Union(RoundedBox(48, 60, 22, 24, 10), Capsule(36, 30, 36, 56, 6)), Rgb(240, 200, 160));
+    });
+    // A soft dot (puffs, sparks, flames, mist) and a bubble.
+    WriteParticle(out, "ParticleSoft", [](Image& img) {
+        img.Paint([](int x, int y) {
+            const float dx = (static_cast<float>(x) + 0.5f - 32) / 32, dy = (static_cast<float>(y) + 0.5f - 32) / 32;
+            const float edge = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+            return Color{1, 1, 1, edge * edge * (3 - 2 * edge)};
+        });
+    });
+    WriteParticle(out, "ParticleBubble", [](Image& img) {
+        img.Fill(Circle(32, 32, 26), Color{1, 1, 1, 0.25f});
+        img.Fill(Ring(32, 32, 24, 4), WHITE);
+        img.Fill(Circle(23, 23, 6), WHITE);
     });
 }
 

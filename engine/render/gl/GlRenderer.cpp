@@ -203,6 +203,7 @@ struct GlRenderer::State {
     Vector3 cameraForward;
     int viewportX = 0, viewportY = 0, viewportW = 1, viewportH = 1;
     std::unordered_set<Program*> prepared;
+    std::unordered_set<std::string> untexturedParticles;  // names of systems logged without a texture
 
     MeshGpu* Upload(const Mesh* mesh);
     const MaterialLook& Look(const Material& material);
@@ -807,8 +808,16 @@ void GlRenderer::State::CollectDynamic(Camera& camera) {
         if (!system.IsActiveAndEnabled() || system.ParticleCount() == 0) return;
         if (!(mask & (1 << (system.gameObject()->Layer() & 31)))) return;
         const bool local = system.simulationSpace == ParticleSystemSimulationSpace::Local;
+        const Texture2D* texture = system.texture.Get();
+        if (!texture) {
+            // Plain squares would stand in for the missing picture: nothing is drawn instead.
+            if (untexturedParticles.insert(system.gameObject()->name).second)
+                Debug::LogErrorFormat("Particle system \"{0}\" has no texture: its particles are not drawn",
+                                      system.gameObject()->name);
+            return;
+        }
         const Matrix4x4& m = system.transform()->LocalToWorldMatrix();
-        begin(white);
+        begin(TextureId(texture));
         for (const Particle& p : system.Particles()) {
             const Vector3 at = local ? m.MultiplyPoint3x4(p.position) : p.position;
             const float h = p.startSize * 0.5f;

@@ -90,6 +90,10 @@ bool DebugPanel::Shortcuts() {
         ResetAll();
         return true;
     }
+    // While the keys steer the player, the letters that steer (A, S, D) are the controls' and no
+    // shortcut; with the panel open (the game stands still) they are shortcuts again.
+    const ControlsManager* controls = ControlsManager::I();
+    const bool keysSteer = !panelEnabled && controls && controls->KeysSteerThePlayer();
     const std::pair<KeyCode, void (DebugPanel::*)()> rows[] = {
         {KeyCode::R, &DebugPanel::RestartLevel},        {KeyCode::Q, &DebugPanel::PreviousLevel},
         {KeyCode::A, &DebugPanel::PreviousLevelByIndex}, {KeyCode::S, &DebugPanel::NextLevelByIndex},
@@ -99,7 +103,7 @@ bool DebugPanel::Shortcuts() {
         {KeyCode::G, &DebugPanel::UpgradeArmors},       {KeyCode::Z, &DebugPanel::ToggleGodMode},
     };
     for (const auto& [key, operation] : rows) {
-        if (!Input::GetKeyDown(key)) continue;
+        if (!Input::GetKeyDown(key) || (keysSteer && ControlsManager::IsSteeringKey(key))) continue;
         if (operation)
             (this->*operation)();
         else

@@ -1,3 +1,4 @@
+#include "engine/assets/RefCodec.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

@@ -1,5 +1,7 @@
 // The debug panel: debug mode, its shortcuts and time scale, the play timer, the save slots.
 
+#include "core/ControlsManager.h"
+#include "core/LevelLink.h"
 #include "core/debug/DebugManager.h"
 #include "core/debug/DebugPanel.h"
 #include "engine/core/Debug.h"
@@ -60,6 +62,33 @@ TEST_F(BootTest, DebugShortcutsOpenThePanelAndFastForwardWithTheirTimeScales) {
     const int level = Save::GameData().currentLevel;
     Press(*boot, engine::KeyCode::S);
     EXPECT_EQ(Save::GameData().currentLevel, level + 1);
+    EXPECT_TRUE(GameManager::I()->Restarting());
+}
+
+// A, S and D steer as W does; while they steer they are not the level and tool shortcuts, which
+// they are again with the panel open.
+TEST_F(BootTest, TheLettersThatSteerAreNoShortcutsWhileTheKeysSteerThePlayer) {
+    StartToMainMenu(DEBUG_BUILD);
+    int moves = 0;
+    LevelLink::Current().movePlayer = [&moves](engine::Vector3, engine::Vector3, float) { ++moves; };
+    GameManager::I()->StartGame(0);
+    StepSeconds(1);
+    ASSERT_TRUE(ControlsManager::I()->KeysSteerThePlayer());
+    const int level = Save::GameData().currentLevel;
+    const std::size_t tools = Save::ItemData().unlockedTools.size();
+    for (const engine::KeyCode key : {engine::KeyCode::A, engine::KeyCode::S, engine::KeyCode::D}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        moves = 0;
+        Press(*boot, key);
+        EXPECT_GT(moves, 0) << "the key steers";
+        EXPECT_EQ(Save::GameData().currentLevel, level);
+        EXPECT_FALSE(GameManager::I()->Restarting());
+        EXPECT_EQ(Save::ItemData().unlockedTools.size(), tools) << "no tool upgrade";
+    }
+    Press(*boot, engine::KeyCode::T);
+    ASSERT_TRUE(Panel()->PanelEnabled());
+    Press(*boot, engine::KeyCode::S);
+    EXPECT_EQ(Save::GameData().currentLevel, level + 1) << "a shortcut again with the panel open";
     EXPECT_TRUE(GameManager::I()->Restarting());
 }
 
