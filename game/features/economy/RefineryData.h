@@ -66,8 +66,9 @@ public:
     // The tier's multiplier when above 0; else, or without multipliers, 0.5.
     float GetMissingResourceMultiplierForAd(int tier) const;
 
-    // The same at the refinery type's saved tier counter (reading it makes the counter, tier 0,
-    // when missing).
+    // The same at the tier in force: for a crafter (no queue, a tool or armor piece per tier) its
+    // first piece the player does not hold; otherwise the refinery type's saved tier counter
+    // (reading it makes the counter, tier 0, when missing).
     int CurrentTier() const;
     const std::vector<ProductInfo>* GetProductsCurrent() const { return GetProducts(CurrentTier()); }
     const std::vector<ProductInfo>* GetProductsForAdCurrent() const { return GetProductsForAd(CurrentTier()); }
